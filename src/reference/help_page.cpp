@@ -1,0 +1,88 @@
+// The "&Help" page: the reference notebook and its thirteen memos.
+#include "app/tform1.h"
+
+#include "platform/controls/memo.h"
+#include "platform/controls/notebook.h"
+#include "platform/fonts.h"
+
+#include <QFile>
+#include <QVBoxLayout>
+
+using namespace tarven;
+
+namespace {
+
+struct HelpPageDesign {
+    const char* caption;
+    const char* memo;
+    const char* resource;
+    bool readOnly;
+    bool scrollBar;
+    const char* face; // nullptr: the window font
+    int points;
+    bool bold;
+};
+
+const HelpPageDesign helpPages[] = {
+    {"&Console", "Memo1", "console.txt", true, true, "System", 9, true},
+    {"QCman - &Index", "Memo2", "qcman_index.txt", true, true, "System", 9, true},
+    {"QCMan - &Lex", "Memo3", "qcman_lex.txt", true, true, "System", 9, true},
+    {"QCman - &Builtin", "Memo4", "qcman_builtin.txt", true, true, "System", 9, true},
+    {"QCman  - &Defs", "Memo5", "qcman_defs.txt", true, true, "System", 9, true},
+    {"QCman - &Misc", "Memo6", "qcman_misc.txt", true, true, "System", 9, true},
+    {"QCman - &Exampl", "Memo7", "qcman_exampl.txt", true, true, "System", 9, true},
+    {"QSG_EXT", "Memo9", "qsg_ext.txt", false, true, nullptr, 0, false},
+    {"TQscript", "Memo10", "tqscript.txt", false, true, nullptr, 0, false},
+    {"TARVEN -Minihelp", "Memo8", "minihelp.txt", true, false, "Comic Sans MS", 10, false},
+    {"TomazQ", "Memo11", "tomazq.txt", false, true, nullptr, 0, false},
+    {"CharSet", "Memo12", "charset.txt", false, false, "Lucida Console", 12, true},
+    {"MapsTQ", "Memo13", "mapstq.txt", false, true, nullptr, 0, false},
+};
+
+} // namespace
+
+void TForm1::buildHelpPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TabbedNotebook2 = new Notebook(page);
+    TabbedNotebook2->setObjectName(QStringLiteral("TabbedNotebook2"));
+    TabbedNotebook2->tabBar()->setFont(designFont(QStringLiteral("MS Sans Serif"), 8));
+    layout->addWidget(TabbedNotebook2);
+
+    Memo* memos[13] = {};
+    int at = 0;
+    for (const HelpPageDesign& design : helpPages) {
+        QWidget* tab = TabbedNotebook2->addPage(QString::fromLatin1(design.caption),
+                                                QStringLiteral("HelpPage%1").arg(at));
+        auto* memo = new Memo(tab);
+        memo->setObjectName(QLatin1String(design.memo));
+        memo->setReadOnly(design.readOnly);
+        memo->setVerticalScrollBarPolicy(design.scrollBar ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (design.face)
+            memo->setFont(designFont(QLatin1String(design.face), design.points,
+                                     design.bold ? Weight::Bold : Weight::Normal));
+        QFile text(QStringLiteral(":/reference/") + QLatin1String(design.resource));
+        if (text.open(QIODevice::ReadOnly))
+            memo->setPlainText(QString::fromLatin1(text.readAll()).remove(u'\r'));
+        auto* tabLayout = new QVBoxLayout(tab);
+        tabLayout->setContentsMargins(0, 0, 0, 0);
+        tabLayout->addWidget(memo);
+        memos[at++] = memo;
+    }
+    Memo1 = memos[0];
+    Memo2 = memos[1];
+    Memo3 = memos[2];
+    Memo4 = memos[3];
+    Memo5 = memos[4];
+    Memo6 = memos[5];
+    Memo7 = memos[6];
+    Memo9 = memos[7];
+    Memo10 = memos[8];
+    Memo8 = memos[9];
+    Memo11 = memos[10];
+    Memo12 = memos[11];
+    Memo13 = memos[12];
+    TabbedNotebook2->setCurrentIndex(4);
+}
