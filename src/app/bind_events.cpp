@@ -1,0 +1,90 @@
+// All wiring of events in one place. Every handler runs through the guard, so an error that a
+// handler does not catch ends in the default error box and the window stays usable.
+#include "app/tform1.h"
+
+#include "platform/controls/definition_box.h"
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/drive_combo_box.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/guard.h"
+
+#include <QAction>
+#include <QPushButton>
+
+using namespace tarven;
+
+namespace {
+
+// A click-like event: handler(Sender).
+template <class Sender, class Signal>
+void onEvent(TForm1* form, Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
+    connectGuarded(sender, signal, form,
+                   [form, sender, handler](auto&&...) { (form->*handler)(sender); });
+}
+
+// A key-press event: handler(Sender, Key).
+void onKeyPress(TForm1* form, EditBox* box, void (TForm1::*handler)(QObject*, QChar&)) {
+    connectGuarded(box, &EditBox::keyPressed, form, [form, box, handler](QChar key) {
+        (form->*handler)(box, key);
+    });
+}
+
+} // namespace
+
+void TForm1::bindEvents() {
+    // Application shell
+    onEvent(this, drive, &DriveComboBox::changed, &TForm1::driveChange);
+    onEvent(this, dir, &DirectoryListBox::changed, &TForm1::dirChange);
+
+    // QC workspace
+    onEvent(this, qclista, &FileListBox::clicked, &TForm1::qclistaClick);
+    onEvent(this, qclista, &FileListBox::changed, &TForm1::qclistaClick);
+    onEvent(this, qclista, &FileListBox::doubleClicked, &TForm1::qclistaDblClick);
+    onEvent(this, refresh, &QPushButton::clicked, &TForm1::qclistaDblClick);
+    onEvent(this, listado, &FileListBox::clicked, &TForm1::listadoClick);
+    onEvent(this, salvaman, &QPushButton::clicked, &TForm1::salvamanClick);
+    onEvent(this, create_new, &QPushButton::clicked, &TForm1::create_newClick);
+    onEvent(this, donewqc, &QAction::triggered, &TForm1::donewqcClick);
+    onEvent(this, deleteme, &QAction::triggered, &TForm1::deletemeClick);
+    onEvent(this, salvaxss, &QPushButton::clicked, &TForm1::salvaxssClick);
+    onEvent(this, xxtfilebox, &FileListBox::doubleClicked, &TForm1::xxtfileboxDblClick);
+
+    // Code editor tools
+    onEvent(this, com, &DefinitionBox::changed, &TForm1::codeChange);
+    onEvent(this, com, &DefinitionBox::entered, &TForm1::codeChange);
+    onEvent(this, com, &DefinitionBox::clicked, &TForm1::comClick);
+    connectGuarded(com, &DefinitionBox::keyPressed, this,
+                   [this](QChar key) { comKeyPress(com, key); });
+    onKeyPress(this, findedit, &TForm1::findeditKeyPress);
+    onKeyPress(this, num, &TForm1::numKeyPress);
+    onKeyPress(this, uptext, &TForm1::uptextKeyPress);
+    onEvent(this, syntaxcolor, &QPushButton::clicked, &TForm1::syntaxcolorClick);
+    connectGuarded(qcedit, &RichEdit::keyDown, this,
+                   [this](int key, Qt::KeyboardModifiers shift) { codexKeyDown(qcedit, key, shift); });
+    connectGuarded(qcedit, &RichEdit::keyPressed, this,
+                   [this](QChar key) { codexKeyPress(qcedit, key); });
+    connectGuarded(qcedit, &RichEdit::mouseDown, this,
+                   [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint) {
+                       codexMouseDown(qcedit, button, shift);
+                   });
+    connectGuarded(qcedit, &RichEdit::mouseUp, this,
+                   [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint) {
+                       codexMouseUp(qcedit, button, shift);
+                   });
+
+    // Command console
+    onKeyPress(this, cmd, &TForm1::cmdKeyPress);
+    onEvent(this, help, &QPushButton::clicked, &TForm1::helpClick);
+
+    // Launching
+    onEvent(this, qccarranca, &QPushButton::clicked, &TForm1::Button6Click);
+    onEvent(this, Button7, &QPushButton::clicked, &TForm1::goClick);
+    onEvent(this, go, &QPushButton::clicked, &TForm1::goClick);
+    onEvent(this, Button6, &QPushButton::clicked, &TForm1::qccPageClick);
+    onKeyPress(this, commander, &TForm1::commanderKeyPress);
+    onEvent(this, openwithnotepad1, &QAction::triggered, &TForm1::openwithnotepad1Click);
+    onEvent(this, shellopen1, &QAction::triggered, &TForm1::shellopen1Click);
+    onEvent(this, ExploreFolder1, &QAction::triggered, &TForm1::ExploreFolder1Click);
+}

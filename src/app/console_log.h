@@ -1,0 +1,15 @@
+#pragma once
+#include "app/shell_texts.h"
+
+namespace tarven {
+class Memo;
+
+// The console log's look and its four start lines.
+void setUpConsoleLog(Memo& log);
+// Appends one line; the oldest goes when the log would hold more than its cap. The newest line
+// is brought into view whether or not its page shows.
+void appendLogLine(Memo& log, const QString& message);
+
+} // namespace tarven
+
+using tarven::shell::windowCaptionFor;

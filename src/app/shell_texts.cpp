@@ -1,0 +1,14 @@
+#include "app/shell_texts.h"
+
+namespace tarven::shell {
+
+QString windowCaptionFor(const QString& directory) {
+    return QStringLiteral(":: T A R V E N :: - ") + directory;
+}
+
+QStringList consoleStartLines() {
+    return {QStringLiteral(" :: T A R V E N ::.. "), QStringLiteral("  Console Subsystem."),
+            QStringLiteral(" { This version as not real functions }"), QStringLiteral(">")};
+}
+
+} // namespace tarven::shell

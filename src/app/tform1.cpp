@@ -1,0 +1,234 @@
+#include "app/tform1.h"
+
+#include "app/console_log.h"
+#include "platform/controls/definition_box.h"
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/drive_combo_box.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/filter_combo_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/fonts.h"
+#include "platform/guard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace tarven;
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral(" :: T A R V E N ::"));
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("client"));
+    auto* panes = new QHBoxLayout(central);
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    setCentralWidget(central);
+
+    buildLeftPane();
+    buildRightPane();
+    panes->addWidget(Panel1);
+    panes->addWidget(Panel2, 1);
+    buildPopupMenus();
+
+    // Every list takes the process's current directory at this moment.
+    dir->takeCurrentDirectory();
+    drive->showDriveOf(dir->directory());
+    qclista->setDirectory(dir->directory());
+    listado->setDirectory(dir->directory());
+    xxtfilebox->setDirectory(dir->directory());
+
+    bindEvents();
+    qApp->installEventFilter(this);
+
+    resize(887, 556);
+    move(190, 114);
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::buildLeftPane() {
+    Panel1 = new QFrame;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedWidth(129);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    TabbedNotebook1 = new Notebook(Panel1);
+    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
+    TabbedNotebook1->setToolTip(QStringLiteral("Qc files or General Files."));
+    layout->addWidget(TabbedNotebook1);
+
+    const QFont listFont = designFont(QStringLiteral("Tahoma"), 9, Weight::Bold);
+    QWidget* qcPage = TabbedNotebook1->addPage(QStringLiteral("&QC"), QStringLiteral("QCPage"));
+    qclista = new FileListBox(QStringLiteral("*.qc;*.src"), qcPage);
+    qclista->setObjectName(QStringLiteral("qclista"));
+    qclista->setFont(listFont);
+    qclista->setFrameShape(QFrame::Box);
+    qclista->setFrameShadow(QFrame::Plain);
+    qclista->setCursor(Qt::PointingHandCursor);
+    qclista->setToolTip(QStringLiteral("Click->Save last & open new, DblClick->Save.. "));
+    auto* qcLayout = new QVBoxLayout(qcPage);
+    qcLayout->setContentsMargins(0, 0, 0, 0);
+    qcLayout->addWidget(qclista);
+
+    QWidget* allPage = TabbedNotebook1->addPage(QStringLiteral("&All"), QStringLiteral("AllPage"));
+    listado = new FileListBox(QStringLiteral("*.*"), allPage);
+    listado->setObjectName(QStringLiteral("listado"));
+    listado->setFont(listFont);
+    listado->setCursor(Qt::PointingHandCursor);
+    listado->setToolTip(QStringLiteral("Can damage files, click only in text files!"));
+    auto* allLayout = new QVBoxLayout(allPage);
+    allLayout->setContentsMargins(0, 0, 0, 0);
+    allLayout->addWidget(listado);
+
+    TabbedNotebook1->setCurrentIndex(0);
+}
+
+void TForm1::buildRightPane() {
+    Panel2 = new QFrame;
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* layout = new QVBoxLayout(Panel2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    HeaderControl1 = new QFrame(Panel2);
+    HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
+    HeaderControl1->setFixedHeight(22);
+    HeaderControl1->setFrameShape(QFrame::NoFrame);
+    HeaderControl1->setAutoFillBackground(true);
+    auto* strip = new QHBoxLayout(HeaderControl1);
+    strip->setContentsMargins(0, 3, 4, 3);
+    strip->addStretch(1);
+    qccarranca = new QPushButton(QStringLiteral("QCC!"), HeaderControl1);
+    qccarranca->setObjectName(QStringLiteral("qccarranca"));
+    qccarranca->setFont(designFont(QStringLiteral("Lucida Console"), 9, Weight::Bold));
+    qccarranca->setFixedSize(58, 16);
+    qccarranca->setToolTip(QStringLiteral("Run the QCC app."));
+    strip->addWidget(qccarranca);
+    layout->addWidget(HeaderControl1);
+
+    Manager = new Notebook(Panel2);
+    Manager->setObjectName(QStringLiteral("Manager"));
+    layout->addWidget(Manager, 1);
+
+    buildManPage(Manager->addPage(QStringLiteral("&Man"), QStringLiteral("ManPage")));
+    buildEditPage(Manager->addPage(QStringLiteral("&Edit"), QStringLiteral("EditPage")));
+    buildSeePage(Manager->addPage(QStringLiteral("&See"), QStringLiteral("SeePage")));
+    buildSnipPage(Manager->addPage(QStringLiteral("&Snip"), QStringLiteral("SnipPage")));
+    buildCmdPage(Manager->addPage(QStringLiteral("&Cmd"), QStringLiteral("CmdPage")));
+    buildGoPage(Manager->addPage(QStringLiteral("&GO!"), QStringLiteral("GoPage")));
+    buildHelpPage(Manager->addPage(QStringLiteral("&Help"), QStringLiteral("HelpPage")));
+    Manager->setCurrentIndex(PageGo);
+}
+
+void TForm1::buildPopupMenus() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    openwithnotepad1 = PopupMenu1->addAction(QStringLiteral("open with notepad"));
+    openwithnotepad1->setObjectName(QStringLiteral("openwithnotepad1"));
+    donewqc = PopupMenu1->addAction(QStringLiteral("create new"));
+    donewqc->setObjectName(QStringLiteral("donewqc"));
+    deleteme = PopupMenu1->addAction(QStringLiteral("delete this"));
+    deleteme->setObjectName(QStringLiteral("deleteme"));
+    qclista->setPopupMenu(PopupMenu1);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    shellopen1 = PopupMenu2->addAction(QStringLiteral("&shell open"));
+    shellopen1->setObjectName(QStringLiteral("shellopen1"));
+    ExploreFolder1 = PopupMenu2->addAction(QStringLiteral("&Explore Folder"));
+    ExploreFolder1->setObjectName(QStringLiteral("ExploreFolder1"));
+    listado->setPopupMenu(PopupMenu2);
+}
+
+void TForm1::showManagerPage(int page) {
+    Manager->showPage(page);
+}
+
+void TForm1::setManagerCaption(int page, const QString& caption) {
+    Manager->setCaption(page, caption);
+}
+
+QString TForm1::managerCaption(int page) const {
+    return Manager->caption(page);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        guarded(this, [this] { FormShow(this); });
+    }
+}
+
+void TForm1::FormShow(QObject* /*Sender*/) {
+    editPath.clear();
+    setWindowTitle(windowCaptionFor(dir->directory()));
+    setManagerCaption(PageEdit, QStringLiteral("&Edit"));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (type == QEvent::ShortcutOverride) {
+                // Claim the key so Qt's own mnemonics, which resolve clashes differently,
+                // never see it; it comes back as a key press.
+                if (handleAccelerator(key, false)) {
+                    event->accept();
+                    return true;
+                }
+            } else if (handleAccelerator(key, true)) {
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::handleAccelerator(QKeyEvent* event, bool execute) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return false;
+    if (event->key() < Qt::Key_0 || event->key() > Qt::Key_Z)
+        return false;
+    const QChar letter(event->key());
+    // Search order: the left notebook, then Manager, then the Help notebook while it shows.
+    QList<Notebook*> order = {TabbedNotebook1, Manager};
+    if (Manager->currentIndex() == PageHelp)
+        order << TabbedNotebook2;
+    for (Notebook* notebook : order) {
+        const int page = notebook->pageWithAccelerator(letter);
+        if (page < 0)
+            continue;
+        if (execute) {
+            notebook->setCurrentIndex(page);
+            notebook->tabBar()->setFocus(Qt::ShortcutFocusReason);
+        }
+        return true;
+    }
+    return false;
+}

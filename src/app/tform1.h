@@ -1,0 +1,227 @@
+#pragma once
+// The main window: the map of the program. Every control is a member under its design name,
+// every handler a member function under its design name, and the workspace state lives here.
+// Handlers are defined in the folder of the subsystem that owns them.
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+
+namespace tarven {
+class DefinitionBox;
+class DirectoryListBox;
+class DriveComboBox;
+class EditBox;
+class FileListBox;
+class FilterComboBox;
+class Memo;
+class Notebook;
+class RichEdit;
+} // namespace tarven
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Window operations other subsystems use.
+    void showManagerPage(int page);
+    void setManagerCaption(int page, const QString& caption);
+    QString managerCaption(int page) const;
+
+    // Pages of Manager, by number.
+    enum ManagerPage { PageMan = 0, PageEdit = 1, PageSee = 2, PageSnip = 3, PageCmd = 4,
+                       PageGo = 5, PageHelp = 6 };
+
+    // ---- Workspace state ----
+    QString editPath;
+    QString manPath;
+    bool loadFailed = false;
+    int savedCaret = 0;
+    bool findNext = false;
+
+    // ---- Left pane ----
+    QFrame* Panel1 = nullptr;
+    tarven::Notebook* TabbedNotebook1 = nullptr;
+    tarven::FileListBox* qclista = nullptr;
+    tarven::FileListBox* listado = nullptr;
+
+    // ---- Right pane ----
+    QFrame* Panel2 = nullptr;
+    QFrame* HeaderControl1 = nullptr;
+    QPushButton* qccarranca = nullptr;
+    tarven::Notebook* Manager = nullptr;
+
+    // Page "&Man"
+    QFrame* Panel7 = nullptr;
+    QFrame* Panel8 = nullptr;
+    tarven::DriveComboBox* drive = nullptr;
+    QCheckBox* auto_ = nullptr;
+    QPushButton* salvaman = nullptr;
+    QPushButton* create_new = nullptr;
+    tarven::EditBox* newqc = nullptr;
+    tarven::FilterComboBox* FilterComboBox1 = nullptr;
+    tarven::DirectoryListBox* dir = nullptr;
+    tarven::Memo* test = nullptr;
+
+    // Page "&Edit"
+    QFrame* HeaderControl2 = nullptr;
+    tarven::EditBox* findedit = nullptr;
+    tarven::DefinitionBox* com = nullptr;
+    tarven::RichEdit* qcedit = nullptr;
+    QFrame* Panel9 = nullptr;
+    QStatusBar* editbar = nullptr;
+    QFrame* Panel11 = nullptr;
+    tarven::EditBox* num = nullptr;
+    QPushButton* syntaxcolor = nullptr;
+    QPushButton* refresh = nullptr;
+    QPushButton* Button7 = nullptr;
+    QLabel* Label1 = nullptr;
+    tarven::EditBox* uptext = nullptr;
+    QLabel* Label4 = nullptr;
+    tarven::EditBox* commander = nullptr;
+
+    // Page "&See"
+    tarven::RichEdit* veer = nullptr;
+
+    // Page "&Snip"
+    QFrame* Panel4 = nullptr;
+    QFrame* Panel10 = nullptr;
+    QPushButton* salvaxss = nullptr;
+    tarven::EditBox* xxtfile = nullptr;
+    tarven::FileListBox* xxtfilebox = nullptr;
+    tarven::Memo* xxtcode = nullptr;
+
+    // Page "&Cmd"
+    tarven::Memo* log = nullptr;
+    QFrame* Panel3 = nullptr;
+    tarven::EditBox* cmd = nullptr;
+    QPushButton* help = nullptr;
+
+    // Page "&GO!"
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* winquake = nullptr;
+    tarven::EditBox* namequake = nullptr;
+    QPushButton* go = nullptr;
+    QLabel* gamename = nullptr;
+    tarven::EditBox* namemod = nullptr;
+    QLabel* arg = nullptr;
+    tarven::EditBox* argquake = nullptr;
+    QLabel* dirquake = nullptr;
+    tarven::EditBox* quakepath = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label6 = nullptr;
+    tarven::EditBox* nameqcc = nullptr;
+    QPushButton* Button6 = nullptr;
+    QLabel* Label7 = nullptr;
+    tarven::EditBox* argqcc = nullptr;
+
+    // Page "&Help"
+    tarven::Notebook* TabbedNotebook2 = nullptr;
+    tarven::Memo* Memo1 = nullptr;
+    tarven::Memo* Memo2 = nullptr;
+    tarven::Memo* Memo3 = nullptr;
+    tarven::Memo* Memo4 = nullptr;
+    tarven::Memo* Memo5 = nullptr;
+    tarven::Memo* Memo6 = nullptr;
+    tarven::Memo* Memo7 = nullptr;
+    tarven::Memo* Memo8 = nullptr;
+    tarven::Memo* Memo9 = nullptr;
+    tarven::Memo* Memo10 = nullptr;
+    tarven::Memo* Memo11 = nullptr;
+    tarven::Memo* Memo12 = nullptr;
+    tarven::Memo* Memo13 = nullptr;
+
+    // Popup menus
+    QMenu* PopupMenu1 = nullptr;
+    QAction* openwithnotepad1 = nullptr;
+    QAction* donewqc = nullptr;
+    QAction* deleteme = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* shellopen1 = nullptr;
+    QAction* ExploreFolder1 = nullptr;
+
+    // ---- Application shell handlers ----
+    void FormShow(QObject* Sender);
+    void driveChange(QObject* Sender);
+    void dirChange(QObject* Sender);
+    void addLog(const QString& message);
+
+    // ---- QC workspace handlers ----
+    void qclistaClick(QObject* Sender);
+    void qclistaDblClick(QObject* Sender);
+    void Salva1Click(QObject* Sender);
+    void create_newClick(QObject* Sender);
+    void donewqcClick(QObject* Sender);
+    void deletemeClick(QObject* Sender);
+    void refreshLists();
+    void listadoClick(QObject* Sender);
+    void salvamanClick(QObject* Sender);
+    void salvaxssClick(QObject* Sender);
+    void xxtfileboxDblClick(QObject* Sender);
+
+    // ---- Code editor tool handlers ----
+    void buildIndex();
+    void addIndexEntry(QString line);
+    void codeChange(QObject* Sender);
+    void comClick(QObject* Sender);
+    void comKeyPress(QObject* Sender, QChar& Key);
+    void findeditKeyPress(QObject* Sender, QChar& Key);
+    void numKeyPress(QObject* Sender, QChar& Key);
+    void uptextKeyPress(QObject* Sender, QChar& Key);
+    void syntaxcolorClick(QObject* Sender);
+    void resetColor();
+    void codexKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    void codexKeyPress(QObject* Sender, QChar& Key);
+    void codexMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
+    void codexMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
+
+    // ---- Command console handlers ----
+    void cmdKeyPress(QObject* Sender, QChar& Key);
+    void runCommand(const QString& command);
+    void showHelp();
+    void helpClick(QObject* Sender);
+
+    // ---- Launch handlers ----
+    void Button6Click(QObject* Sender);
+    void writeQccBatch();
+    void goClick(QObject* Sender);
+    void qccPageClick(QObject* Sender);
+    void commanderKeyPress(QObject* Sender, QChar& Key);
+    void openwithnotepad1Click(QObject* Sender);
+    void shellopen1Click(QObject* Sender);
+    void ExploreFolder1Click(QObject* Sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Window construction, one function a page.
+    void buildLeftPane();
+    void buildRightPane();
+    void buildManPage(QWidget* page);
+    void buildEditPage(QWidget* page);
+    void buildSeePage(QWidget* page);
+    void buildSnipPage(QWidget* page);
+    void buildCmdPage(QWidget* page);
+    void buildGoPage(QWidget* page);
+    void buildHelpPage(QWidget* page);
+    void buildPopupMenus();
+    // All wiring of events in one place.
+    void bindEvents();
+
+    // Alt accelerators of the notebooks, in the program's own search order.
+    bool handleAccelerator(QKeyEvent* event, bool execute);
+
+    bool shown_ = false;
+};
+
+extern TForm1* Form1;

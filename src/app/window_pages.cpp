@@ -1,0 +1,286 @@
+// Construction of the pages of Manager, one function a page, in the order of the window design.
+#include "app/console_log.h"
+#include "app/tform1.h"
+
+#include "platform/controls/definition_box.h"
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/drive_combo_box.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/filter_combo_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/fonts.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace tarven;
+
+namespace {
+
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QFrame* panel(QWidget* parent, const char* name) {
+    auto* frame = named(new QFrame(parent), name);
+    frame->setFrameShape(QFrame::NoFrame);
+    return frame;
+}
+
+QVBoxLayout* column(QWidget* owner) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QHBoxLayout* row(QWidget* owner) {
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QFont systemBold() { return designFont(QStringLiteral("System"), 9, Weight::Bold); }
+
+} // namespace
+
+void TForm1::buildManPage(QWidget* page) {
+    QHBoxLayout* layout = row(page);
+
+    Panel7 = panel(page, "Panel7");
+    Panel7->setFixedWidth(120);
+    QVBoxLayout* left = column(Panel7);
+
+    Panel8 = panel(Panel7, "Panel8");
+    Panel8->setFixedHeight(152);
+    QVBoxLayout* block = column(Panel8);
+    block->setSpacing(2);
+    drive = named(new DriveComboBox(Panel8), "drive");
+    auto_ = named(new QCheckBox(QStringLiteral("autosave edit"), Panel8), "auto");
+    auto_->setChecked(true);
+    auto_->setToolTip(QStringLiteral("The main swich. Not touch!"));
+    salvaman = named(new QPushButton(QStringLiteral("Save Man -->"), Panel8), "salvaman");
+    salvaman->setFont(designFont(QStringLiteral("Arial"), 9));
+    salvaman->setToolTip(QStringLiteral("Save the right panel as the \"all\" selected file."));
+    create_new = named(new QPushButton(QStringLiteral("Create New"), Panel8), "create_new");
+    newqc = named(new EditBox(Panel8), "newqc");
+    FilterComboBox1 = named(new FilterComboBox(Panel8), "FilterComboBox1");
+    FilterComboBox1->setFilter(QStringLiteral(
+        "All files (*.*)|*.*|Proyect SRC.|progs.src|Text files.|*.txt|Web Docs.|*.htm*"));
+    FilterComboBox1->setFileList(listado);
+    for (QWidget* w : {static_cast<QWidget*>(drive), static_cast<QWidget*>(auto_),
+                       static_cast<QWidget*>(salvaman), static_cast<QWidget*>(create_new),
+                       static_cast<QWidget*>(newqc), static_cast<QWidget*>(FilterComboBox1)})
+        block->addWidget(w);
+    block->addStretch(1);
+    left->addWidget(Panel8);
+
+    dir = named(new DirectoryListBox(Panel7), "dir");
+    dir->setToolTip(QStringLiteral("Select the dir you want to work, here."));
+    dir->setFileList(qclista);
+    left->addWidget(dir, 1);
+    layout->addWidget(Panel7);
+
+    test = named(new Memo(page), "test");
+    test->setFont(systemBold());
+    test->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    test->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    test->viewport()->setCursor(Qt::ArrowCursor);
+    layout->addWidget(test, 1);
+}
+
+void TForm1::buildEditPage(QWidget* page) {
+    QVBoxLayout* layout = column(page);
+
+    HeaderControl2 = panel(page, "HeaderControl2");
+    HeaderControl2->setFixedHeight(22);
+    QHBoxLayout* top = row(HeaderControl2);
+    findedit = named(new EditBox(HeaderControl2), "findedit");
+    findedit->setFixedWidth(121);
+    findedit->setFont(designFont(QStringLiteral("Arial"), 9));
+    findedit->setToolTip(QStringLiteral("Text to find from top."));
+    com = named(new DefinitionBox(HeaderControl2), "com");
+    com->setFixedWidth(561);
+    com->setFont(designFont(QStringLiteral("Terminal"), 9, Weight::Bold));
+    com->setStyleSheet(QStringLiteral("QComboBox { color: black; background: silver; }"));
+    top->addWidget(findedit);
+    top->addWidget(com);
+    top->addStretch(1);
+    layout->addWidget(HeaderControl2);
+
+    qcedit = named(new RichEdit(page), "qcedit");
+    qcedit->setFont(designFont(QStringLiteral("Lucida Console"), 9));
+    qcedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    qcedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(qcedit, 1);
+
+    Panel9 = panel(page, "Panel9");
+    Panel9->setFixedHeight(25);
+    QHBoxLayout* bottom = row(Panel9);
+    editbar = named(new QStatusBar(Panel9), "editbar");
+    editbar->setSizeGripEnabled(false);
+    bottom->addWidget(editbar, 1);
+
+    Panel11 = panel(Panel9, "Panel11");
+    Panel11->setFixedWidth(643);
+    Panel11->setFrameShape(QFrame::Panel);
+    Panel11->setFrameShadow(QFrame::Sunken);
+    QHBoxLayout* tools = row(Panel11);
+    tools->setContentsMargins(2, 1, 2, 1);
+    tools->setSpacing(3);
+    num = named(new EditBox(Panel11), "num");
+    num->setFixedWidth(73);
+    syntaxcolor = named(new QPushButton(QStringLiteral("syntaxcolor"), Panel11), "syntaxcolor");
+    syntaxcolor->setFixedSize(25, 9);
+    refresh = named(new QPushButton(QStringLiteral("refresh"), Panel11), "refresh");
+    Button7 = named(new QPushButton(QStringLiteral("Go!"), Panel11), "Button7");
+    Button7->setFont(designFont(QStringLiteral("Lucida Console"), 9));
+    Label1 = named(new QLabel(QStringLiteral("HEAD"), Panel11), "Label1");
+    Label1->setFont(designFont(QStringLiteral("Arial"), 9));
+    uptext = named(new EditBox(Panel11), "uptext");
+    uptext->setFixedWidth(177);
+    Label4 = named(new QLabel(QStringLiteral("CMD"), Panel11), "Label4");
+    Label4->setFont(designFont(QStringLiteral("Arial"), 9));
+    commander = named(new EditBox(Panel11), "commander");
+    commander->setFixedWidth(121);
+    commander->setFont(designFont(QStringLiteral("Arial"), 9, Weight::Bold));
+    for (QWidget* w : {static_cast<QWidget*>(num), static_cast<QWidget*>(syntaxcolor),
+                       static_cast<QWidget*>(refresh), static_cast<QWidget*>(Button7),
+                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(uptext),
+                       static_cast<QWidget*>(Label4), static_cast<QWidget*>(commander)})
+        tools->addWidget(w);
+    tools->addStretch(1);
+    bottom->addWidget(Panel11);
+    layout->addWidget(Panel9);
+}
+
+void TForm1::buildSeePage(QWidget* page) {
+    QVBoxLayout* layout = column(page);
+    veer = named(new RichEdit(page), "veer");
+    veer->setReadOnly(true);
+    veer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    veer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    veer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    veer->setFrameShape(QFrame::Box);
+    QPalette palette = veer->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Inactive, QPalette::Window));
+    veer->setPalette(palette);
+    layout->addWidget(veer);
+}
+
+void TForm1::buildSnipPage(QWidget* page) {
+    QHBoxLayout* layout = row(page);
+    Panel4 = panel(page, "Panel4");
+    Panel4->setFixedWidth(121);
+    QVBoxLayout* left = column(Panel4);
+    Panel10 = panel(Panel4, "Panel10");
+    Panel10->setFixedHeight(51);
+    QVBoxLayout* block = column(Panel10);
+    salvaxss = named(new QPushButton(QStringLiteral("save as ..."), Panel10), "salvaxss");
+    salvaxss->setFont(systemBold());
+    salvaxss->setToolTip(QStringLiteral("Save as *.snip file"));
+    xxtfile = named(new EditBox(Panel10), "xxtfile");
+    xxtfile->setFont(systemBold());
+    xxtfile->setToolTip(QStringLiteral("write here the name of snif file you want"));
+    block->addWidget(salvaxss);
+    block->addWidget(xxtfile);
+    left->addWidget(Panel10);
+    xxtfilebox = named(new FileListBox(QStringLiteral("*.snip"), Panel4), "xxtfilebox");
+    xxtfilebox->setFont(systemBold());
+    xxtfilebox->setCursor(Qt::PointingHandCursor);
+    xxtfilebox->setToolTip(QStringLiteral("The *.snip files in this dir. "));
+    left->addWidget(xxtfilebox, 1);
+    layout->addWidget(Panel4);
+
+    xxtcode = named(new Memo(page), "xxtcode");
+    xxtcode->setFont(systemBold());
+    xxtcode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    xxtcode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    xxtcode->setToolTip(QStringLiteral("Change or copy the text of snip here."));
+    layout->addWidget(xxtcode, 1);
+}
+
+void TForm1::buildCmdPage(QWidget* page) {
+    QVBoxLayout* layout = column(page);
+    log = named(new Memo(page), "log");
+    setUpConsoleLog(*log);
+    layout->addWidget(log, 1);
+
+    Panel3 = panel(page, "Panel3");
+    Panel3->setFixedHeight(24);
+    Panel3->setFrameShape(QFrame::Panel);
+    Panel3->setFrameShadow(QFrame::Sunken);
+    Panel3->setAutoFillBackground(true);
+    QPalette silver = Panel3->palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    Panel3->setPalette(silver);
+    QHBoxLayout* bar = row(Panel3);
+    cmd = named(new EditBox(Panel3), "cmd");
+    cmd->setFixedWidth(525);
+    cmd->setFont(systemBold());
+    QPalette cmdPalette = cmd->palette();
+    cmdPalette.setColor(QPalette::Base, QColor(192, 192, 192));
+    cmd->setPalette(cmdPalette);
+    help = named(new QPushButton(QStringLiteral("?"), Panel3), "help");
+    help->setFont(designFont(QStringLiteral("MS Sans Serif"), 14, Weight::Bold));
+    help->setFixedSize(25, 25);
+    bar->addWidget(cmd);
+    bar->addWidget(help);
+    bar->addStretch(1);
+    layout->addWidget(Panel3);
+}
+
+void TForm1::buildGoPage(QWidget* page) {
+    const QFont font = designFont(QStringLiteral("Lucida Console"), 9, Weight::Bold);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    // Each label stands above its edit box; the group's button stands right of its first box.
+    auto field = [&](QGroupBox* group, QGridLayout* grid, int at, QLabel*& label,
+                     const char* labelName, const char* caption, EditBox*& box,
+                     const char* boxName, const QString& text) {
+        label = named(new QLabel(QLatin1String(caption), group), labelName);
+        label->setFont(font);
+        box = named(new EditBox(text, group), boxName);
+        box->setFont(font);
+        grid->addWidget(label, at * 2, 0);
+        grid->addWidget(box, at * 2 + 1, 0);
+    };
+
+    GroupBox1 = named(new QGroupBox(QStringLiteral("go"), page), "GroupBox1");
+    GroupBox1->setFixedWidth(369);
+    auto* grid1 = new QGridLayout(GroupBox1);
+    field(GroupBox1, grid1, 0, winquake, "winquake", "winquake", namequake, "namequake",
+          QStringLiteral("tq145"));
+    go = named(new QPushButton(QStringLiteral("Go!"), GroupBox1), "go");
+    grid1->addWidget(go, 1, 1);
+    field(GroupBox1, grid1, 1, gamename, "gamename", "gamename", namemod, "namemod",
+          QStringLiteral("tundra"));
+    field(GroupBox1, grid1, 2, arg, "arg", "arg", argquake, "argquake", QString());
+    field(GroupBox1, grid1, 3, dirquake, "dirquake", "path", quakepath, "quakepath",
+          QStringLiteral("d:\\quake"));
+    layout->addWidget(GroupBox1, 0, Qt::AlignLeft);
+
+    GroupBox2 = named(new QGroupBox(QStringLiteral("qcc"), page), "GroupBox2");
+    GroupBox2->setFixedWidth(369);
+    auto* grid2 = new QGridLayout(GroupBox2);
+    field(GroupBox2, grid2, 0, Label6, "Label6", "winqcc", nameqcc, "nameqcc",
+          QStringLiteral("frikqcc"));
+    Button6 = named(new QPushButton(QStringLiteral("QCC!"), GroupBox2), "Button6");
+    grid2->addWidget(Button6, 1, 1);
+    field(GroupBox2, grid2, 1, Label7, "Label7", "arg", argqcc, "argqcc", QString());
+    layout->addWidget(GroupBox2, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+}

@@ -1,0 +1,102 @@
+#include "platform/controls/directory_list_box.h"
+
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/file_listing.h"
+#include "platform/drives/drives.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+
+namespace tarven {
+
+namespace {
+constexpr int PathRole = Qt::UserRole + 1;
+}
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+}
+
+void DirectoryListBox::takeCurrentDirectory() {
+    directory_ = paths::nativeDirectory(QDir::currentPath());
+    drives::rememberDirectory(directory_);
+    rebuildLines();
+}
+
+void DirectoryListBox::openDirectory(const QString& target) {
+    if (paths::sameFileName(paths::nativeDirectory(target), directory_))
+        return;
+    // A directory that cannot be entered keeps the old one, without a message.
+    QDir::setCurrent(target);
+    takeCurrentDirectory();
+    if (fileList_)
+        fileList_->setDirectory(directory_);
+    emit changed();
+}
+
+void DirectoryListBox::setDrive(const QString& driveRoot) {
+    if (paths::sameFileName(drives::driveOf(directory_), driveRoot))
+        return;
+    const QString target = drives::lastDirectoryOn(driveRoot);
+    if (!QDir(target).isReadable())
+        return; // a drive that cannot be entered changes nothing
+    openDirectory(target);
+}
+
+QString DirectoryListBox::pathOfRow(int row) const {
+    const QListWidgetItem* line = item(row);
+    return line ? line->data(PathRole).toString() : QString();
+}
+
+void DirectoryListBox::rebuildLines() {
+    QStyle* style = QApplication::style();
+    const QIcon openIcon = style->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The chain from the root down to the current directory.
+    QStringList chain;
+    QDir walk(directory_);
+    chain.prepend(paths::nativeDirectory(walk.absolutePath()));
+    while (walk.cdUp())
+        chain.prepend(paths::nativeDirectory(walk.absolutePath()));
+
+    setUpdatesEnabled(false);
+    clear();
+    int depth = 0;
+    for (const QString& path : chain) {
+        QString name = depth == 0 ? path : paths::fileNamePart(path);
+        auto* line = new QListWidgetItem(openIcon, QString(depth * 2, u' ') + name, this);
+        line->setData(PathRole, path);
+        ++depth;
+    }
+    const int currentRowIndex = count() - 1;
+    for (const QString& sub : listing::listSubdirectories(directory_)) {
+        auto* line = new QListWidgetItem(closedIcon, QString(depth * 2, u' ') + sub, this);
+        line->setData(PathRole, paths::joinSelected(directory_, sub));
+    }
+    setCurrentRow(currentRowIndex);
+    setUpdatesEnabled(true);
+}
+
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidgetItem* line = itemAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !line)
+        return;
+    openDirectory(line->data(PathRole).toString());
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        openDirectory(currentItem()->data(PathRole).toString());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+} // namespace tarven

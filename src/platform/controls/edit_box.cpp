@@ -1,0 +1,38 @@
+#include "platform/controls/edit_box.h"
+
+#include <QKeyEvent>
+
+namespace tarven {
+
+QChar characterOf(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (!text.isEmpty())
+        return text.front();
+    // Some platforms give no text for Enter, Tab, Backspace and Escape: they still type one.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Tab:
+        return QChar(9);
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Escape:
+        return QChar(27);
+    default:
+        break;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A &&
+        event->key() <= Qt::Key_Z)
+        return QChar(event->key() - Qt::Key_A + 1);
+    return {};
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event) {
+    const QChar key = characterOf(event);
+    if (!key.isNull())
+        emit keyPressed(key);
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace tarven

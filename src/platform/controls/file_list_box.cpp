@@ -1,0 +1,119 @@
+#include "platform/controls/file_list_box.h"
+
+#include "platform/controls/file_listing.h"
+#include "platform/paths.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace tarven {
+
+FileListBox::FileListBox(const QString& mask, QWidget* parent)
+    : QListWidget(parent), mask_(mask) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+}
+
+void FileListBox::setDirectory(const QString& directory) {
+    if (!directory_.isNull() && paths::sameFileName(directory_, directory))
+        return;
+    directory_ = directory;
+    readAnew();
+}
+
+void FileListBox::setMask(const QString& mask) {
+    if (mask == mask_)
+        return;
+    mask_ = mask;
+    readAnew();
+}
+
+void FileListBox::readAnew() {
+    // Reading a list makes its directory the process's current one, as the working directory
+    // always is the directory the lists show.
+    QDir::setCurrent(directory_);
+    const QStringList names = listing::listFiles(directory_, mask_);
+    setUpdatesEnabled(false);
+    clear();
+    addItems(names);
+    setCurrentRow(-1);
+    clearSelection();
+    setUpdatesEnabled(true);
+    nameAtLastChange_.clear();
+    emit changed();
+}
+
+QString FileListBox::selectedName() const {
+    const QList<QListWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+QString FileListBox::FileName() const {
+    return paths::joinSelected(directory_, selectedName());
+}
+
+void FileListBox::raiseClick() {
+    emit clicked();
+    const QString now = selectedName();
+    if (now != nameAtLastChange_) {
+        nameAtLastChange_ = now;
+        emit changed();
+    }
+}
+
+void FileListBox::selectRow(int row) {
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void FileListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept(); // a right click leaves the selection alone
+        return;
+    }
+    QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (!item)
+        return;
+    selectRow(row(item));
+    raiseClick();
+}
+
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (!item)
+        return;
+    if (!item->isSelected()) {
+        selectRow(row(item));
+        raiseClick();
+    }
+    emit doubleClicked();
+}
+
+void FileListBox::mouseMoveEvent(QMouseEvent* event) {
+    // No drag selection: the selection follows clicks and keys only.
+    event->accept();
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = currentRow();
+    const bool hadSelection = !selectedItems().isEmpty();
+    QListWidget::keyPressEvent(event);
+    const int after = currentRow();
+    if (after >= 0 && (after != before || !hadSelection)) {
+        selectRow(after);
+        raiseClick();
+    }
+}
+
+void FileListBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (popup_)
+        popup_->popup(event->globalPos());
+    event->accept();
+}
+
+} // namespace tarven

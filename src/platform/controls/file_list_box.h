@@ -1,0 +1,60 @@
+#pragma once
+#include <QListWidget>
+
+class QMenu;
+
+namespace tarven {
+
+// A list of the files of one directory that match a mask.
+//
+// Events, as the program relies on them:
+// - a click on an entry, or a move of the selection with the keyboard, selects it and raises
+//   clicked(); when the selected entry then differs from the one selected at the last
+//   changed(), changed() follows at once;
+// - a double click raises the events of its first click, then doubleClicked();
+// - reading the list anew (new directory, new mask, or readAnew()) leaves nothing selected and
+//   raises changed();
+// - a right click opens the popup menu without touching the selection.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(const QString& mask, QWidget* parent = nullptr);
+
+    QString directory() const { return directory_; }
+    // Points the list at a directory: read anew only when it differs from the present one.
+    void setDirectory(const QString& directory);
+    QString mask() const { return mask_; }
+    // Stores the mask and reads the list anew, only when it differs from the present one.
+    void setMask(const QString& mask);
+    // Reads the directory again.
+    void readAnew();
+
+    // The selected entry's full path, empty when nothing is selected.
+    QString FileName() const;
+    QString selectedName() const;
+    void setPopupMenu(QMenu* menu) { popup_ = menu; }
+    QMenu* popupMenu() const { return popup_; }
+
+signals:
+    void clicked();
+    void changed();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void raiseClick();
+    void selectRow(int row);
+
+    QString directory_;
+    QString mask_;
+    QString nameAtLastChange_;
+    QMenu* popup_ = nullptr;
+};
+
+} // namespace tarven

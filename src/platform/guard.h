@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/error.h"
+
+#include <QObject>
+#include <QWidget>
+#include <functional>
+#include <utility>
+
+namespace tarven {
+
+// Shows the application's default error box: the title ":: Tarven ::", an error icon, one OK
+// button and the message with the full-stop rule.
+void showDefaultError(QWidget* parent, const QString& message);
+
+// Runs one handler; an error it does not catch ends here, in the default error box, so no
+// exception ever crosses Qt's own frames and the window stays usable.
+template <class F> void guarded(QWidget* owner, F&& handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (const std::exception& error) {
+        showDefaultError(owner, messageOf(error));
+    } catch (...) {
+        showDefaultError(owner, QStringLiteral("Unknown error"));
+    }
+}
+
+// Every event of the window is connected through this: the slot runs inside guarded().
+template <class Sender, class Signal, class Slot>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QWidget* owner, Slot slot) {
+    return QObject::connect(sender, signal, owner, [owner, slot](auto&&... args) {
+        guarded(owner, [&] { std::invoke(slot, args...); });
+    });
+}
+
+} // namespace tarven

@@ -1,0 +1,108 @@
+#include "support/fixtures.h"
+
+#include "app/tform1.h"
+#include "platform/controls/memo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTest>
+#include <QTextBlock>
+
+namespace tarven::test {
+
+ModDir::ModDir() {
+    dir_.setAutoRemove(true);
+}
+
+QString ModDir::write(const QString& name, const QByteArray& bytes) const {
+    const QString full = dir_.filePath(name);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("fixture: cannot write %s", qPrintable(full));
+    file.write(bytes);
+    return full;
+}
+
+QByteArray ModDir::read(const QString& name) const {
+    QFile file(dir_.filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool ModDir::exists(const QString& name) const {
+    return QFileInfo::exists(dir_.filePath(name));
+}
+
+FormFixture::FormFixture(const QString& directory) {
+    QDir::setCurrent(directory);
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    if (!QTest::qWaitForWindowExposed(form_.get()))
+        qWarning("fixture: window not exposed");
+    mark_ = 4;
+}
+
+FormFixture::~FormFixture() = default;
+
+QStringList FormFixture::logLines() const {
+    QStringList lines;
+    for (QTextBlock b = form_->log->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+QStringList FormFixture::newLogLines() const {
+    return logLines().mid(mark_);
+}
+
+void FormFixture::markLog() {
+    mark_ = static_cast<int>(logLines().size());
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        if (QAbstractButton* button = box->button(answer_))
+            button->click();
+        else
+            box->reject();
+    });
+    timer_.start();
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() {
+    timer_.stop();
+}
+
+namespace {
+QPoint centreOf(QListWidget* view, const QString& name) {
+    const QList<QListWidgetItem*> items = view->findItems(name, Qt::MatchExactly);
+    if (items.isEmpty())
+        qFatal("fixture: no entry %s", qPrintable(name));
+    return view->visualItemRect(items.first()).center();
+}
+} // namespace
+
+void clickEntry(QWidget* list, const QString& name) {
+    auto* view = qobject_cast<QListWidget*>(list);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(view, name));
+}
+
+void doubleClickEntry(QWidget* list, const QString& name) {
+    auto* view = qobject_cast<QListWidget*>(list);
+    const QPoint at = centreOf(view, name);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace tarven::test

@@ -1,0 +1,88 @@
+#pragma once
+// Small fixtures shared by the tests.
+#include <QByteArray>
+#include <QDir>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+class TForm1;
+
+namespace tarven::test {
+
+// Restores the process's current directory when it goes out of scope.
+class CurrentDirGuard {
+public:
+    CurrentDirGuard() : saved_(QDir::currentPath()) {}
+    ~CurrentDirGuard() { QDir::setCurrent(saved_); }
+    CurrentDirGuard(const CurrentDirGuard&) = delete;
+    CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
+
+private:
+    QString saved_;
+};
+
+// A temporary mod directory with files in it.
+class ModDir {
+public:
+    ModDir();
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    // Writes bytes to a file (creating sub-directories); returns its full path.
+    QString write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+    bool exists(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The real main window, created in a directory and shown, as at program start.
+class FormFixture {
+public:
+    explicit FormFixture(const QString& directory);
+    ~FormFixture();
+    TForm1& form() { return *form_; }
+    TForm1* operator->() { return form_.get(); }
+
+    // The console log's lines.
+    QStringList logLines() const;
+    // The log lines written since the window was made (the four start lines left out), or
+    // since the last call of markLog().
+    QStringList newLogLines() const;
+    void markLog();
+
+private:
+    CurrentDirGuard guard_;
+    std::unique_ptr<TForm1> form_;
+    int mark_ = 0;
+};
+
+// Answers the next modal message boxes that appear: records their title, text, icon and
+// buttons, then presses the given button. Use it around the action that opens a box.
+class MessageBoxAnswerer {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~MessageBoxAnswerer();
+    const QList<Seen>& seen() const { return seen_; }
+
+private:
+    QMessageBox::StandardButton answer_;
+    QList<Seen> seen_;
+    QTimer timer_;
+};
+
+// Clicks a file list's entry by name with the mouse (left button), as a user would.
+void clickEntry(QWidget* list, const QString& name);
+void doubleClickEntry(QWidget* list, const QString& name);
+
+} // namespace tarven::test

@@ -1,0 +1,31 @@
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QTest>
+#include <cstring>
+
+// Runs every registered test class. "-class Name" (repeatable) limits the run to those classes;
+// every other argument goes to QtTest as usual.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+
+    std::vector<std::string> only;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-class") == 0 && i + 1 < argc) {
+            only.emplace_back(argv[++i]);
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+
+    int failed = 0;
+    for (const auto& test : tarven::test::registeredTests()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), test.name) == only.end())
+            continue;
+        auto object = test.make();
+        failed += QTest::qExec(object.get(), static_cast<int>(args.size()), args.data());
+    }
+    return failed == 0 ? 0 : 1;
+}
