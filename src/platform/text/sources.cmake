@@ -1,0 +1,2 @@
+target_sources(tarven_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/text_file.cpp ${CMAKE_CURRENT_LIST_DIR}/text_file.h)

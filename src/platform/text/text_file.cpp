@@ -1,0 +1,180 @@
+#include "platform/text/text_file.h"
+
+#include "platform/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tarven::text {
+
+namespace {
+
+// Windows-1252 0x80..0x9F; the unassigned ones keep their own value (C1 controls).
+constexpr std::array<char16_t, 32> high = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char encodeOne(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (std::size_t i = 0; i < high.size(); ++i)
+        if (high[i] == c)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+QString describe(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+#ifdef Q_OS_UNIX
+// True when a new file in the same directory would not carry the old file's links or owner.
+bool mustWriteInPlace(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    if (st.st_nlink > 1)
+        return true;
+    return st.st_uid != ::geteuid() && ::geteuid() != 0;
+}
+#else
+bool mustWriteInPlace(const QString&) {
+    return false;
+}
+#endif
+
+void writeWhole(QFile& file, const QByteArray& bytes, const QString& path) {
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
+        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
+}
+
+void replaceInPlace(const QString& path, const QByteArray& bytes) {
+    // Keep a copy aside until the new text is safely on disk.
+    const QString aside = path + QStringLiteral(".tarven-old");
+    QFile::remove(aside);
+    if (!QFile::copy(path, aside))
+        throw TarvenError(QStringLiteral("Cannot write %1: no room for a safety copy").arg(describe(path)));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QFile::remove(aside);
+        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
+    }
+    try {
+        writeWhole(file, bytes, path);
+#ifdef Q_OS_UNIX
+        if (::fsync(file.handle()) != 0)
+            throw TarvenError(QStringLiteral("Cannot write %1").arg(describe(path)));
+#endif
+        file.close();
+    } catch (...) {
+        file.close();
+        // Put the old text back through the same links.
+        QFile original(aside);
+        QFile restore(path);
+        if (original.open(QIODevice::ReadOnly) && restore.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            restore.write(original.readAll()) >= 0 && restore.flush())
+            QFile::remove(aside);
+        throw;
+    }
+    QFile::remove(aside);
+}
+
+} // namespace
+
+QString decodeWindows1252(const QByteArray& bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+QByteArray encodeWindows1252(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
+    const QChar* src = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        dst[i] = encodeOne(src[i].unicode());
+    return out;
+}
+
+QString normalizeLineBreaks(const QString& text) {
+    if (!text.contains(u'\r'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            out += u'\n';
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray toFileBytes(const QString& text) {
+    QString lines = normalizeLineBreaks(text);
+    if (!lines.isEmpty() && !lines.endsWith(u'\n'))
+        lines += u'\n';
+    lines.replace(u'\n', QStringLiteral("\r\n"));
+    return encodeWindows1252(lines);
+}
+
+QString readTextFile(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw TarvenError(QStringLiteral("Cannot open file %1").arg(describe(path)));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TarvenError(QStringLiteral("Cannot read %1: %2").arg(describe(path), file.errorString()));
+    return normalizeLineBreaks(decodeWindows1252(bytes));
+}
+
+void replaceFile(const QString& requested, const QByteArray& bytes) {
+    if (requested.isEmpty() || QFileInfo(requested).isDir())
+        throw TarvenError(QStringLiteral("Cannot create file %1").arg(describe(requested)));
+    // A link keeps pointing at the file: the replace happens where the link leads.
+    const QFileInfo asked(requested);
+    const QString path = asked.isSymLink() ? asked.symLinkTarget() : requested;
+    const QFileInfo info(path);
+    // The replace never bypasses permissions: a file the user may not write fails as a
+    // direct write would, although the directory would let a new file be renamed over it.
+    if (info.exists() && !info.isWritable())
+        throw TarvenError(QStringLiteral("Cannot create file %1: permission denied").arg(describe(path)));
+    if (info.exists() && mustWriteInPlace(path)) {
+        replaceInPlace(path, bytes);
+        return;
+    }
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TarvenError(QStringLiteral("Cannot create file %1: %2").arg(describe(path), file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), reason));
+    }
+    if (!file.commit())
+        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
+}
+
+void writeTextFile(const QString& path, const QString& text) {
+    replaceFile(path, toFileBytes(text));
+}
+
+} // namespace tarven::text
