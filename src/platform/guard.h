@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace tarven {
@@ -28,7 +29,13 @@ template <class F> void guarded(QWidget* owner, F&& handler) {
 template <class Sender, class Signal, class Slot>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QWidget* owner, Slot slot) {
     return QObject::connect(sender, signal, owner, [owner, slot](auto&&... args) {
-        guarded(owner, [&] { std::invoke(slot, args...); });
+        guarded(owner, [&] {
+            // A slot may take fewer arguments than the signal gives, as with Qt's own connect.
+            if constexpr (std::is_invocable_v<const Slot&, decltype(args)...>)
+                std::invoke(slot, args...);
+            else
+                std::invoke(slot);
+        });
     });
 }
 

@@ -1,0 +1,362 @@
+// The working directory and the three file lists: what they show, the event order the
+// handlers rely on, and how the directory list, the drive box and the filter box move them.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "app/tform1.h"
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/drive_combo_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/filter_combo_box.h"
+#include "platform/controls/notebook.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+QStringList entries(const QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+// Records the events of a file list in the order they come.
+struct EventLog {
+    explicit EventLog(FileListBox* list) {
+        QObject::connect(list, &FileListBox::clicked, list, [this, list] {
+            events << QStringLiteral("click:") + list->selectedName();
+        });
+        QObject::connect(list, &FileListBox::changed, list, [this, list] {
+            events << QStringLiteral("change:") + list->selectedName();
+        });
+        QObject::connect(list, &FileListBox::doubleClicked, list, [this, list] {
+            events << QStringLiteral("dblclick:") + list->selectedName();
+        });
+    }
+    QStringList take() { return std::exchange(events, {}); }
+    QStringList events;
+};
+
+QString canonical(const QString& path) {
+    return QDir::toNativeSeparators(QDir(path).canonicalPath());
+}
+
+int rowOf(DirectoryListBox* dir, const QString& path) {
+    for (int i = 0; i < dir->count(); ++i)
+        if (dir->pathOfRow(i) == path)
+            return i;
+    return -1;
+}
+
+QPoint centreOfRow(QListWidget* list, int row) {
+    return list->visualItemRect(list->item(row)).center();
+}
+
+} // namespace
+
+class FileListsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsShowTheirMasks();
+    void oddNamesAndNoMatches();
+    void clickChangeDoubleClickOrder();
+    void keyboardMovesRaiseClickThenChange();
+    void rightClickKeepsTheSelection();
+    void readingAnewClearsTheSelectionAndRaisesChange();
+    void directoryListLines();
+    void singleClickOnlyHighlightsDoubleClickOpens();
+    void enterOpensTheHighlightedDirectory();
+    void openingTheCurrentDirectoryChangesNothing();
+    void directoryThatCannotBeEnteredChangesNothing();
+    void vanishedDirectoryLeavesConsistentLists();
+    void filterBoxSetsTheAllListMask_data();
+    void filterBoxSetsTheAllListMask();
+    void driveBoxSameDriveChangesNothing();
+    void driveThatCannotBeEnteredChangesNothing();
+
+private:
+    void fill(ModDir& mod);
+};
+
+void FileListsTest::fill(ModDir& mod) {
+    mod.write("weapons.qc", "// w\r\n");
+    mod.write("AI.QC", "// ai\r\n");
+    mod.write("progs.src", "progs.dat\r\n");
+    mod.write("notes.txt", "n\r\n");
+    mod.write("index.html", "<html>\r\n");
+    mod.write("old.htm", "<html>\r\n");
+    mod.write("blood.snip", "x\r\n");
+    mod.write("README", "no extension\r\n");
+    mod.write(".hidden.qc", "// hidden\r\n");
+    mod.write("sub/inner.qc", "// in a sub-directory\r\n");
+    mod.write("Beta/x.txt", "x\r\n");
+}
+
+void FileListsTest::listsShowTheirMasks() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    QCOMPARE(entries(f->qclista), (QStringList{"AI.QC", "progs.src", "weapons.qc"}));
+    QCOMPARE(entries(f->listado), (QStringList{"AI.QC", "blood.snip", "index.html", "notes.txt",
+                                               "old.htm", "progs.src", "README", "weapons.qc"}));
+    QCOMPARE(entries(f->xxtfilebox), QStringList{"blood.snip"});
+    QCOMPARE(f->qclista->directory(), canonical(mod.path()));
+    QCOMPARE(QDir::currentPath(), QDir(mod.path()).canonicalPath());
+}
+
+void FileListsTest::oddNamesAndNoMatches() {
+    ModDir mod;
+    mod.write("with blank.qc", "a\r\n");
+    mod.write(QString::fromUtf8("m\xc3\xbasica.qc"), "b\r\n");
+    mod.write("a&b;c.qc", "c\r\n");
+    mod.write("plain.txt", "d\r\n");
+    FormFixture f(mod.path());
+    QCOMPARE(entries(f->qclista),
+             (QStringList{"a&b;c.qc", QString::fromUtf8("m\xc3\xbasica.qc"), "with blank.qc"}));
+    QCOMPARE(f->xxtfilebox->count(), 0);
+    clickEntry(f->qclista, "with blank.qc");
+    QCOMPARE(f->qclista->FileName(), canonical(mod.path()) + "/with blank.qc");
+}
+
+void FileListsTest::clickChangeDoubleClickOrder() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    EventLog log(f->qclista);
+
+    clickEntry(f->qclista, "weapons.qc");
+    QCOMPARE(log.take(), (QStringList{"click:weapons.qc", "change:weapons.qc"}));
+    clickEntry(f->qclista, "weapons.qc");
+    QCOMPARE(log.take(), QStringList{"click:weapons.qc"});
+
+    // A double click on an entry not selected yet starts with the events of its click.
+    doubleClickEntry(f->qclista, "AI.QC");
+    QCOMPARE(log.take(), (QStringList{"click:AI.QC", "change:AI.QC", "dblclick:AI.QC"}));
+    doubleClickEntry(f->qclista, "AI.QC");
+    QCOMPARE(log.take(), (QStringList{"click:AI.QC", "dblclick:AI.QC"}));
+    QCOMPARE(f->qclista->FileName(), canonical(mod.path()) + "/AI.QC");
+}
+
+void FileListsTest::keyboardMovesRaiseClickThenChange() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    clickEntry(f->qclista, "AI.QC");
+    EventLog log(f->qclista);
+    QTest::keyClick(f->qclista, Qt::Key_Down);
+    QTest::keyClick(f->qclista, Qt::Key_Down);
+    QCOMPARE(log.take(), (QStringList{"click:progs.src", "change:progs.src", "click:weapons.qc",
+                                      "change:weapons.qc"}));
+}
+
+void FileListsTest::rightClickKeepsTheSelection() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    clickEntry(f->qclista, "AI.QC");
+    EventLog log(f->qclista);
+    const QPoint other = f->qclista->visualItemRect(f->qclista->item(2)).center();
+    QTest::mousePress(f->qclista->viewport(), Qt::RightButton, {}, other);
+    QTest::mouseRelease(f->qclista->viewport(), Qt::RightButton, {}, other);
+    QCOMPARE(f->qclista->selectedName(), QStringLiteral("AI.QC"));
+    QVERIFY(log.take().isEmpty());
+}
+
+void FileListsTest::readingAnewClearsTheSelectionAndRaisesChange() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    clickEntry(f->qclista, "weapons.qc");
+    EventLog log(f->qclista);
+    mod.write("zombie.qc", "// new\r\n");
+    f->qclista->setMask(QStringLiteral("*.*"));
+    f->qclista->setMask(QStringLiteral("*.*")); // the same mask reads nothing
+    f->qclista->setMask(QStringLiteral("*.qc;*.src"));
+    QCOMPARE(log.take(), (QStringList{"change:", "change:"}));
+    QVERIFY(f->qclista->FileName().isEmpty());
+    QVERIFY(entries(f->qclista).contains("zombie.qc"));
+    // After a reading, a click on the entry that was selected before is a change again.
+    clickEntry(f->qclista, "weapons.qc");
+    QCOMPARE(log.take(), (QStringList{"click:weapons.qc", "change:weapons.qc"}));
+}
+
+void FileListsTest::directoryListLines() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    const QString here = canonical(mod.path());
+    QCOMPARE(f->dir->directory(), here);
+    QCOMPARE(f->dir->pathOfRow(0), QDir::toNativeSeparators(QDir::rootPath()));
+    const int current = rowOf(f->dir, here);
+    QVERIFY(current > 0);
+    QCOMPARE(f->dir->currentRow(), current);
+    // Sub-directories follow the current one in case-blind order.
+    QCOMPARE(f->dir->pathOfRow(current + 1), here + "/Beta");
+    QCOMPARE(f->dir->pathOfRow(current + 2), here + "/sub");
+    QCOMPARE(f->dir->count(), current + 3);
+}
+
+void FileListsTest::singleClickOnlyHighlightsDoubleClickOpens() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    const QString here = canonical(mod.path());
+    const QString title = f->windowTitle();
+    QSignalSpy changes(f->dir, &DirectoryListBox::changed);
+    const int sub = rowOf(f->dir, here + "/sub");
+    QTest::mouseClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(f->windowTitle(), title);
+    QCOMPARE(f->dir->directory(), here);
+
+    const int logBefore = int(f.logLines().size());
+    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(f->dir->directory(), here + "/sub");
+    QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + here + "/sub");
+    QCOMPARE(entries(f->qclista), QStringList{"inner.qc"});
+    QCOMPARE(entries(f->listado), QStringList{"inner.qc"});
+    QCOMPARE(f->xxtfilebox->count(), 0);
+    QCOMPARE(QDir::currentPath(), QDir(mod.path()).canonicalPath() + "/sub");
+    QCOMPARE(f.logLines().size(), logBefore);
+
+    // Going up again by the line of the parent.
+    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {},
+                       centreOfRow(f->dir, rowOf(f->dir, here)));
+    QCOMPARE(f->dir->directory(), here);
+    QCOMPARE(entries(f->xxtfilebox), QStringList{"blood.snip"});
+}
+
+void FileListsTest::enterOpensTheHighlightedDirectory() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    const QString here = canonical(mod.path());
+    f->Manager->setCurrentIndex(TForm1::PageMan);
+    f->dir->setFocus();
+    QTest::keyClick(f->dir, Qt::Key_Down); // highlight "Beta"
+    QCOMPARE(f->dir->directory(), here);
+    QTest::keyClick(f->dir, Qt::Key_Return);
+    QCOMPARE(f->dir->directory(), here + "/Beta");
+    QCOMPARE(entries(f->listado), QStringList{"x.txt"});
+}
+
+void FileListsTest::openingTheCurrentDirectoryChangesNothing() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    f->setWindowTitle(QStringLiteral("marker"));
+    QSignalSpy changes(f->dir, &DirectoryListBox::changed);
+    EventLog log(f->qclista);
+    const int current = f->dir->currentRow();
+    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, current));
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(f->windowTitle(), QStringLiteral("marker"));
+    QVERIFY(log.take().isEmpty());
+}
+
+void FileListsTest::directoryThatCannotBeEnteredChangesNothing() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    const QString here = canonical(mod.path());
+    clickEntry(f->listado, "notes.txt");
+    const int logBefore = int(f.logLines().size());
+    f->dir->openDirectory(here + "/no-such-directory");
+    QCOMPARE(f->dir->directory(), here);
+    QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + here);
+    QCOMPARE(QDir::currentPath(), QDir(mod.path()).canonicalPath());
+    // The All list was not read again, so its selection stands.
+    QCOMPARE(f->listado->selectedName(), QStringLiteral("notes.txt"));
+    QCOMPARE(f.logLines().size(), logBefore);
+}
+
+void FileListsTest::vanishedDirectoryLeavesConsistentLists() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    const QString here = canonical(mod.path());
+    QDir(mod.filePath("sub")).removeRecursively();
+    const int sub = rowOf(f->dir, here + "/sub");
+    QVERIFY(sub > 0); // the line is still shown
+    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
+    QCOMPARE(f->dir->directory(), here);
+    QCOMPARE(rowOf(f->dir, here + "/sub"), -1); // the rebuilt lines no longer show it
+    QCOMPARE(entries(f->qclista), (QStringList{"AI.QC", "progs.src", "weapons.qc"}));
+
+    // The working directory itself vanishes: reading the lists again gives empty lists.
+    ModDir other;
+    other.write("gone/a.qc", "a\r\n");
+    f->dir->openDirectory(other.filePath("gone"));
+    QCOMPARE(entries(f->qclista), QStringList{"a.qc"});
+    QDir(other.filePath("gone")).removeRecursively();
+    f->qclista->readAnew();
+    QCOMPARE(f->qclista->count(), 0);
+    QVERIFY(f->qclista->FileName().isEmpty());
+}
+
+void FileListsTest::filterBoxSetsTheAllListMask_data() {
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addRow("Proyect SRC.") << 1 << "Proyect SRC." << QStringList{"progs.src"};
+    QTest::addRow("Text files.") << 2 << "Text files." << QStringList{"notes.txt"};
+    QTest::addRow("Web Docs.") << 3 << "Web Docs." << QStringList{"index.html", "old.htm"};
+}
+
+void FileListsTest::filterBoxSetsTheAllListMask() {
+    QFETCH(int, downs);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, listed);
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    QCOMPARE(f->FilterComboBox1->count(), 4);
+    f->Manager->setCurrentIndex(TForm1::PageMan);
+    f->FilterComboBox1->setFocus();
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(f->FilterComboBox1, Qt::Key_Down);
+    QCOMPARE(f->FilterComboBox1->currentText(), shown);
+    QCOMPARE(entries(f->listado), listed);
+    // Back to "All files (*.*)".
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(f->FilterComboBox1, Qt::Key_Up);
+    QCOMPARE(f->listado->mask(), QStringLiteral("*.*"));
+    QCOMPARE(f->listado->count(), 8);
+}
+
+void FileListsTest::driveBoxSameDriveChangesNothing() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    QVERIFY(f->drive->count() >= 1);
+    f->setWindowTitle(QStringLiteral("marker"));
+    QSignalSpy changes(f->dir, &DirectoryListBox::changed);
+    // Choosing the entry already shown: the drive box raises its change, nothing follows.
+    emit f->drive->activated(f->drive->currentIndex());
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(f->windowTitle(), QStringLiteral("marker"));
+}
+
+void FileListsTest::driveThatCannotBeEnteredChangesNothing() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    const QString here = canonical(mod.path());
+    const int logBefore = int(f.logLines().size());
+    QSignalSpy changes(f->dir, &DirectoryListBox::changed);
+    f->dir->setDrive(QStringLiteral("/no-such-drive"));
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(f->dir->directory(), here);
+    QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + here);
+    QCOMPARE(f.logLines().size(), logBefore);
+}
+
+TARVEN_TEST(FileListsTest);
+#include "file_lists_test.moc"

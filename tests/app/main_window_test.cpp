@@ -1,0 +1,351 @@
+// The main window as a user first meets it: its controls, start pages, caption, the page
+// accelerators and the default error box.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "app/tform1.h"
+#include "platform/controls/definition_box.h"
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/filter_combo_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/guard.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace tarven;
+using namespace tarven::test;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsCarryTheirDesignNamesAndKinds_data();
+    void controlsCarryTheirDesignNamesAndKinds();
+    void startState();
+    void designTexts_data();
+    void designTexts();
+    void popupMenus();
+    void captionNamesTheStartDirectory();
+    void editCaptionIsResetOnShow();
+    void pageAccelerators_data();
+    void pageAccelerators();
+    void helpLettersActOnlyWhileHelpShows();
+    void arrowsOnTabsMoveAndWrap();
+    void uncaughtErrorShowsTheBoxAndTheWindowStaysUsable();
+    void fullStopRule_data();
+    void fullStopRule();
+    void editPageLayoutGrowsTheEditor();
+
+private:
+    ModDir mod_;
+};
+
+void MainWindowTest::controlsCarryTheirDesignNamesAndKinds_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    const char* rows[][2] = {
+        {"TabbedNotebook1", "QTabWidget"}, {"qclista", "QListWidget"},   {"listado", "QListWidget"},
+        {"HeaderControl1", "QFrame"},      {"qccarranca", "QPushButton"}, {"Manager", "QTabWidget"},
+        {"drive", "QComboBox"},            {"auto", "QCheckBox"},        {"salvaman", "QPushButton"},
+        {"create_new", "QPushButton"},     {"newqc", "QLineEdit"},       {"FilterComboBox1", "QComboBox"},
+        {"dir", "QListWidget"},            {"test", "QPlainTextEdit"},   {"findedit", "QLineEdit"},
+        {"com", "QComboBox"},              {"qcedit", "QPlainTextEdit"}, {"editbar", "QStatusBar"},
+        {"num", "QLineEdit"},              {"syntaxcolor", "QPushButton"}, {"refresh", "QPushButton"},
+        {"Button7", "QPushButton"},        {"Label1", "QLabel"},         {"uptext", "QLineEdit"},
+        {"Label4", "QLabel"},              {"commander", "QLineEdit"},   {"veer", "QPlainTextEdit"},
+        {"salvaxss", "QPushButton"},       {"xxtfile", "QLineEdit"},     {"xxtfilebox", "QListWidget"},
+        {"xxtcode", "QPlainTextEdit"},     {"log", "QPlainTextEdit"},    {"cmd", "QLineEdit"},
+        {"help", "QPushButton"},           {"GroupBox1", "QGroupBox"},   {"GroupBox2", "QGroupBox"},
+        {"namequake", "QLineEdit"},        {"namemod", "QLineEdit"},     {"argquake", "QLineEdit"},
+        {"quakepath", "QLineEdit"},        {"nameqcc", "QLineEdit"},     {"argqcc", "QLineEdit"},
+        {"go", "QPushButton"},             {"Button6", "QPushButton"},   {"winquake", "QLabel"},
+        {"gamename", "QLabel"},            {"arg", "QLabel"},            {"dirquake", "QLabel"},
+        {"Label6", "QLabel"},              {"Label7", "QLabel"},         {"TabbedNotebook2", "QTabWidget"},
+        {"Panel1", "QFrame"},              {"Panel2", "QFrame"},         {"Panel3", "QFrame"},
+        {"Panel4", "QFrame"},              {"Panel7", "QFrame"},         {"Panel8", "QFrame"},
+        {"Panel9", "QFrame"},              {"Panel10", "QFrame"},        {"Panel11", "QFrame"},
+        {"HeaderControl2", "QFrame"},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%s", row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+    for (int i = 1; i <= 13; ++i)
+        QTest::addRow("Memo%d", i) << QStringLiteral("Memo%1").arg(i) << QStringLiteral("QPlainTextEdit");
+}
+
+void MainWindowTest::controlsCarryTheirDesignNamesAndKinds() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    FormFixture f(mod_.path());
+    const QList<QWidget*> found = f->findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first()->inherits(kind.toLatin1()), qPrintable(name + " is not a " + kind));
+}
+
+void MainWindowTest::startState() {
+    mod_.write("weapons.qc", "void() W_Fire = {};\r\n");
+    FormFixture f(mod_.path());
+    QCOMPARE(f->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(QApplication::applicationName(), QStringLiteral(":: Tarven ::"));
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageGo));
+    QCOMPARE(f->TabbedNotebook1->currentIndex(), 0);
+    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+    QVERIFY(f->auto_->isChecked());
+    QCOMPARE(f->FilterComboBox1->currentText(), QStringLiteral("All files (*.*)"));
+    QCOMPARE(f->com->count(), 0);
+    QVERIFY(f->qclista->selectedItems().isEmpty());
+    QCOMPARE(f->qclista->count(), 1);
+    QVERIFY(f->editPath.isEmpty());
+    QVERIFY(f->manPath.isEmpty());
+    QVERIFY(!f->loadFailed);
+    QCOMPARE(f->savedCaret, 0);
+    QVERIFY(!f->findNext);
+    for (QLineEdit* box : {static_cast<QLineEdit*>(f->newqc), static_cast<QLineEdit*>(f->findedit),
+                           static_cast<QLineEdit*>(f->num), static_cast<QLineEdit*>(f->uptext),
+                           static_cast<QLineEdit*>(f->commander), static_cast<QLineEdit*>(f->xxtfile),
+                           static_cast<QLineEdit*>(f->cmd), static_cast<QLineEdit*>(f->argquake),
+                           static_cast<QLineEdit*>(f->argqcc)})
+        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+    QVERIFY(f->qcedit->document()->isEmpty());
+    QVERIFY(f->test->document()->isEmpty());
+    QVERIFY(f->xxtcode->document()->isEmpty());
+    QCOMPARE(f->size(), QSize(887, 556));
+}
+
+void MainWindowTest::designTexts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    QTest::addRow("qccarranca") << "qccarranca" << "QCC!" << "Run the QCC app.";
+    QTest::addRow("auto") << "auto" << "autosave edit" << "The main swich. Not touch!";
+    QTest::addRow("salvaman") << "salvaman" << "Save Man -->"
+                              << "Save the right panel as the \"all\" selected file.";
+    QTest::addRow("create_new") << "create_new" << "Create New" << "";
+    QTest::addRow("syntaxcolor") << "syntaxcolor" << "syntaxcolor" << "";
+    QTest::addRow("refresh") << "refresh" << "refresh" << "";
+    QTest::addRow("Button7") << "Button7" << "Go!" << "";
+    QTest::addRow("Label1") << "Label1" << "HEAD" << "";
+    QTest::addRow("Label4") << "Label4" << "CMD" << "";
+    QTest::addRow("salvaxss") << "salvaxss" << "save as ..." << "Save as *.snip file";
+    QTest::addRow("xxtfile") << "xxtfile" << "" << "write here the name of snif file you want";
+    QTest::addRow("xxtfilebox") << "xxtfilebox" << "" << "The *.snip files in this dir. ";
+    QTest::addRow("xxtcode") << "xxtcode" << "" << "Change or copy the text of snip here.";
+    QTest::addRow("help") << "help" << "?" << "";
+    QTest::addRow("findedit") << "findedit" << "" << "Text to find from top.";
+    QTest::addRow("qclista") << "qclista" << "" << "Click->Save last & open new, DblClick->Save.. ";
+    QTest::addRow("listado") << "listado" << "" << "Can damage files, click only in text files!";
+    QTest::addRow("dir") << "dir" << "" << "Select the dir you want to work, here.";
+    QTest::addRow("TabbedNotebook1") << "TabbedNotebook1" << "" << "Qc files or General Files.";
+    QTest::addRow("namequake") << "namequake" << "tq145" << "";
+    QTest::addRow("namemod") << "namemod" << "tundra" << "";
+    QTest::addRow("quakepath") << "quakepath" << "d:\\quake" << "";
+    QTest::addRow("nameqcc") << "nameqcc" << "frikqcc" << "";
+    QTest::addRow("go") << "go" << "Go!" << "";
+    QTest::addRow("Button6") << "Button6" << "QCC!" << "";
+    QTest::addRow("winquake") << "winquake" << "winquake" << "";
+    QTest::addRow("gamename") << "gamename" << "gamename" << "";
+    QTest::addRow("arg") << "arg" << "arg" << "";
+    QTest::addRow("dirquake") << "dirquake" << "path" << "";
+    QTest::addRow("Label6") << "Label6" << "winqcc" << "";
+    QTest::addRow("Label7") << "Label7" << "arg" << "";
+    QTest::addRow("GroupBox1") << "GroupBox1" << "go" << "";
+    QTest::addRow("GroupBox2") << "GroupBox2" << "qcc" << "";
+}
+
+void MainWindowTest::designTexts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    FormFixture f(mod_.path());
+    auto* widget = f->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QString shown;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        shown = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        shown = label->text();
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        shown = edit->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        shown = group->title();
+    QCOMPARE(shown, text);
+    QCOMPARE(widget->toolTip(), hint);
+}
+
+void MainWindowTest::popupMenus() {
+    FormFixture f(mod_.path());
+    QCOMPARE(f->qclista->popupMenu(), f->PopupMenu1);
+    QCOMPARE(f->listado->popupMenu(), f->PopupMenu2);
+    auto names = [](QMenu* menu) {
+        QStringList list;
+        for (QAction* a : menu->actions())
+            list << a->objectName() + u'=' + a->text();
+        return list;
+    };
+    QCOMPARE(names(f->PopupMenu1), (QStringList{"openwithnotepad1=open with notepad",
+                                                "donewqc=create new", "deleteme=delete this"}));
+    QCOMPARE(names(f->PopupMenu2),
+             (QStringList{"shellopen1=&shell open", "ExploreFolder1=&Explore Folder"}));
+}
+
+void MainWindowTest::captionNamesTheStartDirectory() {
+    FormFixture f(mod_.path());
+    QCOMPARE(f->windowTitle(), QStringLiteral(":: T A R V E N :: - ") +
+                                   QDir::toNativeSeparators(QDir(mod_.path()).canonicalPath()));
+    QCOMPARE(f->Manager->count(), 7);
+    const QStringList captions = {"&Man", "&Edit", "&See", "&Snip", "&Cmd", "&GO!", "&Help"};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(f->Manager->caption(i), captions.at(i));
+    QCOMPARE(f->TabbedNotebook1->caption(0), QStringLiteral("&QC"));
+    QCOMPARE(f->TabbedNotebook1->caption(1), QStringLiteral("&All"));
+}
+
+void MainWindowTest::editCaptionIsResetOnShow() {
+    CurrentDirGuard guard;
+    QDir::setCurrent(mod_.path());
+    TForm1 form;
+    form.setManagerCaption(TForm1::PageEdit, QStringLiteral("[ &Edit x.qc]"));
+    form.editPath = QStringLiteral("/somewhere/x.qc");
+    form.show();
+    QCOMPARE(form.managerCaption(TForm1::PageEdit), QStringLiteral("&Edit"));
+    QVERIFY(form.editPath.isEmpty());
+}
+
+void MainWindowTest::pageAccelerators_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("notebook");
+    QTest::addColumn<int>("page");
+    QTest::addRow("Alt+Q") << int(Qt::Key_Q) << "TabbedNotebook1" << 0;
+    QTest::addRow("Alt+A") << int(Qt::Key_A) << "TabbedNotebook1" << 1;
+    QTest::addRow("Alt+M") << int(Qt::Key_M) << "Manager" << 0;
+    QTest::addRow("Alt+E") << int(Qt::Key_E) << "Manager" << 1;
+    QTest::addRow("Alt+S shows See, never Snip") << int(Qt::Key_S) << "Manager" << 2;
+    QTest::addRow("Alt+C") << int(Qt::Key_C) << "Manager" << 4;
+    QTest::addRow("Alt+G") << int(Qt::Key_G) << "Manager" << 5;
+    QTest::addRow("Alt+H") << int(Qt::Key_H) << "Manager" << 6;
+}
+
+void MainWindowTest::pageAccelerators() {
+    QFETCH(int, key);
+    QFETCH(QString, notebook);
+    QFETCH(int, page);
+    FormFixture f(mod_.path());
+    f->TabbedNotebook1->setCurrentIndex(1);
+    f->Manager->setCurrentIndex(TForm1::PageSnip);
+    f->qclista->setFocus();
+    QTest::keyClick(f->qclista, Qt::Key(key), Qt::AltModifier);
+    auto* target = f->findChild<Notebook*>(notebook);
+    QCOMPARE(target->currentIndex(), page);
+    QTRY_VERIFY(target->tabBar()->hasFocus());
+}
+
+void MainWindowTest::helpLettersActOnlyWhileHelpShows() {
+    FormFixture f(mod_.path());
+    f->Manager->setCurrentIndex(TForm1::PageEdit);
+    f->qcedit->setFocus();
+    QTest::keyClick(f->qcedit, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+
+    QTest::keyClick(f->qcedit, Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
+    const struct {
+        Qt::Key key;
+        int page;
+    } letters[] = {{Qt::Key_I, 1}, {Qt::Key_L, 2}, {Qt::Key_B, 3}, {Qt::Key_D, 4}};
+    for (const auto& l : letters) {
+        QTest::keyClick(QApplication::focusWidget(), l.key, Qt::AltModifier);
+        QCOMPARE(f->TabbedNotebook2->currentIndex(), l.page);
+        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
+    }
+    // Manager is searched first: Alt+C shows "&Cmd", not the Help notebook's "&Console".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageCmd));
+    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+}
+
+void MainWindowTest::arrowsOnTabsMoveAndWrap() {
+    FormFixture f(mod_.path());
+    QTabBar* tabs = f->Manager->tabBar();
+    f->Manager->setCurrentIndex(6);
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(f->Manager->currentIndex(), 0);
+    QTest::keyClick(tabs, Qt::Key_Left);
+    QCOMPARE(f->Manager->currentIndex(), 6);
+    QTest::keyClick(tabs, Qt::Key_Up);
+    QCOMPARE(f->Manager->currentIndex(), 5);
+    QTest::keyClick(tabs, Qt::Key_Down);
+    QCOMPARE(f->Manager->currentIndex(), 6);
+}
+
+void MainWindowTest::uncaughtErrorShowsTheBoxAndTheWindowStaysUsable() {
+    FormFixture f(mod_.path());
+    auto* trigger = new QPushButton(QStringLiteral("fail"), f->Panel2);
+    connectGuarded(trigger, &QPushButton::clicked, &f.form(),
+                   [] { throw TarvenError(QStringLiteral("Cannot create file x")); });
+    {
+        MessageBoxAnswerer answer;
+        QTest::mouseClick(trigger, Qt::LeftButton);
+        QCOMPARE(answer.seen().size(), 1);
+        QCOMPARE(answer.seen().at(0).title, QStringLiteral(":: Tarven ::"));
+        QCOMPARE(answer.seen().at(0).text, QStringLiteral("Cannot create file x."));
+        QCOMPARE(answer.seen().at(0).icon, QMessageBox::Critical);
+        QCOMPARE(answer.seen().at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+    // Still usable: a page accelerator works and the console still takes lines.
+    QTest::keyClick(f->qclista, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageCmd));
+    f->addLog(QStringLiteral("after"));
+    QCOMPARE(f.newLogLines(), QStringList{QStringLiteral("after")});
+}
+
+void MainWindowTest::fullStopRule_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("letter") << "Access denied" << "Access denied.";
+    QTest::addRow("full stop") << "Done." << "Done.";
+    QTest::addRow("quote") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
+    QTest::addRow("closing parenthesis, code 41") << "Failed (disk)" << "Failed (disk)";
+    QTest::addRow("blank, code 32") << "Trailing " << "Trailing ";
+    QTest::addRow("slash, code 47") << "path/" << "path/.";
+    QTest::addRow("empty") << "" << "";
+}
+
+void MainWindowTest::fullStopRule() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(withFullStop(message), shown);
+}
+
+void MainWindowTest::editPageLayoutGrowsTheEditor() {
+    FormFixture f(mod_.path());
+    f->Manager->setCurrentIndex(TForm1::PageEdit);
+    QApplication::processEvents();
+    const QSize editorBefore = f->qcedit->size();
+    const QRect comBefore = f->com->geometry();
+    const int toolsWidth = f->Panel11->width();
+    f->resize(1200, 800);
+    QApplication::processEvents();
+    QCOMPARE(f->qcedit->width(), editorBefore.width() + 1200 - 887);
+    QCOMPARE(f->qcedit->height(), editorBefore.height() + 800 - 556);
+    QCOMPARE(f->com->geometry(), comBefore);
+    QCOMPARE(f->Panel11->width(), toolsWidth);
+    QCOMPARE(f->Panel1->width(), 129);
+    QCOMPARE(f->Panel11->geometry().right(), f->Panel9->width() - 1);
+}
+
+TARVEN_TEST(MainWindowTest);
+#include "main_window_test.moc"

@@ -1,0 +1,40 @@
+// Renders the main window offscreen and saves one picture per page of the main notebook (and
+// of the Help notebook), so a change to the layout can be looked at without a display.
+//   grab_pages OUTPUT_DIR [WORKING_DIR]
+#include "app/tform1.h"
+#include "platform/controls/notebook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    if (argc < 2) {
+        qWarning("usage: grab_pages OUTPUT_DIR [WORKING_DIR]");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    if (argc > 2)
+        QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+
+    TForm1 window;
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    for (int page = 0; page < window.Manager->count(); ++page) {
+        window.Manager->setCurrentIndex(page);
+        QApplication::processEvents();
+        window.grab().save(QStringLiteral("%1/page%2.png").arg(out).arg(page));
+    }
+    window.Manager->setCurrentIndex(TForm1::PageHelp);
+    for (int page = 0; page < window.TabbedNotebook2->count(); ++page) {
+        window.TabbedNotebook2->setCurrentIndex(page);
+        QApplication::processEvents();
+        window.grab().save(QStringLiteral("%1/help%2.png").arg(out).arg(page));
+    }
+    return 0;
+}
