@@ -1,0 +1,467 @@
+// Checks of the reference texts of the Help notebook: their bytes, the
+// facts of the QuakeC manual pages against the table in reference_facts.h,
+// and the example programs against a real QuakeC compiler.
+
+#include "reference_facts.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#ifndef TARVEN_REFERENCE_DIR
+#error "TARVEN_REFERENCE_DIR must name the src/reference folder"
+#endif
+#ifndef TARVEN_REFERENCE_FIXTURES
+#error "TARVEN_REFERENCE_FIXTURES must name the tests/reference/fixtures folder"
+#endif
+#ifndef FTEQCC
+#define FTEQCC ""
+#endif
+
+namespace {
+
+const QStringList kPages = {
+    "console.txt",   "qcman_index.txt", "qcman_lex.txt", "qcman_builtin.txt", "qcman_defs.txt",
+    "qcman_misc.txt", "qcman_exampl.txt", "qsg_ext.txt", "tqscript.txt",     "minihelp.txt",
+    "tomazq.txt",    "charset.txt",     "mapstq.txt",
+};
+
+QString textsDir() { return QStringLiteral(TARVEN_REFERENCE_DIR "/texts"); }
+
+QByteArray readPage(const QString &name)
+{
+    QFile file(textsDir() + '/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The pages are CR LF text; the lines without their ends.
+QList<QByteArray> pageLines(const QString &name)
+{
+    QByteArray bytes = readPage(name);
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    return bytes.split('\n');
+}
+
+QList<QByteArray> strippedLines(const QString &name)
+{
+    QList<QByteArray> lines = pageLines(name);
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+QString normalised(QString text)
+{
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    text.replace(QStringLiteral("( "), QStringLiteral("("));
+    text.replace(QStringLiteral(" )"), QStringLiteral(")"));
+    text.replace(QStringLiteral(" ("), QStringLiteral("("));
+    return text.trimmed();
+}
+
+const reference_facts::Builtin *builtinNamed(const QString &name)
+{
+    for (const auto &b : reference_facts::kBuiltins)
+        if (QLatin1String(b.name.data(), qsizetype(b.name.size())) == name)
+            return &b;
+    return nullptr;
+}
+
+const reference_facts::Constant *constantNamed(const QString &name)
+{
+    for (const auto &c : reference_facts::kConstants)
+        if (QLatin1String(c.name.data(), qsizetype(c.name.size())) == name)
+            return &c;
+    return nullptr;
+}
+
+// A whole built-in declaration on one line: "type(params) name = #n;".
+const QRegularExpression kBuiltinLine(
+    QStringLiteral("^\\s*((?:void|float|vector|string|entity)\\s*\\([^)]*\\)\\s*(\\w+)\\s*=\\s*#(\\d+)\\s*;)"));
+// Any "name = #n;" on a line, for pages that list several per line.
+const QRegularExpression kBuiltinAnywhere(QStringLiteral("\\b(\\w+)\\s*=\\s*#(\\d+)\\s*;"));
+const QRegularExpression kFloatConstant(QStringLiteral("^float\\s+(\\w+)\\s*=\\s*(-?\\d+)\\s*;"));
+const QRegularExpression kVectorConstant(QStringLiteral("^vector\\s+(\\w+)\\s*=\\s*'([^']*)'\\s*;"));
+
+struct Example {
+    int number = 0;
+    QString title;
+    QString source;
+    int beginLine = 0;
+    int endLine = 0;
+};
+
+QList<Example> examples()
+{
+    static const QRegularExpression begin(QStringLiteral("^// ---- Example (\\d+): (.+) ----$"));
+    static const QRegularExpression end(QStringLiteral("^// ---- end of example (\\d+) ----$"));
+    QList<Example> found;
+    Example *open = nullptr;
+    const QList<QByteArray> lines = strippedLines(QStringLiteral("qcman_exampl.txt"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = QString::fromLatin1(lines[i]);
+        if (auto m = begin.match(line); m.hasMatch()) {
+            found.append({m.captured(1).toInt(), m.captured(2), {}, i + 1, 0});
+            open = &found.last();
+        } else if (auto e = end.match(line); e.hasMatch()) {
+            if (open && e.captured(1).toInt() == open->number)
+                open->endLine = i + 1;
+            open = nullptr;
+        } else if (open) {
+            open->source += line + '\n';
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class ReferenceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pageBytes_data();
+    void pageBytes();
+    void resourceFileListsEveryPage();
+    void miniHelpIsExact();
+    void charsetFollowsTheRule();
+    void builtinDeclarationsMatchTheTable_data();
+    void builtinDeclarationsMatchTheTable();
+    void builtinPageHasEveryIdBuiltin();
+    void extensionNumbersMatchTheTable_data();
+    void extensionNumbersMatchTheTable();
+    void constantsMatchTheTable_data();
+    void constantsMatchTheTable();
+    void defsPageDefinesEveryGroup();
+    void examplesAreMarked();
+    void exampleCompiles_data();
+    void exampleCompiles();
+};
+
+void ReferenceTest::pageBytes_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QString &page : kPages)
+        QTest::addRow("%s", qPrintable(page)) << page;
+}
+
+// Every page is Windows-1252 text with CR LF line ends; only the coloured
+// letters page may use bytes above 127. A page saved with LF ends or as
+// UTF-8 shows broken lines or stray accents in the memo.
+void ReferenceTest::pageBytes()
+{
+    QFETCH(QString, page);
+    const QByteArray bytes = readPage(page);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(page + " is missing or empty"));
+    QVERIFY2(bytes.endsWith("\r\n"), "the last line must end in CR LF");
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const int line = int(bytes.left(i).count('\n')) + 1;
+        if (c == '\n')
+            QVERIFY2(i > 0 && bytes[i - 1] == '\r', qPrintable(QString("bare LF at line %1").arg(line)));
+        else if (c == '\r')
+            QVERIFY2(i + 1 < bytes.size() && bytes[i + 1] == '\n',
+                     qPrintable(QString("bare CR at line %1").arg(line)));
+        else if (c == '\t' || c < 32)
+            QFAIL(qPrintable(QString("control byte %1 at line %2").arg(c).arg(line)));
+        else if (c > 127 && page != QLatin1String("charset.txt"))
+            QFAIL(qPrintable(QString("byte %1 above ASCII at line %2").arg(c).arg(line)));
+    }
+}
+
+// The notebook finds the pages as :/reference/<name>; a page missing from
+// the resource file or listed under another alias would show empty.
+void ReferenceTest::resourceFileListsEveryPage()
+{
+    QFile qrc(QStringLiteral(TARVEN_REFERENCE_DIR "/reference.qrc"));
+    QVERIFY(qrc.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&qrc);
+    QHash<QString, QString> aliases;
+    QString prefix;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("qresource"))
+            prefix = xml.attributes().value("prefix").toString();
+        if (xml.isStartElement() && xml.name() == QLatin1String("file")) {
+            const QString alias = xml.attributes().value("alias").toString();
+            aliases.insert(alias, xml.readElementText());
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(prefix, QStringLiteral("/reference"));
+    QCOMPARE(aliases.size(), kPages.size());
+    for (const QString &page : kPages) {
+        QCOMPARE(aliases.value(page), "texts/" + page);
+        QVERIFY2(QFile::exists(textsDir() + '/' + page), qPrintable(page));
+    }
+}
+
+// The short help is given word for word, blanks at the line ends included.
+void ReferenceTest::miniHelpIsExact()
+{
+    const QList<QByteArray> expected = {
+        "::TARVEN::  Mini help",
+        "",
+        " TARVEN as a NO-SESION text editor, this concept remove the need for openfile ",
+        " save files dialogs and make very easy to work with multiple files.",
+        " You click the file you want to change and write text for it. Clicking in other file you can",
+        " see a preview... if you dbl click, you change to it, and save the last.",
+        "",
+        " Tryit.",
+    };
+    QCOMPARE(strippedLines(QStringLiteral("minihelp.txt")), expected);
+}
+
+// Seventeen labels padded to one column, "= ", the same words with 128
+// added to each letter; then the capitals and the small letters, plain
+// and raised. A look-alike Unicode letter or a raised blank breaks it.
+void ReferenceTest::charsetFollowsTheRule()
+{
+    const QList<QByteArray> lines = strippedLines(QStringLiteral("charset.txt"));
+    QCOMPARE(lines.size(), 23);
+    auto raised = [](const QByteArray &plain) {
+        QByteArray out = plain;
+        for (char &c : out)
+            if (c != ' ')
+                c = char(static_cast<unsigned char>(c) + 128);
+        return out;
+    };
+    qsizetype column = -1;
+    for (int i = 0; i < 17; ++i) {
+        const QByteArray &line = lines[i];
+        const qsizetype eq = line.indexOf("= ");
+        QVERIFY2(eq > 0, qPrintable(QString("line %1 has no \"= \"").arg(i + 1)));
+        if (column < 0)
+            column = eq;
+        QCOMPARE(eq, column);
+        const QByteArray label = line.left(eq);
+        const QByteArray word = label.trimmed();
+        QVERIFY2(!word.isEmpty(), qPrintable(QString("line %1 has no label").arg(i + 1)));
+        QVERIFY(label.startsWith(word));
+        QVERIFY2(label.mid(word.size()).count(' ') == label.size() - word.size(),
+                 "labels are padded with blanks only");
+        for (char c : word)
+            QVERIFY2(c == ' ' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'),
+                     "labels hold letters and blanks");
+        QCOMPARE(line.mid(eq + 2), raised(word));
+    }
+    const QByteArray capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const QByteArray small = "abcdefghijklmnopqrstuvwxyz";
+    QCOMPARE(lines[17], QByteArray());
+    QCOMPARE(lines[18], capitals);
+    QCOMPARE(lines[19], raised(capitals));
+    QCOMPARE(lines[20], QByteArray());
+    QCOMPARE(lines[21], small);
+    QCOMPARE(lines[22], raised(small));
+    QCOMPARE(static_cast<unsigned char>(lines[19][0]), 0xC1);
+}
+
+void ReferenceTest::builtinDeclarationsMatchTheTable_data()
+{
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    for (const QString &page : {QStringLiteral("qcman_builtin.txt"), QStringLiteral("qcman_misc.txt"),
+                               QStringLiteral("qcman_exampl.txt")}) {
+        const QList<QByteArray> lines = strippedLines(page);
+        for (int i = 0; i < lines.size(); ++i) {
+            const auto m = kBuiltinLine.match(QString::fromLatin1(lines[i]));
+            if (m.hasMatch())
+                QTest::addRow("%s:%d %s", qPrintable(page), i + 1, qPrintable(m.captured(2)))
+                    << m.captured(1) << m.captured(2) << m.captured(3).toInt();
+        }
+    }
+}
+
+// Every built-in declared on the manual pages carries id's number and
+// parameters; a wrong number calls another engine routine.
+void ReferenceTest::builtinDeclarationsMatchTheTable()
+{
+    QFETCH(QString, declaration);
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    const auto *known = builtinNamed(name);
+    QVERIFY2(known, qPrintable(name + " is not a built-in of the table"));
+    QCOMPARE(number, known->number);
+    QVERIFY2(!known->declaration.empty(), qPrintable(name + " is an extension: declare it on QSG_EXT"));
+    QCOMPARE(normalised(declaration),
+             normalised(QString::fromLatin1(known->declaration.data(), qsizetype(known->declaration.size()))));
+}
+
+// The chapter on built-ins lists all of id's built-ins, each declared.
+void ReferenceTest::builtinPageHasEveryIdBuiltin()
+{
+    QSet<QString> declared;
+    for (const QByteArray &line : strippedLines(QStringLiteral("qcman_builtin.txt")))
+        if (const auto m = kBuiltinLine.match(QString::fromLatin1(line)); m.hasMatch())
+            declared.insert(m.captured(2));
+    for (const auto &b : reference_facts::kBuiltins)
+        if (!b.declaration.empty())
+            QVERIFY2(declared.contains(QString::fromLatin1(b.name.data(), qsizetype(b.name.size()))),
+                     b.name.data());
+}
+
+void ReferenceTest::extensionNumbersMatchTheTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    for (const QString &page : {QStringLiteral("qsg_ext.txt"), QStringLiteral("qcman_builtin.txt")}) {
+        const QList<QByteArray> lines = strippedLines(page);
+        for (int i = 0; i < lines.size(); ++i) {
+            auto it = kBuiltinAnywhere.globalMatch(QString::fromLatin1(lines[i]));
+            while (it.hasNext()) {
+                const auto m = it.next();
+                QTest::addRow("%s:%d %s", qPrintable(page), i + 1, qPrintable(m.captured(1)))
+                    << m.captured(1) << m.captured(2).toInt();
+            }
+        }
+    }
+}
+
+// Every "name = #n;" on the extensions page (and any on the built-in page)
+// gives the number the engines use for that name.
+void ReferenceTest::extensionNumbersMatchTheTable()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    int expected = -1;
+    if (const auto *b = builtinNamed(name))
+        expected = b->number;
+    for (const auto &e : reference_facts::kExtensionBuiltins)
+        if (QLatin1String(e.name.data(), qsizetype(e.name.size())) == name)
+            expected = e.number;
+    QVERIFY2(expected >= 0, qPrintable(name + " is not in the table"));
+    QCOMPARE(number, expected);
+}
+
+void ReferenceTest::constantsMatchTheTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("isVector");
+    for (const QString &page : {QStringLiteral("qcman_defs.txt"), QStringLiteral("qcman_misc.txt"),
+                               QStringLiteral("tomazq.txt"), QStringLiteral("qsg_ext.txt")}) {
+        const QList<QByteArray> lines = strippedLines(page);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString line = QString::fromLatin1(lines[i]).trimmed();
+            // tomazq.txt writes two definitions on one line
+            static const QRegularExpression anyFloat(QStringLiteral("float\\s+(\\w+)\\s*=\\s*(-?\\d+)\\s*;"));
+            auto it = anyFloat.globalMatch(line);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                QTest::addRow("%s:%d %s", qPrintable(page), i + 1, qPrintable(m.captured(1)))
+                    << m.captured(1) << m.captured(2) << false;
+            }
+            if (const auto v = kVectorConstant.match(line); v.hasMatch())
+                QTest::addRow("%s:%d %s", qPrintable(page), i + 1, qPrintable(v.captured(1)))
+                    << v.captured(1) << v.captured(2) << true;
+        }
+    }
+}
+
+// Every constant the pages define has the value of defs.qc (or of the
+// engine, for the spawn flags and message numbers the stock file omits).
+void ReferenceTest::constantsMatchTheTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, isVector);
+    if (isVector) {
+        for (const auto &v : reference_facts::kVectorConstants)
+            if (QLatin1String(v.name.data(), qsizetype(v.name.size())) == name) {
+                QCOMPARE(value, QString::fromLatin1(v.value.data(), qsizetype(v.value.size())));
+                return;
+            }
+        QFAIL(qPrintable(name + " is not in the table"));
+    }
+    const auto *known = constantNamed(name);
+    QVERIFY2(known, qPrintable(name + " is not in the table"));
+    QCOMPARE(value.toInt(), known->value);
+}
+
+// The Defs page is the full list of its groups: none may be left out.
+void ReferenceTest::defsPageDefinesEveryGroup()
+{
+    QSet<QString> defined;
+    for (const QByteArray &line : strippedLines(QStringLiteral("qcman_defs.txt")))
+        if (const auto m = kFloatConstant.match(QString::fromLatin1(line)); m.hasMatch())
+            defined.insert(m.captured(1));
+    for (const auto &c : reference_facts::kConstants) {
+        const QString name = QString::fromLatin1(c.name.data(), qsizetype(c.name.size()));
+        bool inGroup = false;
+        for (const auto group : reference_facts::kDefsPageGroups)
+            inGroup = inGroup || name.startsWith(QLatin1String(group.data(), qsizetype(group.size())));
+        for (const auto other : reference_facts::kNotOnDefsPage)
+            inGroup = inGroup && name != QLatin1String(other.data(), qsizetype(other.size()));
+        if (inGroup)
+            QVERIFY2(defined.contains(name), qPrintable(name + " is missing on the Defs page"));
+    }
+}
+
+// The page promises six programs, numbered in order, each between a start
+// and an end mark; a mark typed wrongly would silently drop a program
+// from the compile check below.
+void ReferenceTest::examplesAreMarked()
+{
+    const QList<Example> found = examples();
+    QList<int> numbers;
+    for (const Example &e : found) {
+        numbers.append(e.number);
+        QVERIFY2(e.endLine > e.beginLine, qPrintable(QString("example %1 has no end mark").arg(e.number)));
+        QVERIFY2(!e.source.trimmed().isEmpty(), qPrintable(QString("example %1 is empty").arg(e.number)));
+    }
+    QCOMPARE(numbers, (QList<int>{1, 2, 3, 4, 5, 6}));
+}
+
+void ReferenceTest::exampleCompiles_data()
+{
+    QTest::addColumn<QString>("source");
+    for (const Example &e : examples())
+        QTest::addRow("example %d: %s", e.number, qPrintable(e.title)) << e.source;
+}
+
+// Each program compiles, alone beside the minimal defs.qc, with fteqcc.
+void ReferenceTest::exampleCompiles()
+{
+    QFETCH(QString, source);
+    QString compiler = QStringLiteral(FTEQCC);
+    if (compiler.isEmpty() || !QFileInfo(compiler).isExecutable())
+        compiler = QStandardPaths::findExecutable(QStringLiteral("fteqcc"));
+    if (compiler.isEmpty())
+        QSKIP("fteqcc is not installed (Debian package fteqcc); the example programs were not compiled");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/defs.qc"), dir.filePath("defs.qc")));
+    QFile example(dir.filePath("example.qc"));
+    QVERIFY(example.open(QIODevice::WriteOnly));
+    example.write(source.toLatin1());
+    example.close();
+    QFile src(dir.filePath("progs.src"));
+    QVERIFY(src.open(QIODevice::WriteOnly));
+    src.write("progs.dat\ndefs.qc\nexample.qc\n");
+    src.close();
+
+    QProcess qcc;
+    qcc.setWorkingDirectory(dir.path());
+    qcc.setProcessChannelMode(QProcess::MergedChannels);
+    qcc.start(compiler, {QStringLiteral("-src"), dir.path()});
+    QVERIFY2(qcc.waitForFinished(60000), "fteqcc did not finish");
+    const QString output = QString::fromLocal8Bit(qcc.readAll());
+    QVERIFY2(qcc.exitStatus() == QProcess::NormalExit && qcc.exitCode() == 0, qPrintable(output));
+    QVERIFY2(QFile::exists(dir.filePath("progs.dat")), qPrintable(output));
+}
+
+QTEST_MAIN(ReferenceTest)
+#include "reference_test.moc"
