@@ -1,13 +1,23 @@
-// Start-up: constructing and showing the main window in a directory of 500 files until its
-// first paint, beside the floor of an empty QMainWindow in the same run.
+// Start-up, as the user meets it: from launching the program until the main window's first
+// paint, in a directory of 500 files, beside the floor of a program that shows an empty
+// QMainWindow, both measured in the same run as whole processes (the bench starts itself in a
+// child mode). The in-process cost of constructing and showing the window is measured too.
 #include "bench_main.h"
 
 #include "app/tform1.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QProcess>
+#include <cstring>
 
 namespace {
+
+QString& executable() {
+    static QString path;
+    return path;
+}
 
 QTemporaryDir& modDirectory() {
     static QTemporaryDir dir;
@@ -24,7 +34,47 @@ QTemporaryDir& modDirectory() {
     return dir;
 }
 
-void BM_EmptyWindowFloor(benchmark::State& state) {
+// Quits the event loop at the first paint of a window.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+template <class Window> int runChild(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    Window window;
+    FirstPaint paint(&window);
+    window.show();
+    return QApplication::exec();
+}
+
+void runProcess(benchmark::State& state, const char* mode) {
+    for (auto _ : state) {
+        QProcess child;
+        child.setWorkingDirectory(modDirectory().path());
+        child.start(executable(), {QString::fromLatin1(mode)});
+        if (!child.waitForFinished(30000) || child.exitCode() != 0)
+            state.SkipWithError("child did not reach its first paint");
+    }
+}
+
+void BM_ProcessEmptyWindowFloor(benchmark::State& state) { runProcess(state, "--child-empty"); }
+BENCHMARK(BM_ProcessEmptyWindowFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_ProcessStartupIn500Files(benchmark::State& state) { runProcess(state, "--child-form"); }
+BENCHMARK(BM_ProcessStartupIn500Files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_InProcessEmptyWindow(benchmark::State& state) {
     for (auto _ : state) {
         QMainWindow window;
         window.resize(887, 556);
@@ -32,9 +82,9 @@ void BM_EmptyWindowFloor(benchmark::State& state) {
         paintNow(window);
     }
 }
-BENCHMARK(BM_EmptyWindowFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InProcessEmptyWindow)->Unit(benchmark::kMillisecond);
 
-void BM_StartupIn500Files(benchmark::State& state) {
+void BM_InProcessFormIn500Files(benchmark::State& state) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(modDirectory().path());
     for (auto _ : state) {
@@ -44,8 +94,21 @@ void BM_StartupIn500Files(benchmark::State& state) {
     }
     QDir::setCurrent(before);
 }
-BENCHMARK(BM_StartupIn500Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InProcessFormIn500Files)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-TARVEN_BENCH_MAIN()
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--child-empty") == 0)
+        return runChild<QMainWindow>(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--child-form") == 0)
+        return runChild<TForm1>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    executable() = QCoreApplication::applicationFilePath();
+    modDirectory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

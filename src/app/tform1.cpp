@@ -218,7 +218,7 @@ bool TForm1::handleAccelerator(QKeyEvent* event, bool execute) {
     const QChar letter(event->key());
     // Search order: the left notebook, then Manager, then the Help notebook while it shows.
     QList<Notebook*> order = {TabbedNotebook1, Manager};
-    if (Manager->currentIndex() == PageHelp)
+    if (Manager->currentIndex() == PageHelp && TabbedNotebook2)
         order << TabbedNotebook2;
     for (Notebook* notebook : order) {
         const int page = notebook->pageWithAccelerator(letter);

@@ -123,7 +123,7 @@ public:
     QLabel* Label7 = nullptr;
     tarven::EditBox* argqcc = nullptr;
 
-    // Page "&Help"
+    // Page "&Help" (made when the page first shows: see ensureHelpNotebook)
     tarven::Notebook* TabbedNotebook2 = nullptr;
     tarven::Memo* Memo1 = nullptr;
     tarven::Memo* Memo2 = nullptr;
@@ -214,6 +214,10 @@ private:
     void buildCmdPage(QWidget* page);
     void buildGoPage(QWidget* page);
     void buildHelpPage(QWidget* page);
+public:
+    // Makes the Help notebook and its memos; done when the "&Help" page first shows.
+    void ensureHelpNotebook();
+private:
     void buildPopupMenus();
     // All wiring of events in one place.
     void bindEvents();
@@ -222,6 +226,7 @@ private:
     bool handleAccelerator(QKeyEvent* event, bool execute);
 
     bool shown_ = false;
+    QWidget* helpPage_ = nullptr;
 };
 
 extern TForm1* Form1;

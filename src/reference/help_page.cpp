@@ -4,9 +4,12 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/fonts.h"
+#include "platform/text/text_file.h"
 
 #include <QFile>
 #include <QVBoxLayout>
+#include <iterator>
+#include <memory>
 
 using namespace tarven;
 
@@ -42,14 +45,28 @@ const HelpPageDesign helpPages[] = {
 } // namespace
 
 void TForm1::buildHelpPage(QWidget* page) {
+    // The notebook and its texts are made when the page first shows: they are the largest part
+    // of the window and nobody needs them at start-up.
+    helpPage_ = page;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    TabbedNotebook2 = new Notebook(page);
+    auto build = std::make_shared<QMetaObject::Connection>();
+    *build = connect(Manager, &QTabWidget::currentChanged, this, [this, build](int shown) {
+        if (shown != PageHelp)
+            return;
+        disconnect(*build);
+        ensureHelpNotebook();
+    });
+}
+
+void TForm1::ensureHelpNotebook() {
+    if (TabbedNotebook2)
+        return;
+    TabbedNotebook2 = new Notebook(helpPage_);
     TabbedNotebook2->setObjectName(QStringLiteral("TabbedNotebook2"));
     TabbedNotebook2->tabBar()->setFont(designFont(QStringLiteral("MS Sans Serif"), 8));
-    layout->addWidget(TabbedNotebook2);
 
-    Memo* memos[13] = {};
+    Memo* memos[std::size(helpPages)] = {};
     int at = 0;
     for (const HelpPageDesign& design : helpPages) {
         QWidget* tab = TabbedNotebook2->addPage(QString::fromLatin1(design.caption),
@@ -65,7 +82,7 @@ void TForm1::buildHelpPage(QWidget* page) {
                                      design.bold ? Weight::Bold : Weight::Normal));
         QFile text(QStringLiteral(":/reference/") + QLatin1String(design.resource));
         if (text.open(QIODevice::ReadOnly))
-            memo->setPlainText(QString::fromLatin1(text.readAll()).remove(u'\r'));
+            memo->setPlainText(text::normalizeLineBreaks(text::decodeWindows1252(text.readAll())));
         auto* tabLayout = new QVBoxLayout(tab);
         tabLayout->setContentsMargins(0, 0, 0, 0);
         tabLayout->addWidget(memo);
@@ -85,4 +102,5 @@ void TForm1::buildHelpPage(QWidget* page) {
     Memo12 = memos[11];
     Memo13 = memos[12];
     TabbedNotebook2->setCurrentIndex(4);
+    helpPage_->layout()->addWidget(TabbedNotebook2);
 }

@@ -89,6 +89,7 @@ void MainWindowTest::controlsCarryTheirDesignNamesAndKinds() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     FormFixture f(mod_.path());
+    f->Manager->setCurrentIndex(TForm1::PageHelp); // the Help notebook is made on first show
     const QList<QWidget*> found = f->findChildren<QWidget*>(name);
     QCOMPARE(found.size(), 1);
     QVERIFY2(found.first()->inherits(kind.toLatin1()), qPrintable(name + " is not a " + kind));
@@ -101,7 +102,9 @@ void MainWindowTest::startState() {
     QCOMPARE(QApplication::applicationName(), QStringLiteral(":: Tarven ::"));
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageGo));
     QCOMPARE(f->TabbedNotebook1->currentIndex(), 0);
+    f->Manager->setCurrentIndex(TForm1::PageHelp);
     QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+    f->Manager->setCurrentIndex(TForm1::PageGo);
     QVERIFY(f->auto_->isChecked());
     QCOMPARE(f->FilterComboBox1->currentText(), QStringLiteral("All files (*.*)"));
     QCOMPARE(f->com->count(), 0);
@@ -257,8 +260,15 @@ void MainWindowTest::helpLettersActOnlyWhileHelpShows() {
     f->qcedit->setFocus();
     QTest::keyClick(f->qcedit, Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+    QVERIFY(!f->TabbedNotebook2); // never shown, so never made
 
+    QTest::keyClick(f->qcedit, Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+    f->Manager->setCurrentIndex(TForm1::PageEdit);
+    f->qcedit->setFocus();
+    QTest::keyClick(f->qcedit, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
     QTest::keyClick(f->qcedit, Qt::Key_H, Qt::AltModifier);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
     const struct {

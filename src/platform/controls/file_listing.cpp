@@ -1,10 +1,16 @@
 #include "platform/controls/file_listing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace tarven::listing {
 
@@ -21,8 +27,14 @@ QStringList splitMask(const QString& mask) {
 bool matchesPattern(const QString& name, const QString& pattern) {
     if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
         return true;
-    const QString re = QRegularExpression::wildcardToRegularExpression(
-        pattern);
+    // The usual masks ("*.qc", "progs.src") need no regular expression.
+    const QStringView rest = QStringView(pattern).mid(1);
+    const bool wildRest = rest.contains(u'*') || rest.contains(u'?') || rest.contains(u'[');
+    if (pattern.startsWith(u'*') && !wildRest)
+        return name.endsWith(rest, Qt::CaseInsensitive);
+    if (!pattern.contains(u'*') && !pattern.contains(u'?') && !pattern.contains(u'['))
+        return name.compare(pattern, Qt::CaseInsensitive) == 0;
+    const QString re = QRegularExpression::wildcardToRegularExpression(pattern);
     static thread_local QString lastPattern;
     static thread_local QRegularExpression compiled;
     if (lastPattern != re) {
@@ -39,10 +51,49 @@ void sortCaseBlind(QStringList& names) {
     });
 }
 
+namespace {
+
+enum class EntryKind { Files, Directories };
+
+// The names of a directory's visible entries of one kind. On Unix the directory is read once
+// with the entry types it reports, so a list of hundreds of files costs no stat per file; links
+// count as what they point to, and a broken link as nothing.
+QStringList visibleEntries(const QString& directory, EntryKind kind) {
+#ifdef Q_OS_UNIX
+    QStringList names;
+    const QByteArray encoded = QFile::encodeName(directory);
+    DIR* stream = ::opendir(encoded.constData());
+    if (!stream)
+        return names;
+    while (const dirent* entry = ::readdir(stream)) {
+        if (entry->d_name[0] == '.')
+            continue; // hidden, and "." and ".."
+        bool isDir = entry->d_type == DT_DIR;
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            const QByteArray full = encoded + '/' + entry->d_name;
+            if (::stat(full.constData(), &st) != 0)
+                continue;
+            isDir = S_ISDIR(st.st_mode);
+            isFile = S_ISREG(st.st_mode);
+        }
+        if ((kind == EntryKind::Files && isFile) || (kind == EntryKind::Directories && isDir))
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(stream);
+    return names;
+#else
+    const QDir::Filters filter = kind == EntryKind::Files ? QDir::Files : QDir::Dirs;
+    return QDir(directory).entryList(filter | QDir::NoDotAndDotDot, QDir::NoSort);
+#endif
+}
+
+} // namespace
+
 QStringList listFiles(const QString& directory, const QString& mask) {
     const QStringList patterns = splitMask(mask);
-    QDir dir(directory);
-    const QStringList all = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QStringList all = visibleEntries(directory, EntryKind::Files);
     QStringList names;
     QSet<QString> taken;
     for (const QString& pattern : patterns) {
@@ -58,7 +109,7 @@ QStringList listFiles(const QString& directory, const QString& mask) {
 }
 
 QStringList listSubdirectories(const QString& directory) {
-    QStringList names = QDir(directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList names = visibleEntries(directory, EntryKind::Directories);
     sortCaseBlind(names);
     return names;
 }
