@@ -178,6 +178,9 @@ public:
     void uptextKeyPress(QObject* Sender, QChar& Key);
     void syntaxcolorClick(QObject* Sender);
     void resetColor();
+    // The typing colour: the selection, or the text typed next at the caret, turns blue. The
+    // first step of the editor's key-down.
+    void typingColour();
     void codexKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
     void codexKeyPress(QObject* Sender, QChar& Key);
     void codexMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);

@@ -1,22 +1,316 @@
 #include "platform/controls/rich_edit.h"
 
 #include "platform/controls/edit_box.h"
+#include "platform/text/text_file.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace tarven {
+
+namespace {
+
+bool holdsLineBreak(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+QTextCharFormat boldStyle() {
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setFontItalic(false);
+    format.setFontUnderline(false);
+    format.setFontStrikeOut(false);
+    return format;
+}
+
+QTextCharFormat formatOf(const FormatRun& run) {
+    QTextCharFormat format = run.bold ? boldStyle() : QTextCharFormat();
+    if (run.colour.isValid())
+        format.setForeground(run.colour);
+    return format;
+}
+
+int clampInt(qint64 value, int low, int high) {
+    return static_cast<int>(std::clamp<qint64>(value, low, high));
+}
+
+} // namespace
 
 RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
 }
 
+// ---- Position mapping ----
+
+int RichEdit::fromDocumentPosition(int documentPos) const {
+    const QTextDocument* doc = document();
+    documentPos = std::clamp(documentPos, 0, doc->characterCount() - 1);
+    // Every line break before the position adds one character: the block number.
+    return documentPos + doc->findBlock(documentPos).blockNumber();
+}
+
+int RichEdit::toDocumentPosition(int pos) const {
+    const QTextDocument* doc = document();
+    if (pos <= 0)
+        return 0;
+    if (pos >= textLength())
+        return doc->characterCount() - 1;
+    // The last line that starts at or before pos; a line's start is its block position plus
+    // its number. Binary search over block numbers: O(log² n), no walk of the text.
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= pos)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(low);
+    const int offset = pos - (block.position() + low);
+    // Between carriage return and line feed: the end of the line.
+    return block.position() + std::min(offset, block.length() - 1);
+}
+
+// ---- Selection ----
+
+int RichEdit::SelStart() const {
+    return fromDocumentPosition(textCursor().selectionStart());
+}
+
+void RichEdit::setSelStart(int pos) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(toDocumentPosition(pos));
+    setTextCursor(cursor);
+}
+
+int RichEdit::SelLength() const {
+    const QTextCursor cursor = textCursor();
+    return fromDocumentPosition(cursor.selectionEnd()) - fromDocumentPosition(cursor.selectionStart());
+}
+
+void RichEdit::setSelLength(int length) {
+    const int start = SelStart();
+    const int end = clampInt(qint64(start) + std::max(length, 0), start, textLength());
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(toDocumentPosition(start));
+    cursor.setPosition(toDocumentPosition(end), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QString RichEdit::SelText() const {
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void RichEdit::setSelText(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text::normalizeLineBreaks(text));
+    setTextCursor(cursor);
+}
+
+// ---- Text and lines ----
+
+int RichEdit::textLength() const {
+    const QTextDocument* doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+int RichEdit::lineCount() const {
+    const QTextDocument* doc = document();
+    const int blocks = doc->blockCount();
+    return doc->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+}
+
+QString RichEdit::lineText(int line) const {
+    if (line < 0)
+        return {};
+    const QTextBlock block = document()->findBlockByNumber(line);
+    return block.isValid() ? block.text() : QString();
+}
+
+int RichEdit::lineOfPosition(int pos) const {
+    return document()->findBlock(toDocumentPosition(pos)).blockNumber();
+}
+
+int RichEdit::positionOfLine(int line) const {
+    if (line <= 0)
+        return 0;
+    const QTextBlock block = document()->findBlockByNumber(line);
+    return block.isValid() ? block.position() + line : textLength();
+}
+
+QString RichEdit::plainText() const {
+    // Raw, so that U+00A0 stays what it is.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+QString RichEdit::crlfText() const {
+    return plainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void RichEdit::setText(const QString& text) {
+    // setPlainText gives the new text the caret's format: start from none, so that a blue
+    // caret does not paint a whole new file blue.
+    setCurrentCharFormat(QTextCharFormat());
+    setPlainText(text::normalizeLineBreaks(text));
+}
+
+// ---- Search ----
+
+int RichEdit::findText(const QString& what, int start, int length) const {
+    if (what.isEmpty() || length <= 0)
+        return -1;
+    start = std::max(start, 0);
+    const qint64 end = std::min<qint64>(qint64(start) + length, textLength());
+    if (start + what.size() > end)
+        return -1;
+    if (holdsLineBreak(what)) {
+        const QString range = crlfText().mid(start, static_cast<qsizetype>(end - start));
+        const qsizetype hit = range.indexOf(what, 0, Qt::CaseInsensitive);
+        return hit < 0 ? -1 : start + static_cast<int>(hit);
+    }
+    // Without line breaks a match lies within one line: search line by line.
+    const QTextDocument* doc = document();
+    QTextBlock block = doc->findBlock(toDocumentPosition(start));
+    int number = block.blockNumber();
+    int from = start - (block.position() + number);
+    for (; block.isValid(); block = block.next(), ++number, from = 0) {
+        const qint64 lineStart = block.position() + number;
+        if (lineStart + what.size() > end)
+            return -1;
+        const qsizetype hit = block.text().indexOf(what, from, Qt::CaseInsensitive);
+        if (hit >= 0)
+            return lineStart + hit + what.size() <= end ? static_cast<int>(lineStart + hit) : -1;
+    }
+    return -1;
+}
+
+// ---- Formats ----
+
+void RichEdit::setSelectionColor(const QColor& colour) {
+    QTextCharFormat format;
+    format.setForeground(colour);
+    mergeCurrentCharFormat(format);
+}
+
+void RichEdit::setSelectionBold() {
+    mergeCurrentCharFormat(boldStyle());
+}
+
+void RichEdit::setDefaultColor(const QColor& colour) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, colour);
+    setPalette(colours);
+}
+
+QColor RichEdit::defaultColor() const {
+    return palette().color(QPalette::Text);
+}
+
+QTextDocument* RichEdit::newDocument() {
+    auto* doc = new QTextDocument(this);
+    doc->setUndoRedoEnabled(false);
+    const QTextDocument* old = document();
+    doc->setDefaultFont(old->defaultFont());
+    doc->setDefaultTextOption(old->defaultTextOption());
+    doc->setDocumentMargin(old->documentMargin());
+    return doc;
+}
+
+void RichEdit::adoptDocument(QTextDocument* doc) {
+    // The layout goes on last, so that building the text laid out nothing.
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    doc->setUndoRedoEnabled(true);
+    QPointer<QTextDocument> old = document();
+    setDocument(doc);
+    // Documents made here are the editor's children; the first one belongs to Qt's control,
+    // which deletes it itself.
+    if (old && old->parent() == this)
+        delete old.data();
+}
+
+void RichEdit::setFormattedText(const QString& text, const std::vector<FormatRun>& runs) {
+    QTextDocument* doc = newDocument();
+    QTextCursor cursor(doc);
+    const QTextCharFormat plain;
+    int at = 0;
+    const auto size = static_cast<int>(text.size());
+    for (const FormatRun& run : runs) {
+        const int start = std::clamp(run.start, at, size);
+        const int end = std::clamp(run.start + run.length, start, size);
+        if (start > at)
+            cursor.insertText(text.mid(at, start - at), plain);
+        if (end > start)
+            cursor.insertText(text.mid(start, end - start), formatOf(run));
+        at = end;
+    }
+    if (at < size)
+        cursor.insertText(text.mid(at), plain);
+    adoptDocument(doc);
+}
+
+void RichEdit::mergeFormats(const std::vector<FormatRun>& runs) {
+    QTextDocument* doc = document();
+    const int size = doc->characterCount() - 1;
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    // One edit block: the layout hears of the change once, not once a run.
+    cursor.beginEditBlock();
+    for (const FormatRun& run : runs) {
+        const int start = std::clamp(run.start, 0, size);
+        const int end = std::clamp(run.start + run.length, start, size);
+        if (end == start)
+            continue;
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(formatOf(run));
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+}
+
+// ---- Files ----
+
+void RichEdit::loadFromFile(const QString& path) {
+    setText(text::readTextFile(path));
+}
+
+void RichEdit::saveToFile(const QString& path) const {
+    text::writeTextFile(path, plainText());
+}
+
+// ---- Events ----
+
 void RichEdit::keyPressEvent(QKeyEvent* event) {
     emit keyDown(event->key(), event->modifiers());
     const QChar key = characterOf(event);
     if (!key.isNull())
         emit keyPressed(key);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::ShiftModifier)) {
+        // Shift+Enter would put a line separator inside a line, which no file can hold and
+        // which the line positions would not count: make it a plain line break.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text(), event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -28,6 +322,19 @@ void RichEdit::mousePressEvent(QMouseEvent* event) {
 void RichEdit::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
     emit mouseUp(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void RichEdit::insertFromMimeData(const QMimeData* source) {
+    // Pasted text is plain text with this control's line breaks; a line separator or a lone
+    // carriage return from another program becomes a line break.
+    if (!source || !source->hasText() || isReadOnly())
+        return;
+    QString text = source->text();
+    text.replace(QChar::LineSeparator, u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text::normalizeLineBreaks(text));
+    setTextCursor(cursor);
 }
 
 } // namespace tarven

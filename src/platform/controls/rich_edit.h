@@ -1,13 +1,114 @@
 #pragma once
+#include <QColor>
 #include <QPlainTextEdit>
+#include <QString>
+#include <vector>
+
+class QTextDocument;
 
 namespace tarven {
 
+// One stretch of text of a document being built by RichEdit::setFormattedText. Positions and
+// lengths here are in the control's plain text, where a line break is the single '\n'.
+struct FormatRun {
+    int start = 0;
+    int length = 0;
+    bool bold = false;
+    QColor colour; // invalid: the default colour
+};
+
 // The code editor's control: plain text that shows stored character formats (bold, colour).
+//
+// Positions. Every position and length of this interface counts a line break as two characters
+// (carriage return and line feed), as the files on disk do; positions count from 0. A position
+// that falls between the two characters of a line break is taken as the end of that line. The
+// mapping to the document's own positions is O(log n), never a walk of the text.
+//
+// Lines. The control never wraps: its lines are the text's lines without their line breaks,
+// counted from 0. The line count leaves out an empty last line after a final line break (an
+// empty text has no lines; "a\nb" and "a\nb\n" both have 2).
+//
+// Text. Every character survives a load and a save (Windows-1252, see text/text_file.h): the
+// text is read from the document raw, never through toPlainText(), which turns U+00A0 into a
+// blank. Loading a file and the fast colouring are not undo steps: the undo history starts at
+// each load.
 class RichEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit RichEdit(QWidget* parent = nullptr);
+
+    // ---- Selection ----
+    // Start of the selection (its earlier end), or the caret when nothing is selected.
+    int SelStart() const;
+    // Puts the caret at pos (clamped to the text), collapsing the selection; brings it into view.
+    void setSelStart(int pos);
+    // Length of the selection, never negative.
+    int SelLength() const;
+    // Selects length characters from SelStart (clamped to the end of the text; a negative length
+    // selects nothing); the caret goes to the far end and is brought into view.
+    void setSelLength(int length);
+    // The selected text, line breaks as CR LF.
+    QString SelText() const;
+    // Replaces the selection (or inserts at the caret) with text, whose line breaks may be
+    // CR LF, CR or LF; the caret ends after the inserted text. An undo step, like typing.
+    void setSelText(const QString& text);
+
+    // ---- Text and lines ----
+    // Length of the whole text, a line break counting two.
+    int textLength() const;
+    int lineCount() const;
+    // Line i without its line break; empty for a line that does not exist.
+    QString lineText(int line) const;
+    // The line that holds a position (a position at the very end of a text that ends in a line
+    // break is on the empty line after it, line lineCount()).
+    int lineOfPosition(int pos) const;
+    // Position of the first character of a line (clamped: past the last line gives textLength()).
+    int positionOfLine(int line) const;
+    // The whole text with '\n' line breaks, every character as stored.
+    QString plainText() const;
+    // The whole text with CR LF line breaks, as the positions above count it.
+    QString crlfText() const;
+    // Replaces the whole text, unformatted; clears the undo history.
+    void setText(const QString& text);
+
+    // ---- Search ----
+    // First occurrence of what (letter case ignored, inside words too) that lies whole within
+    // the length characters from start (the range stops at the end of the text); its position,
+    // or -1 when there is none or what is empty. what may hold line breaks ("\r", "\r\n").
+    int findText(const QString& what, int start, int length) const;
+
+    // ---- Formats ----
+    // Colour of the selection; with nothing selected, the colour of the text typed next at the
+    // caret. The style is left as it was.
+    void setSelectionColor(const QColor& colour);
+    // Style of the selection (or of the text typed next): bold on, italic, underline and
+    // strike-out off. The colour is left as it was.
+    void setSelectionBold();
+    // Colour of text that has no colour of its own.
+    void setDefaultColor(const QColor& colour);
+    QColor defaultColor() const;
+
+    // Replaces the whole text with text ('\n' breaks) carrying the formats of runs, which must
+    // be in order and not overlap; text between runs is unformatted. Built away from the
+    // visible layout in one batch and not an undo step (the undo history is cleared). The
+    // caret goes to position 0.
+    void setFormattedText(const QString& text, const std::vector<FormatRun>& runs);
+    // Sets bold and colour on runs of the current text (document positions as in FormatRun;
+    // a run's invalid colour or false bold leaves that property as it was) in one batch, not
+    // an undo step (the undo history is cleared). The selection is left as it was.
+    void mergeFormats(const std::vector<FormatRun>& runs);
+
+    // ---- Files (through the text files layer) ----
+    // Replaces the whole text with the file's; throws TarvenError when it cannot be read, and
+    // the text is then unchanged. Clears the undo history.
+    void loadFromFile(const QString& path);
+    // Writes the whole text, every line ended by CR LF, replacing the file atomically; throws
+    // TarvenError when it cannot be written, and the file is then unchanged.
+    void saveToFile(const QString& path) const;
+
+    // ---- Position mapping (document positions count a line break as one) ----
+    int toDocumentPosition(int pos) const;
+    int fromDocumentPosition(int documentPos) const;
 
 signals:
     // Before the editor acts on a key.
@@ -22,6 +123,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Gives the editor a document built elsewhere, keeping the look of the old one.
+    void adoptDocument(QTextDocument* document);
+    QTextDocument* newDocument();
 };
 
 } // namespace tarven

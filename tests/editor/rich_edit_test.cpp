@@ -1,0 +1,222 @@
+// The code editor's control: positions that count a line break as two, lines, the case-blind
+// search, formats, and lossless files.
+#include "platform/controls/rich_edit.h"
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+using tarven::RichEdit;
+
+namespace {
+
+QTextCharFormat formatAt(const RichEdit& edit, int pos) {
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(edit.toDocumentPosition(pos) + 1);
+    return cursor.charFormat();
+}
+
+} // namespace
+
+class RichEditTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linesAndLengths_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("lines");
+        QTest::addRow("empty") << "" << 0 << 0;
+        QTest::addRow("one line") << "abc" << 3 << 1;
+        QTest::addRow("final break") << "ab\ncd\n" << 8 << 2;
+        QTest::addRow("no final break") << "ab\ncd" << 6 << 2;
+        QTest::addRow("only a break") << "\n" << 2 << 1;
+        QTest::addRow("empty lines") << "\n\n\nx" << 7 << 4;
+    }
+    void linesAndLengths() {
+        QFETCH(QString, text);
+        RichEdit edit;
+        edit.setText(text);
+        QFETCH(int, length);
+        QFETCH(int, lines);
+        QCOMPARE(edit.textLength(), length);
+        QCOMPARE(edit.lineCount(), lines);
+        QCOMPARE(edit.crlfText(), QString(text).replace(u'\n', QStringLiteral("\r\n")));
+        const QStringList split = text.split(u'\n');
+        for (int i = 0; i < split.size(); ++i) {
+            QCOMPARE(edit.lineText(i), split.at(i));
+            QCOMPARE(edit.lineOfPosition(edit.positionOfLine(i)), i);
+        }
+        QCOMPARE(edit.lineText(int(split.size())), QString());
+    }
+
+    void selectionCountsBreaksAsTwo() {
+        RichEdit edit;
+        edit.setText(QStringLiteral("ab\ncd\nef"));
+        edit.setSelStart(1);
+        edit.setSelLength(4);
+        QCOMPARE(edit.SelStart(), 1);
+        QCOMPARE(edit.SelLength(), 4);
+        QCOMPARE(edit.SelText(), QStringLiteral("b\r\nc"));
+        // Between CR and LF is the end of the line.
+        edit.setSelStart(3);
+        QCOMPARE(edit.SelStart(), 2);
+        QCOMPARE(edit.lineOfPosition(3), 0);
+        // Past the end, and lengths past the end, stop at the end.
+        edit.setSelStart(100);
+        QCOMPARE(edit.SelStart(), 10);
+        edit.setSelStart(8);
+        edit.setSelLength(1000);
+        QCOMPARE(edit.SelLength(), 2);
+        edit.setSelLength(-5);
+        QCOMPARE(edit.SelLength(), 0);
+        QCOMPARE(edit.SelStart(), 8);
+        // A selection made backwards starts at its earlier end.
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(7);
+        cursor.setPosition(1, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+        QCOMPARE(edit.SelStart(), 1);
+        QCOMPARE(edit.SelLength(), 8);
+    }
+
+    void positionsMapBothWaysOnALongText() {
+        QString text;
+        QRandomGenerator random(7);
+        for (int i = 0; i < 3000; ++i)
+            text += QString(random.bounded(0, 12), u'x') + u'\n';
+        RichEdit edit;
+        edit.setText(text);
+        const QString crlf = edit.crlfText();
+        QCOMPARE(edit.textLength(), int(crlf.size()));
+        for (int i = 0; i < 2000; ++i) {
+            const int pos = random.bounded(0, int(crlf.size()) + 1);
+            const int back = edit.fromDocumentPosition(edit.toDocumentPosition(pos));
+            // Only a position between CR and LF moves, back to the CR.
+            if (pos > 0 && crlf.at(pos - 1) == u'\r')
+                QCOMPARE(back, pos - 1);
+            else
+                QCOMPARE(back, pos);
+            QCOMPARE(edit.lineOfPosition(pos), int(crlf.left(pos).count(u'\n')));
+        }
+    }
+
+    void findText_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("found");
+        // Text: "Void x;\r\navoid VOID\r\n// c" (positions as on disk).
+        QTest::addRow("from the top") << "void" << 0 << 100 << 0;
+        QTest::addRow("inside a word") << "void" << 1 << 100 << 10;
+        QTest::addRow("in capitals") << "void" << 11 << 100 << 15;
+        QTest::addRow("range ends inside the match") << "void" << 11 << 7 << -1;
+        QTest::addRow("range ends at the match's end") << "void" << 11 << 8 << 15;
+        QTest::addRow("none") << "vector" << 0 << 100 << -1;
+        QTest::addRow("carriage return") << "\r" << 0 << 100 << 7;
+        QTest::addRow("carriage return later") << "\r" << 8 << 100 << 19;
+        QTest::addRow("no carriage return after the last line") << "\r" << 21 << 100 << -1;
+        QTest::addRow("line break") << ";\r\na" << 0 << 100 << 6;
+        QTest::addRow("empty text searched") << "" << 0 << 100 << -1;
+        QTest::addRow("start past the end") << "c" << 40 << 100 << -1;
+        QTest::addRow("negative start") << "v" << -3 << 100 << 0;
+    }
+    void findText() {
+        RichEdit edit;
+        edit.setText(QStringLiteral("Void x;\navoid VOID\n// c"));
+        QFETCH(QString, what);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(int, found);
+        QCOMPARE(edit.findText(what, start, length), found);
+    }
+
+    void colourAndStyleAreIndependent() {
+        RichEdit edit;
+        edit.setText(QStringLiteral("abcdef"));
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        italic.setFontUnderline(true);
+        QTextCursor all(edit.document());
+        all.select(QTextCursor::Document);
+        all.mergeCharFormat(italic);
+        edit.setSelStart(1);
+        edit.setSelLength(3);
+        edit.setSelectionColor(QColor(0, 128, 0));
+        edit.setSelStart(2);
+        edit.setSelLength(3);
+        edit.setSelectionBold();
+        const QTextCharFormat greenOnly = formatAt(edit, 1);
+        QCOMPARE(greenOnly.foreground().color(), QColor(0, 128, 0));
+        QVERIFY(greenOnly.fontItalic());
+        QCOMPARE(greenOnly.fontWeight(), int(QFont::Normal));
+        const QTextCharFormat both = formatAt(edit, 3);
+        QCOMPARE(both.foreground().color(), QColor(0, 128, 0));
+        QCOMPARE(both.fontWeight(), int(QFont::Bold));
+        QVERIFY(!both.fontItalic());
+        QVERIFY(!both.fontUnderline());
+        const QTextCharFormat boldOnly = formatAt(edit, 4);
+        QVERIFY(!boldOnly.foreground().isOpaque() || boldOnly.foreground().color() == Qt::black);
+        QCOMPARE(boldOnly.fontWeight(), int(QFont::Bold));
+    }
+
+    void everyByteSurvivesALoadAndASave() {
+        tarven::test::ModDir dir;
+        QByteArray bytes;
+        for (int b = 1; b < 256; ++b)
+            bytes += char(b);
+        const QString in = dir.write(QStringLiteral("all.qc"), bytes);
+        RichEdit edit;
+        edit.loadFromFile(in);
+        QVERIFY(!edit.document()->isUndoAvailable());
+        edit.saveToFile(dir.filePath(QStringLiteral("out.qc")));
+        QByteArray expected = bytes;
+        // The lone CR and LF become line breaks, and every line ends in CR LF.
+        expected.replace("\r", "\n").replace("\n", "\r\n");
+        expected += "\r\n";
+        QCOMPARE(dir.read(QStringLiteral("out.qc")), expected);
+    }
+
+    void aFailedLoadKeepsTheText() {
+        RichEdit edit;
+        edit.setText(QStringLiteral("keep"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, edit.loadFromFile(QStringLiteral("/nonexistent/x.qc")));
+        QCOMPARE(edit.plainText(), QStringLiteral("keep"));
+    }
+
+    void formattedTextIsOneBatchWithoutUndo() {
+        RichEdit edit;
+        edit.setText(QStringLiteral("old"));
+        QTest::keyClicks(&edit, "typed");
+        QVERIFY(edit.document()->isUndoAvailable());
+        const QString text = QStringLiteral("void x\n// y\n");
+        edit.setFormattedText(text, {{0, 4, true, QColor(0, 0, 0)}, {4, 3, false, QColor(0, 0, 0)},
+                                     {7, 5, false, QColor(0, 128, 0)}});
+        QCOMPARE(edit.plainText(), text);
+        QVERIFY(!edit.document()->isUndoAvailable());
+        QCOMPARE(formatAt(edit, 0).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(edit, 4).fontWeight(), int(QFont::Normal));
+        QCOMPARE(formatAt(edit, 8).foreground().color(), QColor(0, 128, 0));
+        // The new document keeps the editor's look and still takes typing as an undo step.
+        QCOMPARE(edit.document()->defaultFont(), edit.font());
+        QTest::keyClick(&edit, Qt::Key_A);
+        QVERIFY(edit.document()->isUndoAvailable());
+    }
+
+    void keys() {
+        RichEdit edit;
+        edit.show();
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        QTest::keyClick(&edit, Qt::Key_A);
+        QTest::keyClick(&edit, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(&edit, Qt::Key_B);
+        QCOMPARE(edit.plainText(), QStringLiteral("\ta\nb"));
+        QCOMPARE(edit.lineCount(), 2);
+        QVERIFY(edit.hasFocus() || !edit.isActiveWindow());
+    }
+};
+
+TARVEN_TEST(RichEditTest);
+#include "rich_edit_test.moc"
