@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
 
     TForm1 window;
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        qWarning("grab_pages: the window was not exposed");
     for (int page = 0; page < window.Manager->count(); ++page) {
         window.Manager->setCurrentIndex(page);
         QApplication::processEvents();
