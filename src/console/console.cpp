@@ -1,7 +1,37 @@
+// The command console: the input box echoes a command into the log and runs it.
 #include "app/tform1.h"
 
-// Not built yet.
-void TForm1::cmdKeyPress(QObject*, QChar&) {}
-void TForm1::runCommand(const QString&) {}
-void TForm1::showHelp() {}
-void TForm1::helpClick(QObject*) {}
+#include "console/console_commands.h"
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/edit_box.h"
+
+#include <QCheckBox>
+
+void TForm1::cmdKeyPress(QObject* /*Sender*/, QChar& Key) {
+    if (Key != QChar(13))
+        return;
+    const QString command = cmd->text();
+    if (command.isEmpty())
+        return;
+    addLog(QStringLiteral("> ") + command);
+    runCommand(command);
+    cmd->clear();
+}
+
+void TForm1::runCommand(const QString& command) {
+    tarven::console::ConsoleState state{dir->directory(), auto_->isChecked()};
+    const QStringList lines = tarven::console::answer(command, state);
+    // The box has no event bound, so setting the tick runs nothing else.
+    auto_->setChecked(state.autosave);
+    for (const QString& line : lines)
+        addLog(line);
+}
+
+void TForm1::showHelp() {
+    for (const QString& line : tarven::console::helpLines())
+        addLog(line);
+}
+
+void TForm1::helpClick(QObject* /*Sender*/) {
+    showHelp();
+}

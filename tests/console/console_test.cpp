@@ -1,0 +1,153 @@
+// The console as a user drives it: typing into the box on the Cmd page and pressing Enter.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "app/tform1.h"
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/edit_box.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarven::test;
+
+namespace {
+
+const QStringList helpListing = {
+    QStringLiteral("Help:"),
+    QStringLiteral(" dir         : see actual dir"),
+    QStringLiteral(" dir <name>  : sets actual dir"),
+    QStringLiteral(" find <name> : find <name> in data"),
+    QStringLiteral(" qcc         : compile proyect"),
+    QStringLiteral(" qcc <name>  : compile <name> proyect"),
+    QStringLiteral(" q           : run quake with actual proyect"),
+    QStringLiteral(" q <name>    : run quake with proyect <name>"),
+    QStringLiteral(" s           : save actual edit file"),
+    QStringLiteral(" s <name>    : save actual edit file as <name>"),
+    QStringLiteral(" quake        : read quake exe var"),
+    QStringLiteral(" quake <name> : sets quake exe var"),
+    QStringLiteral(" arg         : read args for quake"),
+    QStringLiteral(" arg <txt>   : sets args for quake"),
+    QStringLiteral(" autosave    : see autosave on change config"),
+    QStringLiteral(" autosave  1 : sets autosave on change config on"),
+    QStringLiteral(" save <name> : save var/cms on file"),
+    QStringLiteral(" load <name> : load cmds/var from file"),
+    QStringLiteral(" Sugest welcome here to " TARVEN_CONTACT),
+    QStringLiteral(" Actual console version is only a sugest placeholder"),
+};
+
+// Types a text into the console box and presses Enter, as a user does.
+void enter(TForm1& form, const QString& text) {
+    form.showManagerPage(TForm1::PageCmd);
+    form.cmd->setFocus();
+    QTest::keyClicks(form.cmd, text);
+    QTest::keyClick(form.cmd, Qt::Key_Return);
+}
+
+QStringList unknown(const QString& text) {
+    return {QStringLiteral("> ") + text, text + QStringLiteral(" unknom action."),
+            QStringLiteral("Ok.")};
+}
+
+} // namespace
+
+class ConsoleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void answersEachInput_data();
+    void answersEachInput();
+    void emptyBoxWritesNothing();
+    void helpButtonWritesTheListingAlone();
+};
+
+void ConsoleTest::answersEachInput_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QStringList>("expected"); // "%DIR%" stands for the working directory
+    QTest::addColumn<bool>("tickedAfter");
+
+    const QString echoDir = QStringLiteral("> dir");
+    QTest::addRow("dir") << "dir" << true
+                         << QStringList{echoDir, QStringLiteral("Dir Path \"%DIR%\""), "Ok."} << true;
+    for (const char* word : {"help", "ayuda", "sos", "h"})
+        QTest::addRow("%s", word) << word << true
+                                  << (QStringList{QStringLiteral("> ") + QLatin1String(word)}
+                                      << helpListing << QStringLiteral("Ok."))
+                                  << true;
+    QTest::addRow("autosave ticked") << "autosave" << true
+                                     << QStringList{"> autosave", "autosave 1", "Ok."} << true;
+    QTest::addRow("autosave unticked") << "autosave" << false
+                                       << QStringList{"> autosave", "autosave 0", "Ok."} << false;
+    QTest::addRow("autosave 1 ticks") << "autosave 1" << false
+                                      << QStringList{"> autosave 1", "autosave 1", "Ok.", "Ok."}
+                                      << true;
+    QTest::addRow("autosave 0 unticks") << "autosave 0" << true
+                                        << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."}
+                                        << false;
+    QTest::addRow("autosave 0 already unticked")
+        << "autosave 0" << false << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."} << false;
+    QTest::addRow("autosave 1 already ticked")
+        << "autosave 1" << true << QStringList{"> autosave 1", "autosave 1", "Ok.", "Ok."} << true;
+    // Only the exact bytes are commands: letter case, blanks and the listed forms with an
+    // argument are unknown actions, and leave the tick alone.
+    for (const char* text : {"Dir", "DIR", " dir", "dir ", "HELP", "Autosave", "autosave  1",
+                             "autosave 1 ", "autosave 2", "   ", " ", "qcc", "q", "s", "find x",
+                             "quake", "arg", "save x", "load x", "dir /tmp", "Ok."})
+        for (bool ticked : {true, false})
+            QTest::addRow("'%s' %s", text, ticked ? "ticked" : "unticked")
+                << text << ticked << unknown(QLatin1String(text)) << ticked;
+}
+
+void ConsoleTest::answersEachInput() {
+    QFETCH(QString, input);
+    QFETCH(bool, ticked);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, tickedAfter);
+
+    ModDir mod;
+    FormFixture fx(mod.path());
+    fx->auto_->setChecked(ticked);
+    fx.markLog();
+    enter(fx.form(), input);
+
+    expected.replaceInStrings(QStringLiteral("%DIR%"), QDir::toNativeSeparators(mod.path()));
+    QCOMPARE(fx.newLogLines(), expected);
+    QCOMPARE(fx->auto_->isChecked(), tickedAfter);
+    QCOMPARE(fx->cmd->text(), QString());
+}
+
+void ConsoleTest::emptyBoxWritesNothing() {
+    ModDir mod;
+    FormFixture fx(mod.path());
+    fx.markLog();
+    enter(fx.form(), QString());
+    QCOMPARE(fx.newLogLines(), QStringList());
+    QCOMPARE(fx->cmd->text(), QString());
+
+    // Keys other than Enter type into the box and run nothing.
+    fx->cmd->setFocus();
+    QTest::keyClicks(fx->cmd, QStringLiteral("dir"));
+    QTest::keyClick(fx->cmd, Qt::Key_Tab);
+    QCOMPARE(fx.newLogLines(), QStringList());
+    QCOMPARE(fx->cmd->text(), QStringLiteral("dir"));
+}
+
+void ConsoleTest::helpButtonWritesTheListingAlone() {
+    ModDir mod;
+    FormFixture fx(mod.path());
+    fx->showManagerPage(TForm1::PageCmd);
+    fx->cmd->setFocus();
+    QTest::keyClicks(fx->cmd, QStringLiteral("half typed"));
+    fx.markLog();
+    QTest::mouseClick(fx->help, Qt::LeftButton);
+    QCOMPARE(fx.newLogLines(), helpListing);
+    QCOMPARE(fx->cmd->text(), QStringLiteral("half typed"));
+    // The colon stands in column 14 (15 on the two lines of "quake").
+    for (qsizetype i = 1; i <= 17; ++i)
+        QCOMPARE(helpListing.at(i).indexOf(u':'), (i == 10 || i == 11) ? 14 : 13);
+}
+
+TARVEN_TEST(ConsoleTest);
+#include "console_test.moc"
