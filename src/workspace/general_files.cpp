@@ -1,5 +1,37 @@
+// The Man page: any text file of the All list loads into the memo and is saved back.
 #include "app/tform1.h"
 
-// Not built yet.
-void TForm1::listadoClick(QObject*) {}
-void TForm1::salvamanClick(QObject*) {}
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/memo.h"
+#include "platform/text/text_file.h"
+#include "workspace/control_text.h"
+#include "workspace/memo_files.h"
+
+using namespace tarven;
+
+void TForm1::listadoClick(QObject* /*Sender*/) {
+    showManagerPage(PageMan);
+    const QString path = listado->FileName();
+    if (path.isEmpty())
+        return;
+    try {
+        // A file that is no text (binary, huge, a line without end) is refused like one that
+        // cannot be read: the memo keeps its text and a save goes on writing the file before.
+        test->setPlainText(workspace::readMemoFile(path));
+        manPath = path;
+        loadFailed = false;
+    } catch (...) {
+        addLog(QStringLiteral("Load fail!!: "));
+        loadFailed = true;
+    }
+}
+
+void TForm1::salvamanClick(QObject* /*Sender*/) {
+    if (manPath.isEmpty())
+        return;
+    try {
+        text::writeTextFile(manPath, workspace::plainTextOf(*test));
+    } catch (...) {
+        addLog(QStringLiteral("Save fail!!: "));
+    }
+}

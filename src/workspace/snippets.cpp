@@ -1,5 +1,37 @@
+// The Snip page: the memo is stored as a .snip file of the working directory.
 #include "app/tform1.h"
 
-// Not built yet.
-void TForm1::salvaxssClick(QObject*) {}
-void TForm1::xxtfileboxDblClick(QObject*) {}
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/memo.h"
+#include "platform/text/text_file.h"
+#include "workspace/control_text.h"
+#include "workspace/memo_files.h"
+
+using namespace tarven;
+
+void TForm1::salvaxssClick(QObject* /*Sender*/) {
+    const QString name = xxtfile->text();
+    if (!name.isEmpty()) {
+        try {
+            text::writeTextFile(name + QStringLiteral(".snip"), workspace::plainTextOf(*xxtcode));
+            xxtfilebox->readAnew();
+            addLog(QStringLiteral("Save snip!!: "));
+        } catch (...) {
+            addLog(QStringLiteral("Save fail!!: "));
+        }
+    }
+    addLog(QStringLiteral("file: ") + name + QStringLiteral(".snip"));
+    xxtfile->clear();
+}
+
+void TForm1::xxtfileboxDblClick(QObject* /*Sender*/) {
+    const QString path = xxtfilebox->FileName();
+    if (path.isEmpty())
+        return;
+    try {
+        xxtcode->setPlainText(workspace::readMemoFile(path));
+    } catch (...) {
+        addLog(QStringLiteral("Load fail!!: "));
+    }
+}

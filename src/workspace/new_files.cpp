@@ -1,0 +1,77 @@
+#include "workspace/new_files.h"
+
+#include "platform/error.h"
+#include "platform/text/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace tarven::workspace {
+
+QString newQcFileName(const QString& typed) {
+    return typed + QStringLiteral(".qc");
+}
+
+QString bannerText(const QString& typed) {
+    const QString rule = QStringLiteral("/////////////////////");
+    const QString blank = QStringLiteral("//  ");
+    return rule + u'\n' + blank + u'\n' + blank + typed + u'\n' + blank + u'\n' + rule + u'\n';
+}
+
+void createNewFile(const QString& path, const QString& text) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        throw TarvenError(QStringLiteral("Cannot create file %1: a file of that name already exists").arg(shown));
+    // NewOnly creates exclusively, so a file that appears meanwhile is not replaced either.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw TarvenError(QStringLiteral("Cannot create file %1: %2").arg(shown, file.errorString()));
+    const QByteArray bytes = text::toFileBytes(text);
+    bool written = file.write(bytes) == bytes.size() && file.flush() &&
+                   file.error() == QFileDevice::NoError;
+#ifdef Q_OS_UNIX
+    written = written && ::fsync(file.handle()) == 0;
+#endif
+    if (!written) {
+        const QString reason = file.errorString();
+        file.close();
+        file.remove(); // the file is the one just created: nothing of the user's is lost
+        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(shown, reason));
+    }
+    file.close();
+}
+
+bool setAside(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QString target = path + QStringLiteral(".bak");
+#ifdef Q_OS_LINUX
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a new link fails where the name is taken.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+#else
+    // QFile::rename refuses an existing target.
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;
+    return QFile::rename(path, target);
+#endif
+}
+
+} // namespace tarven::workspace

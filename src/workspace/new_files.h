@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+// Creating and setting aside the QuakeC files of the working directory.
+namespace tarven::workspace {
+
+// The file "Create New" makes: the typed name followed by ".qc".
+QString newQcFileName(const QString& typed);
+
+// The five banner lines of a new QC file, each ended by '\n'; the third names the file as
+// typed, without ".qc".
+QString bannerText(const QString& typed);
+
+// Creates a file that does not exist yet and writes the text to it as CR LF lines. Throws
+// TarvenError, and leaves the existing file untouched, when a file (or a link) of that name is
+// already there: a new file never replaces a user's source. A write that fails part way
+// removes the file it created.
+void createNewFile(const QString& path, const QString& text);
+
+// Renames a file to its full name followed by ".bak". Never replaces an existing file of that
+// name; false when nothing was renamed.
+bool setAside(const QString& path);
+
+} // namespace tarven::workspace

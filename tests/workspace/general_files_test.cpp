@@ -1,0 +1,275 @@
+// The Man page driven through the window: clicks in the All list load a file into the memo,
+// "Save Man -->" writes it back.
+#include "list_helpers.h"
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+#include "support/unprivileged.h"
+
+#include "app/tform1.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/filter_combo_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/notebook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarven::test;
+
+namespace {
+
+// Clicks a file in the All list, with its tab in front as a user would have it.
+void clickAll(FormFixture& fx, const QString& name) {
+    fx->TabbedNotebook1->setCurrentIndex(1);
+    clickEntry(fx->listado, name);
+}
+
+void clickSave(FormFixture& fx) {
+    QTest::mouseClick(fx->salvaman, Qt::LeftButton);
+}
+
+// Every byte value but the line-break bytes and NUL, on CR LF lines.
+QByteArray everyTextByte() {
+    QByteArray bytes;
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\r' || b == '\n')
+            continue;
+        bytes += static_cast<char>(b);
+        if (b % 32 == 0)
+            bytes += "\r\n";
+    }
+    return bytes + "\r\n";
+}
+
+} // namespace
+
+class GeneralFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void clickLoadsAndSaveWritesBack();
+    void everyByteValueSurvivesTheMemo();
+    void saveBeforeAnyLoadDoesNothing();
+    void refusedFileKeepsTheMemoAndItsFile_data();
+    void refusedFileKeepsTheMemoAndItsFile();
+    void largeTextFileLoads();
+    void successfulLoadClearsLoadFailed();
+    void saveFailureIsLoggedAndKeepsTheFile();
+    void readOnlyFileFailsToSaveAndStaysWhole();
+    void keyboardMoveLoadsEachFilePassed();
+    void filterEntriesSetTheMask_data();
+    void filterEntriesSetTheMask();
+};
+
+void GeneralFilesTest::clickLoadsAndSaveWritesBack() {
+    ModDir mod;
+    // Line feeds alone, a lone carriage return, and no line break at the end.
+    mod.write(QStringLiteral("notes.txt"), "one\ntwo\rthree\r\nfour");
+    FormFixture fx(mod.path());
+    fx.markLog();
+
+    clickAll(fx, QStringLiteral("notes.txt"));
+    QCOMPARE(fx->Manager->currentIndex(), int(TForm1::PageMan));
+    QCOMPARE(fx->test->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
+    QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("notes.txt")));
+    QCOMPARE(fx->managerCaption(TForm1::PageMan), QStringLiteral("&Man"));
+
+    fx->test->setFocus();
+    fx->test->moveCursor(QTextCursor::End);
+    QTest::keyClicks(fx->test, QStringLiteral(" five"));
+    clickSave(fx);
+    QCOMPARE(mod.read(QStringLiteral("notes.txt")), QByteArray("one\r\ntwo\r\nthree\r\nfour five\r\n"));
+    QCOMPARE(fx.newLogLines(), QStringList());
+}
+
+void GeneralFilesTest::everyByteValueSurvivesTheMemo() {
+    // The memo's own plain text turns each no-break space (0xA0) into a blank: a file that
+    // only passed through the memo must come back byte for byte.
+    ModDir mod;
+    mod.write(QStringLiteral("bytes.txt"), everyTextByte());
+    FormFixture fx(mod.path());
+    clickAll(fx, QStringLiteral("bytes.txt"));
+    clickSave(fx);
+    QCOMPARE(mod.read(QStringLiteral("bytes.txt")), everyTextByte());
+}
+
+void GeneralFilesTest::saveBeforeAnyLoadDoesNothing() {
+    ModDir mod;
+    mod.write(QStringLiteral("notes.txt"), "keep\r\n");
+    FormFixture fx(mod.path());
+    fx.markLog();
+    fx->test->setFocus();
+    QTest::keyClicks(fx->test, QStringLiteral("typed"));
+    clickSave(fx);
+    QCOMPARE(QDir(mod.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+    QCOMPARE(mod.read(QStringLiteral("notes.txt")), QByteArray("keep\r\n"));
+    QCOMPARE(fx.newLogLines(), QStringList());
+}
+
+void GeneralFilesTest::refusedFileKeepsTheMemoAndItsFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("vanish");
+    QTest::addColumn<qint64>("sparseSize");
+
+    QTest::addRow("vanished") << "gone.txt" << QByteArray("x\r\n") << true << qint64(0);
+    QByteArray binary("MZ\x90\0\x03\0\0\0\r\n\x04\0", 12);
+    QTest::addRow("binary") << "tool.exe" << binary << false << qint64(0);
+    QTest::addRow("line without end") << "blob.txt" << QByteArray(100 * 1024, 'x') << false
+                                      << qint64(0);
+    // Sparse: the size alone refuses it, the file is never read.
+    QTest::addRow("too large") << "huge.log" << QByteArray() << false << qint64(40) * 1024 * 1024;
+}
+
+void GeneralFilesTest::refusedFileKeepsTheMemoAndItsFile() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, vanish);
+    QFETCH(qint64, sparseSize);
+
+    ModDir mod;
+    mod.write(QStringLiteral("first.txt"), "first\r\n");
+    const QString path = mod.write(name, bytes);
+    if (sparseSize > 0)
+        QVERIFY(QFile::resize(path, sparseSize));
+    FormFixture fx(mod.path());
+    clickAll(fx, QStringLiteral("first.txt"));
+    if (vanish)
+        QVERIFY(QFile::remove(path));
+    fx->showManagerPage(TForm1::PageGo);
+    fx.markLog();
+
+    clickAll(fx, name);
+    QCOMPARE(fx.newLogLines(), QStringList{"Load fail!!: "});
+    QCOMPARE(fx->Manager->currentIndex(), int(TForm1::PageMan));
+    QVERIFY(fx->loadFailed);
+    QCOMPARE(fx->test->toPlainText(), QStringLiteral("first\n"));
+    QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("first.txt")));
+
+    // The save still goes to the file loaded before; the refused one stays as it was.
+    fx->test->setFocus();
+    QTest::keyClicks(fx->test, QStringLiteral("more "));
+    clickSave(fx);
+    QCOMPARE(mod.read(QStringLiteral("first.txt")), QByteArray("more first\r\n"));
+    QCOMPARE(mod.exists(name), !vanish);
+    if (!vanish && sparseSize == 0)
+        QCOMPARE(mod.read(name), bytes);
+    if (sparseSize > 0)
+        QCOMPARE(QFileInfo(path).size(), sparseSize);
+}
+
+void GeneralFilesTest::largeTextFileLoads() {
+    // 20 MB of ordinary lines is text: it loads (in about a second) and saves back whole.
+    ModDir mod;
+    const QByteArray line = QByteArray(58, 'q') + "\r\n";
+    const QByteArray big = line.repeated(20 * 1024 * 1024 / line.size());
+    mod.write(QStringLiteral("big.txt"), big);
+    FormFixture fx(mod.path());
+    fx.markLog();
+    clickAll(fx, QStringLiteral("big.txt"));
+    QCOMPARE(fx.newLogLines(), QStringList());
+    QCOMPARE(fx->test->blockCount(), int(big.size() / line.size()) + 1);
+    clickSave(fx);
+    QVERIFY(mod.read(QStringLiteral("big.txt")) == big);
+}
+
+void GeneralFilesTest::successfulLoadClearsLoadFailed() {
+    ModDir mod;
+    mod.write(QStringLiteral("a.txt"), "a\r\n");
+    FormFixture fx(mod.path());
+    fx->loadFailed = true;
+    clickAll(fx, QStringLiteral("a.txt"));
+    QVERIFY(!fx->loadFailed);
+}
+
+void GeneralFilesTest::saveFailureIsLoggedAndKeepsTheFile() {
+    ModDir mod;
+    mod.write(QStringLiteral("a.txt"), "a\r\n");
+    FormFixture fx(mod.path());
+    clickAll(fx, QStringLiteral("a.txt"));
+    // The file's name now stands for a directory: nothing can be written there.
+    QVERIFY(QFile::remove(mod.filePath(QStringLiteral("a.txt"))));
+    QVERIFY(QDir(mod.path()).mkdir(QStringLiteral("a.txt")));
+    fx.markLog();
+    clickSave(fx);
+    QCOMPARE(fx.newLogLines(), QStringList{"Save fail!!: "});
+    QVERIFY(QFileInfo(mod.filePath(QStringLiteral("a.txt"))).isDir());
+    QVERIFY(!fx->loadFailed);
+}
+
+void GeneralFilesTest::readOnlyFileFailsToSaveAndStaysWhole() {
+    ModDir mod;
+    const QString path = mod.write(QStringLiteral("locked.txt"), "locked\r\n");
+    // The directory would let a new file be renamed over the locked one.
+    setMode(mod.path(), 0777);
+    setMode(path, 0444, true);
+    FormFixture fx(mod.path());
+    clickAll(fx, QStringLiteral("locked.txt"));
+    fx->test->setFocus();
+    QTest::keyClicks(fx->test, QStringLiteral("changed "));
+    fx.markLog();
+    {
+        Unprivileged nobody;
+        clickSave(fx);
+    }
+    QCOMPARE(fx.newLogLines(), QStringList{"Save fail!!: "});
+    QCOMPARE(mod.read(QStringLiteral("locked.txt")), QByteArray("locked\r\n"));
+    QCOMPARE(QDir(mod.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.txt"});
+}
+
+void GeneralFilesTest::keyboardMoveLoadsEachFilePassed() {
+    ModDir mod;
+    mod.write(QStringLiteral("a.txt"), "a\r\n");
+    mod.write(QStringLiteral("b.txt"), "b\r\n");
+    FormFixture fx(mod.path());
+    clickAll(fx, QStringLiteral("a.txt"));
+    QCOMPARE(fx->test->toPlainText(), QStringLiteral("a\n"));
+    QTest::keyClick(fx->listado, Qt::Key_Down);
+    QCOMPARE(fx->test->toPlainText(), QStringLiteral("b\n"));
+    QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("b.txt")));
+}
+
+void GeneralFilesTest::filterEntriesSetTheMask_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addRow("Proyect SRC.") << 1 << "Proyect SRC." << "progs.src" << QStringList{"PROGS.SRC"};
+    QTest::addRow("Text files.") << 2 << "Text files." << "*.txt" << QStringList{"readme.txt"};
+    QTest::addRow("Web Docs.") << 3 << "Web Docs." << "*.htm*"
+                               << QStringList{"index.htm", "page.html"};
+    QTest::addRow("All files") << 0 << "All files (*.*)" << "*.*"
+                               << QStringList{"index.htm", "Makefile", "page.html", "PROGS.SRC",
+                                              "readme.txt", "weapons.qc"};
+}
+
+void GeneralFilesTest::filterEntriesSetTheMask() {
+    QFETCH(int, entry);
+    QFETCH(QString, shown);
+    QFETCH(QString, mask);
+    QFETCH(QStringList, listed);
+
+    ModDir mod;
+    for (const char* name : {"PROGS.SRC", "readme.txt", "index.htm", "page.html", "weapons.qc",
+                             "Makefile"})
+        mod.write(QLatin1String(name), "x\r\n");
+    FormFixture fx(mod.path());
+    fx->showManagerPage(TForm1::PageMan);
+    QCOMPARE(fx->FilterComboBox1->count(), 4);
+    // Chosen with the keyboard, from the entry before it (the first entry from the last).
+    fx->FilterComboBox1->setFocus();
+    if (entry == 0) {
+        QTest::keyClick(fx->FilterComboBox1, Qt::Key_End);
+        QTest::keyClick(fx->FilterComboBox1, Qt::Key_Home);
+    } else {
+        for (int i = 0; i < entry; ++i)
+            QTest::keyClick(fx->FilterComboBox1, Qt::Key_Down);
+    }
+    QCOMPARE(fx->FilterComboBox1->currentText(), shown);
+    QCOMPARE(fx->listado->mask(), mask);
+    QCOMPARE(entries(fx->listado), listed);
+}
+
+TARVEN_TEST(GeneralFilesTest);
+#include "general_files_test.moc"

@@ -1,0 +1,265 @@
+// "Create New", the QC list's "create new" and "delete this", and the re-reading of the lists,
+// driven through the window.
+#include "list_helpers.h"
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+#include "support/unprivileged.h"
+
+#include "app/tform1.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/filter_combo_box.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarven::test;
+
+namespace {
+
+const QByteArray weaponsBanner = "/////////////////////\r\n"
+                                 "//  \r\n"
+                                 "//  weapons\r\n"
+                                 "//  \r\n"
+                                 "/////////////////////\r\n";
+
+void typeNewName(FormFixture& fx, const QString& name) {
+    fx->showManagerPage(TForm1::PageMan);
+    fx->newqc->setFocus();
+    fx->newqc->clear();
+    QTest::keyClicks(fx->newqc, name);
+}
+
+void clickCreateNew(FormFixture& fx) {
+    QTest::mouseClick(fx->create_new, Qt::LeftButton);
+}
+
+// Opens the QC list's popup menu with a right click and picks an item.
+void chooseFromQcMenu(FormFixture& fx, QAction* item) {
+    QWidget* viewport = fx->qclista->viewport();
+    const QPoint at(5, viewport->height() - 5);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &rightClick);
+    QMenu* menu = fx->PopupMenu1;
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+QStringList filesIn(const ModDir& mod) {
+    return QDir(mod.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class HousekeepingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void createNewWritesTheBanner();
+    void createNewFromTheQcMenu();
+    void createNewWithAnEmptyName();
+    void createNewRefuses_data();
+    void createNewRefuses();
+    void createNewInAReadOnlyDirectory();
+    void deleteThisAsksFirst_data();
+    void deleteThisAsksFirst();
+    void deleteThisNeverReplacesABak();
+    void deleteThisWithNothingSelected();
+    void refreshListsResetsTheMasks();
+};
+
+void HousekeepingTest::createNewWritesTheBanner() {
+    ModDir mod;
+    mod.write(QStringLiteral("defs.qc"), "float x;\r\n");
+    FormFixture fx(mod.path());
+    fx->qcedit->setPlainText(QStringLiteral("held"));
+    fx->TabbedNotebook1->setCurrentIndex(1);
+    clickEntry(fx->listado, QStringLiteral("defs.qc"));
+    fx->TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(fx->qclista, QStringLiteral("defs.qc"));
+    fx.markLog();
+
+    typeNewName(fx, QStringLiteral("weapons"));
+    clickCreateNew(fx);
+
+    QCOMPARE(mod.read(QStringLiteral("weapons.qc")), weaponsBanner);
+    QCOMPARE(fx->newqc->text(), QStringLiteral("weapons"));
+    QCOMPARE(entries(fx->qclista), (QStringList{"defs.qc", "weapons.qc"}));
+    QCOMPARE(entries(fx->listado), (QStringList{"defs.qc", "weapons.qc"}));
+    QCOMPARE(selectedEntries(fx->qclista), QStringList());
+    QCOMPARE(selectedEntries(fx->listado), QStringList());
+    QCOMPARE(fx->qcedit->toPlainText(), QStringLiteral("held"));
+    QCOMPARE(fx.newLogLines(), QStringList());
+}
+
+void HousekeepingTest::createNewFromTheQcMenu() {
+    ModDir mod;
+    FormFixture fx(mod.path());
+    typeNewName(fx, QStringLiteral("weapons"));
+    chooseFromQcMenu(fx, fx->donewqc);
+    QCOMPARE(mod.read(QStringLiteral("weapons.qc")), weaponsBanner);
+    QCOMPARE(entries(fx->qclista), QStringList{"weapons.qc"});
+}
+
+void HousekeepingTest::createNewWithAnEmptyName() {
+    ModDir mod;
+    FormFixture fx(mod.path());
+    typeNewName(fx, QString());
+    clickCreateNew(fx);
+    QCOMPARE(mod.read(QStringLiteral(".qc")),
+             QByteArray("/////////////////////\r\n//  \r\n//  \r\n//  \r\n/////////////////////\r\n"));
+}
+
+void HousekeepingTest::createNewRefuses_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addRow("existing file") << "weapons";
+    QTest::addRow("link of that name") << "link";
+    QTest::addRow("directory of that name") << "folder";
+    QTest::addRow("missing directory") << "missing/x";
+    QTest::addRow("name too long") << QString(300, u'n');
+}
+
+void HousekeepingTest::createNewRefuses() {
+    QFETCH(QString, name);
+
+    ModDir mod;
+    mod.write(QStringLiteral("weapons.qc"), "void() fire = {};\r\n");
+    QVERIFY(QFile::link(mod.filePath(QStringLiteral("weapons.qc")), mod.filePath(QStringLiteral("link.qc"))));
+    QVERIFY(QDir(mod.path()).mkdir(QStringLiteral("folder.qc")));
+    FormFixture fx(mod.path());
+    fx->TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    fx.markLog();
+    typeNewName(fx, name);
+    {
+        MessageBoxAnswerer answer(QMessageBox::Ok);
+        clickCreateNew(fx);
+        QCOMPARE(answer.seen().size(), 1);
+        QCOMPARE(answer.seen().front().title, QStringLiteral(":: Tarven ::"));
+        QCOMPARE(answer.seen().front().icon, QMessageBox::Critical);
+        QCOMPARE(answer.seen().front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(answer.seen().front().text.endsWith(u'.'));
+    }
+    QCOMPARE(mod.read(QStringLiteral("weapons.qc")), QByteArray("void() fire = {};\r\n"));
+    QCOMPARE(filesIn(mod), (QStringList{"link.qc", "weapons.qc"}));
+    QVERIFY(QFileInfo(mod.filePath(QStringLiteral("link.qc"))).isSymLink());
+    // The lists were not read again: the selection stands.
+    QCOMPARE(selectedEntries(fx->qclista), QStringList{"weapons.qc"});
+    QCOMPARE(fx.newLogLines(), QStringList());
+    // The window goes on: the next name is created.
+    typeNewName(fx, QStringLiteral("next"));
+    clickCreateNew(fx);
+    QVERIFY(mod.exists(QStringLiteral("next.qc")));
+}
+
+void HousekeepingTest::createNewInAReadOnlyDirectory() {
+    ModDir mod;
+    setMode(mod.path(), 0555);
+    FormFixture fx(mod.path());
+    typeNewName(fx, QStringLiteral("weapons"));
+    {
+        MessageBoxAnswerer answer(QMessageBox::Ok);
+        Unprivileged nobody;
+        clickCreateNew(fx);
+        QCOMPARE(answer.seen().size(), 1);
+        QCOMPARE(answer.seen().front().icon, QMessageBox::Critical);
+    }
+    setMode(mod.path(), 0700);
+    QCOMPARE(filesIn(mod), QStringList());
+}
+
+void HousekeepingTest::deleteThisAsksFirst_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("qcList");
+    QTest::addRow("OK sets the file aside") << QMessageBox::Ok
+                                            << QStringList{"misc.qc", "weapons.qc.bak"}
+                                            << QStringList{"misc.qc"};
+    QTest::addRow("Cancel keeps it") << QMessageBox::Cancel << QStringList{"misc.qc", "weapons.qc"}
+                                     << QStringList{"misc.qc", "weapons.qc"};
+}
+
+void HousekeepingTest::deleteThisAsksFirst() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, qcList);
+
+    ModDir mod;
+    mod.write(QStringLiteral("weapons.qc"), "void() fire = {};\r\n");
+    mod.write(QStringLiteral("misc.qc"), "\r\n");
+    FormFixture fx(mod.path());
+    fx->TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    fx.markLog();
+    {
+        MessageBoxAnswerer answerer(answer);
+        chooseFromQcMenu(fx, fx->deleteme);
+        QCOMPARE(answerer.seen().size(), 1);
+        const MessageBoxAnswerer::Seen& box = answerer.seen().front();
+        QCOMPARE(box.title, QStringLiteral("Deleting file"));
+        QCOMPARE(box.text, QStringLiteral("Delete this file?"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    }
+    QCOMPARE(filesIn(mod), files);
+    const QString kept = files.contains(QStringLiteral("weapons.qc")) ? "weapons.qc" : "weapons.qc.bak";
+    QCOMPARE(mod.read(kept), QByteArray("void() fire = {};\r\n"));
+    // Both lists are read again in every case, so their selections are gone.
+    QCOMPARE(entries(fx->qclista), qcList);
+    QCOMPARE(selectedEntries(fx->qclista), QStringList());
+    QCOMPARE(entries(fx->listado), files);
+    QCOMPARE(fx.newLogLines(), QStringList());
+}
+
+void HousekeepingTest::deleteThisNeverReplacesABak() {
+    ModDir mod;
+    mod.write(QStringLiteral("weapons.qc"), "new\r\n");
+    mod.write(QStringLiteral("weapons.qc.bak"), "old\r\n");
+    FormFixture fx(mod.path());
+    fx->TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    {
+        MessageBoxAnswerer answer(QMessageBox::Ok);
+        chooseFromQcMenu(fx, fx->deleteme);
+    }
+    QCOMPARE(mod.read(QStringLiteral("weapons.qc")), QByteArray("new\r\n"));
+    QCOMPARE(mod.read(QStringLiteral("weapons.qc.bak")), QByteArray("old\r\n"));
+    QCOMPARE(selectedEntries(fx->qclista), QStringList());
+}
+
+void HousekeepingTest::deleteThisWithNothingSelected() {
+    ModDir mod;
+    mod.write(QStringLiteral("weapons.qc"), "x\r\n");
+    FormFixture fx(mod.path());
+    {
+        MessageBoxAnswerer answer(QMessageBox::Ok);
+        chooseFromQcMenu(fx, fx->deleteme);
+        QCOMPARE(answer.seen().size(), 1);
+    }
+    QCOMPARE(filesIn(mod), QStringList{"weapons.qc"});
+}
+
+void HousekeepingTest::refreshListsResetsTheMasks() {
+    ModDir mod;
+    mod.write(QStringLiteral("readme.txt"), "r\r\n");
+    FormFixture fx(mod.path());
+    fx->showManagerPage(TForm1::PageMan);
+    fx->FilterComboBox1->setFocus();
+    QTest::keyClick(fx->FilterComboBox1, Qt::Key_Down);
+    QTest::keyClick(fx->FilterComboBox1, Qt::Key_Down);
+    QCOMPARE(fx->listado->mask(), QStringLiteral("*.txt"));
+    typeNewName(fx, QStringLiteral("weapons"));
+    clickCreateNew(fx);
+    QCOMPARE(fx->listado->mask(), QStringLiteral("*.*"));
+    QCOMPARE(fx->qclista->mask(), QStringLiteral("*.qc;*.src"));
+    QCOMPARE(entries(fx->listado), (QStringList{"readme.txt", "weapons.qc"}));
+    QCOMPARE(fx->FilterComboBox1->currentText(), QStringLiteral("Text files."));
+}
+
+TARVEN_TEST(HousekeepingTest);
+#include "housekeeping_test.moc"

@@ -1,0 +1,208 @@
+// The Snip page driven through the window: "save as ..." stores the memo as a .snip file, a
+// double click on a stored snippet loads it back.
+#include "list_helpers.h"
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+#include "support/unprivileged.h"
+
+#include "app/tform1.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/memo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarven::test;
+
+namespace {
+
+void showSnip(FormFixture& fx) {
+    fx->showManagerPage(TForm1::PageSnip);
+}
+
+void typeSnippet(FormFixture& fx, const QString& text) {
+    showSnip(fx);
+    fx->xxtcode->setFocus();
+    for (const QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(fx->xxtcode, Qt::Key_Return);
+        else if (c == u'\t')
+            QTest::keyClick(fx->xxtcode, Qt::Key_Tab);
+        else
+            QTest::keyClicks(fx->xxtcode, QString(c));
+    }
+}
+
+// Types a name and presses "save as ...".
+void saveAs(FormFixture& fx, const QString& name) {
+    showSnip(fx);
+    fx->xxtfile->setFocus();
+    QTest::keyClicks(fx->xxtfile, name);
+    QTest::mouseClick(fx->salvaxss, Qt::LeftButton);
+}
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class SnippetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void saveStoresTheMemo_data();
+    void saveStoresTheMemo();
+    void emptyNameWritesNothing();
+    void failedSaveClearsTheNameOnly_data();
+    void failedSaveClearsTheNameOnly();
+    void readOnlyDirectoryFailsToSave();
+    void nameWithAPathGoesWhereItSays();
+    void doubleClickLoadsASnippet();
+    void doubleClickOnAFileThatIsNoTextKeepsTheMemo_data();
+    void doubleClickOnAFileThatIsNoTextKeepsTheMemo();
+};
+
+void SnippetsTest::saveStoresTheMemo_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("before"); // an existing file of that name, or none
+    QTest::addRow("plain name") << "weapons" << "weapons.snip" << QByteArray();
+    QTest::addRow("name with an extension") << "notes.txt" << "notes.txt.snip" << QByteArray();
+    QTest::addRow("name ending in .snip") << "a.snip" << "a.snip.snip" << QByteArray();
+    QTest::addRow("replaces without a question") << "old" << "old.snip" << QByteArray("old text\r\n");
+}
+
+void SnippetsTest::saveStoresTheMemo() {
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, before);
+
+    ModDir mod;
+    if (!before.isNull())
+        mod.write(file, before);
+    FormFixture fx(mod.path());
+    typeSnippet(fx, QStringLiteral("void() th_run =\t{\n};"));
+    fx.markLog();
+    saveAs(fx, name);
+
+    QCOMPARE(fx.newLogLines(), (QStringList{"Save snip!!: ", "file: " + name + ".snip"}));
+    QCOMPARE(mod.read(file), QByteArray("void() th_run =\t{\r\n};\r\n"));
+    QVERIFY(entries(fx->xxtfilebox).contains(file));
+    QCOMPARE(fx->xxtfile->text(), QString());
+    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("void() th_run =\t{\n};"));
+}
+
+void SnippetsTest::emptyNameWritesNothing() {
+    ModDir mod;
+    mod.write(QStringLiteral("one.snip"), "1\r\n");
+    FormFixture fx(mod.path());
+    typeSnippet(fx, QStringLiteral("text"));
+    fx.markLog();
+    saveAs(fx, QString());
+    QCOMPARE(fx.newLogLines(), QStringList{"file: .snip"});
+    QCOMPARE(filesIn(mod.path()), QStringList{"one.snip"});
+    QCOMPARE(entries(fx->xxtfilebox), QStringList{"one.snip"});
+}
+
+void SnippetsTest::failedSaveClearsTheNameOnly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addRow("missing directory") << "missing/x";
+    QTest::addRow("name too long") << QString(300, u'n');
+    QTest::addRow("name of a directory") << "sub";
+}
+
+void SnippetsTest::failedSaveClearsTheNameOnly() {
+    QFETCH(QString, name);
+
+    ModDir mod;
+    mod.write(QStringLiteral("one.snip"), "1\r\n");
+    QVERIFY(QDir(mod.path()).mkdir(QStringLiteral("sub.snip")));
+    FormFixture fx(mod.path());
+    typeSnippet(fx, QStringLiteral("kept"));
+    // A list read anew would lose its selection: a failed save leaves the list alone.
+    clickEntry(fx->xxtfilebox, QStringLiteral("one.snip"));
+    fx.markLog();
+    saveAs(fx, name);
+
+    QCOMPARE(fx.newLogLines(), (QStringList{"Save fail!!: ", "file: " + name + ".snip"}));
+    QCOMPARE(fx->xxtfile->text(), QString());
+    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(selectedEntries(fx->xxtfilebox), QStringList{"one.snip"});
+    QCOMPARE(filesIn(mod.path()), QStringList{"one.snip"});
+    QCOMPARE(mod.read(QStringLiteral("one.snip")), QByteArray("1\r\n"));
+}
+
+void SnippetsTest::readOnlyDirectoryFailsToSave() {
+    ModDir mod;
+    mod.write(QStringLiteral("one.snip"), "1\r\n");
+    setMode(mod.path(), 0555);
+    FormFixture fx(mod.path());
+    typeSnippet(fx, QStringLiteral("kept"));
+    fx.markLog();
+    {
+        Unprivileged nobody;
+        saveAs(fx, QStringLiteral("new"));
+    }
+    setMode(mod.path(), 0700);
+    QCOMPARE(fx.newLogLines(), (QStringList{"Save fail!!: ", "file: new.snip"}));
+    QCOMPARE(filesIn(mod.path()), QStringList{"one.snip"});
+}
+
+void SnippetsTest::nameWithAPathGoesWhereItSays() {
+    ModDir mod;
+    QVERIFY(QDir(mod.path()).mkpath(QStringLiteral("work/sub")));
+    FormFixture fx(mod.filePath(QStringLiteral("work")));
+    typeSnippet(fx, QStringLiteral("s"));
+    saveAs(fx, QStringLiteral("sub/inner"));
+    saveAs(fx, QStringLiteral("../outer"));
+    QCOMPARE(mod.read(QStringLiteral("work/sub/inner.snip")), QByteArray("s\r\n"));
+    QCOMPARE(mod.read(QStringLiteral("outer.snip")), QByteArray("s\r\n"));
+    QCOMPARE(filesIn(mod.filePath(QStringLiteral("work"))), QStringList());
+}
+
+void SnippetsTest::doubleClickLoadsASnippet() {
+    ModDir mod;
+    mod.write(QStringLiteral("walk.snip"), "void() walk =\r\n{\r\n};\r\n");
+    FormFixture fx(mod.path());
+    typeSnippet(fx, QStringLiteral("replaced"));
+    fx.markLog();
+    doubleClickEntry(fx->xxtfilebox, QStringLiteral("walk.snip"));
+    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("void() walk =\n{\n};\n"));
+    QCOMPARE(fx.newLogLines(), QStringList());
+    // A single click selects only.
+    mod.write(QStringLiteral("run.snip"), "run\r\n");
+    fx->xxtfilebox->readAnew();
+    clickEntry(fx->xxtfilebox, QStringLiteral("run.snip"));
+    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("void() walk =\n{\n};\n"));
+}
+
+void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo_data() {
+    QTest::addColumn<bool>("vanish");
+    QTest::addRow("vanished") << true;
+    QTest::addRow("binary") << false;
+}
+
+void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo() {
+    QFETCH(bool, vanish);
+    ModDir mod;
+    const QByteArray binary("\x7f" "ELF\0\0\0", 7);
+    const QString path = mod.write(QStringLiteral("odd.snip"), binary);
+    FormFixture fx(mod.path());
+    typeSnippet(fx, QStringLiteral("kept"));
+    if (vanish)
+        QVERIFY(QFile::remove(path));
+    fx.markLog();
+    const bool failed = fx->loadFailed;
+    doubleClickEntry(fx->xxtfilebox, QStringLiteral("odd.snip"));
+    QCOMPARE(fx.newLogLines(), QStringList{"Load fail!!: "});
+    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(fx->loadFailed, failed);
+    if (!vanish)
+        QCOMPARE(mod.read(QStringLiteral("odd.snip")), binary);
+}
+
+TARVEN_TEST(SnippetsTest);
+#include "snippets_test.moc"
