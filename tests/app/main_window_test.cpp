@@ -40,6 +40,8 @@ private slots:
     void popupMenus();
     void captionNamesTheStartDirectory();
     void editCaptionIsResetOnShow();
+    void startedInTheRootTheCaptionEndsInOneSeparator();
+    void closingAsksNothingAndSavesNothing();
     void pageAccelerators_data();
     void pageAccelerators();
     void helpLettersActOnlyWhileHelpShows();
@@ -224,6 +226,25 @@ void MainWindowTest::editCaptionIsResetOnShow() {
     form.show();
     QCOMPARE(form.managerCaption(TForm1::PageEdit), QStringLiteral("&Edit"));
     QVERIFY(form.editPath.isEmpty());
+}
+
+void MainWindowTest::startedInTheRootTheCaptionEndsInOneSeparator() {
+    FormFixture f(QDir::rootPath());
+    QCOMPARE(f->windowTitle(),
+             QStringLiteral(":: T A R V E N :: - ") + QDir::toNativeSeparators(QDir::rootPath()));
+}
+
+void MainWindowTest::closingAsksNothingAndSavesNothing() {
+    const QString path = mod_.write("open.qc", "on disk\r\n");
+    FormFixture f(mod_.path());
+    f->editPath = path;
+    f->qcedit->setPlainText(QStringLiteral("typed but never saved"));
+    QVERIFY(f->auto_->isChecked());
+    MessageBoxAnswerer answer;
+    QVERIFY(f->close());
+    QVERIFY(!f->isVisible());
+    QVERIFY(answer.seen().isEmpty());
+    QCOMPARE(mod_.read("open.qc"), QByteArray("on disk\r\n"));
 }
 
 void MainWindowTest::pageAccelerators_data() {
