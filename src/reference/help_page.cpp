@@ -42,6 +42,15 @@ const HelpPageDesign helpPages[] = {
     {"MapsTQ", "Memo13", "mapstq.txt", false, true, nullptr, 0, false},
 };
 
+// A page's text as its memo shows it. Every file ends its last line with CR LF like any text
+// file; a memo given that final break would show an empty line below the last one.
+QString pageText(const QByteArray& bytes) {
+    QString text = text::normalizeLineBreaks(text::decodeWindows1252(bytes));
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
 } // namespace
 
 void TForm1::buildHelpPage(QWidget* page) {
@@ -62,6 +71,9 @@ void TForm1::buildHelpPage(QWidget* page) {
 void TForm1::ensureHelpNotebook() {
     if (TabbedNotebook2)
         return;
+    // The texts live in a static library; without this reference the linker drops their
+    // resource object and every memo comes up empty.
+    Q_INIT_RESOURCE(reference);
     TabbedNotebook2 = new Notebook(helpPage_);
     TabbedNotebook2->setObjectName(QStringLiteral("TabbedNotebook2"));
     TabbedNotebook2->tabBar()->setFont(designFont(QStringLiteral("MS Sans Serif"), 8));
@@ -82,7 +94,7 @@ void TForm1::ensureHelpNotebook() {
                                      design.bold ? Weight::Bold : Weight::Normal));
         QFile text(QStringLiteral(":/reference/") + QLatin1String(design.resource));
         if (text.open(QIODevice::ReadOnly))
-            memo->setPlainText(text::normalizeLineBreaks(text::decodeWindows1252(text.readAll())));
+            memo->setPlainText(pageText(text.readAll()));
         auto* tabLayout = new QVBoxLayout(tab);
         tabLayout->setContentsMargins(0, 0, 0, 0);
         tabLayout->addWidget(memo);
@@ -103,4 +115,7 @@ void TForm1::ensureHelpNotebook() {
     Memo13 = memos[12];
     TabbedNotebook2->setCurrentIndex(4);
     helpPage_->layout()->addWidget(TabbedNotebook2);
+    // A layout shows a child added to a visible page only at the next turn of the event loop;
+    // the page is on screen now, so its notebook must be too.
+    TabbedNotebook2->show();
 }

@@ -8,6 +8,9 @@
 
 namespace reference_facts {
 
+// The tables keep their hand-made columns.
+// clang-format off
+
 struct Builtin {
     int number;
     std::string_view name;
@@ -189,5 +192,7 @@ inline constexpr std::string_view kDefsPageGroups[] = {
 
 // Temporary entities of other engines that the Defs page does not define.
 inline constexpr std::string_view kNotOnDefsPage[] = {"TE_PLASMA", "TE_RAILTRAIL"};
+
+// clang-format on
 
 } // namespace reference_facts

@@ -3,6 +3,7 @@
 // and the example programs against a real QuakeC compiler.
 
 #include "reference_facts.h"
+#include "support/test_registry.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,15 +29,16 @@
 namespace {
 
 const QStringList kPages = {
-    "console.txt",   "qcman_index.txt", "qcman_lex.txt", "qcman_builtin.txt", "qcman_defs.txt",
-    "qcman_misc.txt", "qcman_exampl.txt", "qsg_ext.txt", "tqscript.txt",     "minihelp.txt",
-    "tomazq.txt",    "charset.txt",     "mapstq.txt",
+    "console.txt",    "qcman_index.txt",  "qcman_lex.txt", "qcman_builtin.txt", "qcman_defs.txt",
+    "qcman_misc.txt", "qcman_exampl.txt", "qsg_ext.txt",   "tqscript.txt",      "minihelp.txt",
+    "tomazq.txt",     "charset.txt",      "mapstq.txt",
 };
 
-QString textsDir() { return QStringLiteral(TARVEN_REFERENCE_DIR "/texts"); }
+QString textsDir() {
+    return QStringLiteral(TARVEN_REFERENCE_DIR "/texts");
+}
 
-QByteArray readPage(const QString &name)
-{
+QByteArray readPage(const QString& name) {
     QFile file(textsDir() + '/' + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -44,25 +46,22 @@ QByteArray readPage(const QString &name)
 }
 
 // The pages are CR LF text; the lines without their ends.
-QList<QByteArray> pageLines(const QString &name)
-{
+QList<QByteArray> pageLines(const QString& name) {
     QByteArray bytes = readPage(name);
     if (bytes.endsWith("\r\n"))
         bytes.chop(2);
     return bytes.split('\n');
 }
 
-QList<QByteArray> strippedLines(const QString &name)
-{
+QList<QByteArray> strippedLines(const QString& name) {
     QList<QByteArray> lines = pageLines(name);
-    for (QByteArray &line : lines)
+    for (QByteArray& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
     return lines;
 }
 
-QString normalised(QString text)
-{
+QString normalised(QString text) {
     text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     text.replace(QStringLiteral("( "), QStringLiteral("("));
     text.replace(QStringLiteral(" )"), QStringLiteral(")"));
@@ -70,29 +69,28 @@ QString normalised(QString text)
     return text.trimmed();
 }
 
-const reference_facts::Builtin *builtinNamed(const QString &name)
-{
-    for (const auto &b : reference_facts::kBuiltins)
+const reference_facts::Builtin* builtinNamed(const QString& name) {
+    for (const auto& b : reference_facts::kBuiltins)
         if (QLatin1String(b.name.data(), qsizetype(b.name.size())) == name)
             return &b;
     return nullptr;
 }
 
-const reference_facts::Constant *constantNamed(const QString &name)
-{
-    for (const auto &c : reference_facts::kConstants)
+const reference_facts::Constant* constantNamed(const QString& name) {
+    for (const auto& c : reference_facts::kConstants)
         if (QLatin1String(c.name.data(), qsizetype(c.name.size())) == name)
             return &c;
     return nullptr;
 }
 
 // A whole built-in declaration on one line: "type(params) name = #n;".
-const QRegularExpression kBuiltinLine(
-    QStringLiteral("^\\s*((?:void|float|vector|string|entity)\\s*\\([^)]*\\)\\s*(\\w+)\\s*=\\s*#(\\d+)\\s*;)"));
+const QRegularExpression kBuiltinLine(QStringLiteral(
+    "^\\s*((?:void|float|vector|string|entity)\\s*\\([^)]*\\)\\s*(\\w+)\\s*=\\s*#(\\d+)\\s*;)"));
 // Any "name = #n;" on a line, for pages that list several per line.
 const QRegularExpression kBuiltinAnywhere(QStringLiteral("\\b(\\w+)\\s*=\\s*#(\\d+)\\s*;"));
 const QRegularExpression kFloatConstant(QStringLiteral("^float\\s+(\\w+)\\s*=\\s*(-?\\d+)\\s*;"));
-const QRegularExpression kVectorConstant(QStringLiteral("^vector\\s+(\\w+)\\s*=\\s*'([^']*)'\\s*;"));
+const QRegularExpression
+    kVectorConstant(QStringLiteral("^vector\\s+(\\w+)\\s*=\\s*'([^']*)'\\s*;"));
 
 struct Example {
     int number = 0;
@@ -102,12 +100,11 @@ struct Example {
     int endLine = 0;
 };
 
-QList<Example> examples()
-{
+QList<Example> examples() {
     static const QRegularExpression begin(QStringLiteral("^// ---- Example (\\d+): (.+) ----$"));
     static const QRegularExpression end(QStringLiteral("^// ---- end of example (\\d+) ----$"));
     QList<Example> found;
-    Example *open = nullptr;
+    Example* open = nullptr;
     const QList<QByteArray> lines = strippedLines(QStringLiteral("qcman_exampl.txt"));
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = QString::fromLatin1(lines[i]);
@@ -149,18 +146,16 @@ private slots:
     void exampleCompiles();
 };
 
-void ReferenceTest::pageBytes_data()
-{
+void ReferenceTest::pageBytes_data() {
     QTest::addColumn<QString>("page");
-    for (const QString &page : kPages)
+    for (const QString& page : kPages)
         QTest::addRow("%s", qPrintable(page)) << page;
 }
 
 // Every page is Windows-1252 text with CR LF line ends; only the coloured
 // letters page may use bytes above 127. A page saved with LF ends or as
 // UTF-8 shows broken lines or stray accents in the memo.
-void ReferenceTest::pageBytes()
-{
+void ReferenceTest::pageBytes() {
     QFETCH(QString, page);
     const QByteArray bytes = readPage(page);
     QVERIFY2(!bytes.isEmpty(), qPrintable(page + " is missing or empty"));
@@ -169,7 +164,8 @@ void ReferenceTest::pageBytes()
         const auto c = static_cast<unsigned char>(bytes[i]);
         const int line = int(bytes.left(i).count('\n')) + 1;
         if (c == '\n')
-            QVERIFY2(i > 0 && bytes[i - 1] == '\r', qPrintable(QString("bare LF at line %1").arg(line)));
+            QVERIFY2(i > 0 && bytes[i - 1] == '\r',
+                     qPrintable(QString("bare LF at line %1").arg(line)));
         else if (c == '\r')
             QVERIFY2(i + 1 < bytes.size() && bytes[i + 1] == '\n',
                      qPrintable(QString("bare CR at line %1").arg(line)));
@@ -182,8 +178,7 @@ void ReferenceTest::pageBytes()
 
 // The notebook finds the pages as :/reference/<name>; a page missing from
 // the resource file or listed under another alias would show empty.
-void ReferenceTest::resourceFileListsEveryPage()
-{
+void ReferenceTest::resourceFileListsEveryPage() {
     QFile qrc(QStringLiteral(TARVEN_REFERENCE_DIR "/reference.qrc"));
     QVERIFY(qrc.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&qrc);
@@ -201,21 +196,21 @@ void ReferenceTest::resourceFileListsEveryPage()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(prefix, QStringLiteral("/reference"));
     QCOMPARE(aliases.size(), kPages.size());
-    for (const QString &page : kPages) {
+    for (const QString& page : kPages) {
         QCOMPARE(aliases.value(page), "texts/" + page);
         QVERIFY2(QFile::exists(textsDir() + '/' + page), qPrintable(page));
     }
 }
 
 // The short help is given word for word, blanks at the line ends included.
-void ReferenceTest::miniHelpIsExact()
-{
+void ReferenceTest::miniHelpIsExact() {
     const QList<QByteArray> expected = {
         "::TARVEN::  Mini help",
         "",
         " TARVEN as a NO-SESION text editor, this concept remove the need for openfile ",
         " save files dialogs and make very easy to work with multiple files.",
-        " You click the file you want to change and write text for it. Clicking in other file you can",
+        " You click the file you want to change and write text for it. Clicking in other file you "
+        "can",
         " see a preview... if you dbl click, you change to it, and save the last.",
         "",
         " Tryit.",
@@ -226,20 +221,19 @@ void ReferenceTest::miniHelpIsExact()
 // Seventeen labels padded to one column, "= ", the same words with 128
 // added to each letter; then the capitals and the small letters, plain
 // and raised. A look-alike Unicode letter or a raised blank breaks it.
-void ReferenceTest::charsetFollowsTheRule()
-{
+void ReferenceTest::charsetFollowsTheRule() {
     const QList<QByteArray> lines = strippedLines(QStringLiteral("charset.txt"));
     QCOMPARE(lines.size(), 23);
-    auto raised = [](const QByteArray &plain) {
+    auto raised = [](const QByteArray& plain) {
         QByteArray out = plain;
-        for (char &c : out)
+        for (char& c : out)
             if (c != ' ')
                 c = char(static_cast<unsigned char>(c) + 128);
         return out;
     };
     qsizetype column = -1;
     for (int i = 0; i < 17; ++i) {
-        const QByteArray &line = lines[i];
+        const QByteArray& line = lines[i];
         const qsizetype eq = line.indexOf("= ");
         QVERIFY2(eq > 0, qPrintable(QString("line %1 has no \"= \"").arg(i + 1)));
         if (column < 0)
@@ -267,13 +261,13 @@ void ReferenceTest::charsetFollowsTheRule()
     QCOMPARE(static_cast<unsigned char>(lines[19][0]), 0xC1);
 }
 
-void ReferenceTest::builtinDeclarationsMatchTheTable_data()
-{
+void ReferenceTest::builtinDeclarationsMatchTheTable_data() {
     QTest::addColumn<QString>("declaration");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("number");
-    for (const QString &page : {QStringLiteral("qcman_builtin.txt"), QStringLiteral("qcman_misc.txt"),
-                               QStringLiteral("qcman_exampl.txt")}) {
+    for (const QString& page :
+         {QStringLiteral("qcman_builtin.txt"), QStringLiteral("qcman_misc.txt"),
+          QStringLiteral("qcman_exampl.txt")}) {
         const QList<QByteArray> lines = strippedLines(page);
         for (int i = 0; i < lines.size(); ++i) {
             const auto m = kBuiltinLine.match(QString::fromLatin1(lines[i]));
@@ -286,37 +280,38 @@ void ReferenceTest::builtinDeclarationsMatchTheTable_data()
 
 // Every built-in declared on the manual pages carries id's number and
 // parameters; a wrong number calls another engine routine.
-void ReferenceTest::builtinDeclarationsMatchTheTable()
-{
+void ReferenceTest::builtinDeclarationsMatchTheTable() {
     QFETCH(QString, declaration);
     QFETCH(QString, name);
     QFETCH(int, number);
-    const auto *known = builtinNamed(name);
+    const auto* known = builtinNamed(name);
     QVERIFY2(known, qPrintable(name + " is not a built-in of the table"));
     QCOMPARE(number, known->number);
-    QVERIFY2(!known->declaration.empty(), qPrintable(name + " is an extension: declare it on QSG_EXT"));
+    QVERIFY2(!known->declaration.empty(),
+             qPrintable(name + " is an extension: declare it on QSG_EXT"));
     QCOMPARE(normalised(declaration),
-             normalised(QString::fromLatin1(known->declaration.data(), qsizetype(known->declaration.size()))));
+             normalised(QString::fromLatin1(known->declaration.data(),
+                                            qsizetype(known->declaration.size()))));
 }
 
 // The chapter on built-ins lists all of id's built-ins, each declared.
-void ReferenceTest::builtinPageHasEveryIdBuiltin()
-{
+void ReferenceTest::builtinPageHasEveryIdBuiltin() {
     QSet<QString> declared;
-    for (const QByteArray &line : strippedLines(QStringLiteral("qcman_builtin.txt")))
+    for (const QByteArray& line : strippedLines(QStringLiteral("qcman_builtin.txt")))
         if (const auto m = kBuiltinLine.match(QString::fromLatin1(line)); m.hasMatch())
             declared.insert(m.captured(2));
-    for (const auto &b : reference_facts::kBuiltins)
+    for (const auto& b : reference_facts::kBuiltins)
         if (!b.declaration.empty())
-            QVERIFY2(declared.contains(QString::fromLatin1(b.name.data(), qsizetype(b.name.size()))),
-                     b.name.data());
+            QVERIFY2(
+                declared.contains(QString::fromLatin1(b.name.data(), qsizetype(b.name.size()))),
+                b.name.data());
 }
 
-void ReferenceTest::extensionNumbersMatchTheTable_data()
-{
+void ReferenceTest::extensionNumbersMatchTheTable_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("number");
-    for (const QString &page : {QStringLiteral("qsg_ext.txt"), QStringLiteral("qcman_builtin.txt")}) {
+    for (const QString& page :
+         {QStringLiteral("qsg_ext.txt"), QStringLiteral("qcman_builtin.txt")}) {
         const QList<QByteArray> lines = strippedLines(page);
         for (int i = 0; i < lines.size(); ++i) {
             auto it = kBuiltinAnywhere.globalMatch(QString::fromLatin1(lines[i]));
@@ -331,32 +326,31 @@ void ReferenceTest::extensionNumbersMatchTheTable_data()
 
 // Every "name = #n;" on the extensions page (and any on the built-in page)
 // gives the number the engines use for that name.
-void ReferenceTest::extensionNumbersMatchTheTable()
-{
+void ReferenceTest::extensionNumbersMatchTheTable() {
     QFETCH(QString, name);
     QFETCH(int, number);
     int expected = -1;
-    if (const auto *b = builtinNamed(name))
+    if (const auto* b = builtinNamed(name))
         expected = b->number;
-    for (const auto &e : reference_facts::kExtensionBuiltins)
+    for (const auto& e : reference_facts::kExtensionBuiltins)
         if (QLatin1String(e.name.data(), qsizetype(e.name.size())) == name)
             expected = e.number;
     QVERIFY2(expected >= 0, qPrintable(name + " is not in the table"));
     QCOMPARE(number, expected);
 }
 
-void ReferenceTest::constantsMatchTheTable_data()
-{
+void ReferenceTest::constantsMatchTheTable_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("isVector");
-    for (const QString &page : {QStringLiteral("qcman_defs.txt"), QStringLiteral("qcman_misc.txt"),
-                               QStringLiteral("tomazq.txt"), QStringLiteral("qsg_ext.txt")}) {
+    for (const QString& page : {QStringLiteral("qcman_defs.txt"), QStringLiteral("qcman_misc.txt"),
+                                QStringLiteral("tomazq.txt"), QStringLiteral("qsg_ext.txt")}) {
         const QList<QByteArray> lines = strippedLines(page);
         for (int i = 0; i < lines.size(); ++i) {
             const QString line = QString::fromLatin1(lines[i]).trimmed();
             // tomazq.txt writes two definitions on one line
-            static const QRegularExpression anyFloat(QStringLiteral("float\\s+(\\w+)\\s*=\\s*(-?\\d+)\\s*;"));
+            static const QRegularExpression anyFloat(
+                QStringLiteral("float\\s+(\\w+)\\s*=\\s*(-?\\d+)\\s*;"));
             auto it = anyFloat.globalMatch(line);
             while (it.hasNext()) {
                 const auto m = it.next();
@@ -372,36 +366,35 @@ void ReferenceTest::constantsMatchTheTable_data()
 
 // Every constant the pages define has the value of defs.qc (or of the
 // engine, for the spawn flags and message numbers the stock file omits).
-void ReferenceTest::constantsMatchTheTable()
-{
+void ReferenceTest::constantsMatchTheTable() {
     QFETCH(QString, name);
     QFETCH(QString, value);
     QFETCH(bool, isVector);
     if (isVector) {
-        for (const auto &v : reference_facts::kVectorConstants)
+        for (const auto& v : reference_facts::kVectorConstants)
             if (QLatin1String(v.name.data(), qsizetype(v.name.size())) == name) {
                 QCOMPARE(value, QString::fromLatin1(v.value.data(), qsizetype(v.value.size())));
                 return;
             }
         QFAIL(qPrintable(name + " is not in the table"));
     }
-    const auto *known = constantNamed(name);
+    const auto* known = constantNamed(name);
     QVERIFY2(known, qPrintable(name + " is not in the table"));
     QCOMPARE(value.toInt(), known->value);
 }
 
 // The Defs page is the full list of its groups: none may be left out.
-void ReferenceTest::defsPageDefinesEveryGroup()
-{
+void ReferenceTest::defsPageDefinesEveryGroup() {
     QSet<QString> defined;
-    for (const QByteArray &line : strippedLines(QStringLiteral("qcman_defs.txt")))
+    for (const QByteArray& line : strippedLines(QStringLiteral("qcman_defs.txt")))
         if (const auto m = kFloatConstant.match(QString::fromLatin1(line)); m.hasMatch())
             defined.insert(m.captured(1));
-    for (const auto &c : reference_facts::kConstants) {
+    for (const auto& c : reference_facts::kConstants) {
         const QString name = QString::fromLatin1(c.name.data(), qsizetype(c.name.size()));
         bool inGroup = false;
         for (const auto group : reference_facts::kDefsPageGroups)
-            inGroup = inGroup || name.startsWith(QLatin1String(group.data(), qsizetype(group.size())));
+            inGroup =
+                inGroup || name.startsWith(QLatin1String(group.data(), qsizetype(group.size())));
         for (const auto other : reference_facts::kNotOnDefsPage)
             inGroup = inGroup && name != QLatin1String(other.data(), qsizetype(other.size()));
         if (inGroup)
@@ -412,38 +405,39 @@ void ReferenceTest::defsPageDefinesEveryGroup()
 // The page promises six programs, numbered in order, each between a start
 // and an end mark; a mark typed wrongly would silently drop a program
 // from the compile check below.
-void ReferenceTest::examplesAreMarked()
-{
+void ReferenceTest::examplesAreMarked() {
     const QList<Example> found = examples();
     QList<int> numbers;
-    for (const Example &e : found) {
+    for (const Example& e : found) {
         numbers.append(e.number);
-        QVERIFY2(e.endLine > e.beginLine, qPrintable(QString("example %1 has no end mark").arg(e.number)));
-        QVERIFY2(!e.source.trimmed().isEmpty(), qPrintable(QString("example %1 is empty").arg(e.number)));
+        QVERIFY2(e.endLine > e.beginLine,
+                 qPrintable(QString("example %1 has no end mark").arg(e.number)));
+        QVERIFY2(!e.source.trimmed().isEmpty(),
+                 qPrintable(QString("example %1 is empty").arg(e.number)));
     }
     QCOMPARE(numbers, (QList<int>{1, 2, 3, 4, 5, 6}));
 }
 
-void ReferenceTest::exampleCompiles_data()
-{
+void ReferenceTest::exampleCompiles_data() {
     QTest::addColumn<QString>("source");
-    for (const Example &e : examples())
+    for (const Example& e : examples())
         QTest::addRow("example %d: %s", e.number, qPrintable(e.title)) << e.source;
 }
 
 // Each program compiles, alone beside the minimal defs.qc, with fteqcc.
-void ReferenceTest::exampleCompiles()
-{
+void ReferenceTest::exampleCompiles() {
     QFETCH(QString, source);
     QString compiler = QStringLiteral(FTEQCC);
     if (compiler.isEmpty() || !QFileInfo(compiler).isExecutable())
         compiler = QStandardPaths::findExecutable(QStringLiteral("fteqcc"));
     if (compiler.isEmpty())
-        QSKIP("fteqcc is not installed (Debian package fteqcc); the example programs were not compiled");
+        QSKIP("fteqcc is not installed (Debian package fteqcc); the example programs were not "
+              "compiled");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/defs.qc"), dir.filePath("defs.qc")));
+    QVERIFY(
+        QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/defs.qc"), dir.filePath("defs.qc")));
     QFile example(dir.filePath("example.qc"));
     QVERIFY(example.open(QIODevice::WriteOnly));
     example.write(source.toLatin1());
@@ -463,5 +457,5 @@ void ReferenceTest::exampleCompiles()
     QVERIFY2(QFile::exists(dir.filePath("progs.dat")), qPrintable(output));
 }
 
-QTEST_MAIN(ReferenceTest)
+TARVEN_TEST(ReferenceTest);
 #include "reference_test.moc"
