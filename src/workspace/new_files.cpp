@@ -30,14 +30,16 @@ void createNewFile(const QString& path, const QString& text) {
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink())
-        throw TarvenError(QStringLiteral("Cannot create file %1: a file of that name already exists").arg(shown));
+        throw TarvenError(
+            QStringLiteral("Cannot create file %1: a file of that name already exists").arg(shown));
     // NewOnly creates exclusively, so a file that appears meanwhile is not replaced either.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw TarvenError(QStringLiteral("Cannot create file %1: %2").arg(shown, file.errorString()));
+        throw TarvenError(
+            QStringLiteral("Cannot create file %1: %2").arg(shown, file.errorString()));
     const QByteArray bytes = text::toFileBytes(text);
-    bool written = file.write(bytes) == bytes.size() && file.flush() &&
-                   file.error() == QFileDevice::NoError;
+    bool written =
+        file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
 #ifdef Q_OS_UNIX
     written = written && ::fsync(file.handle()) == 0;
 #endif

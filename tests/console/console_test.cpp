@@ -70,31 +70,32 @@ void ConsoleTest::answersEachInput_data() {
 
     const QString echoDir = QStringLiteral("> dir");
     QTest::addRow("dir") << "dir" << true
-                         << QStringList{echoDir, QStringLiteral("Dir Path \"%DIR%\""), "Ok."} << true;
+                         << QStringList{echoDir, QStringLiteral("Dir Path \"%DIR%\""), "Ok."}
+                         << true;
     for (const char* word : {"help", "ayuda", "sos", "h"})
         QTest::addRow("%s", word) << word << true
                                   << (QStringList{QStringLiteral("> ") + QLatin1String(word)}
                                       << helpListing << QStringLiteral("Ok."))
                                   << true;
-    QTest::addRow("autosave ticked") << "autosave" << true
-                                     << QStringList{"> autosave", "autosave 1", "Ok."} << true;
-    QTest::addRow("autosave unticked") << "autosave" << false
-                                       << QStringList{"> autosave", "autosave 0", "Ok."} << false;
-    QTest::addRow("autosave 1 ticks") << "autosave 1" << false
-                                      << QStringList{"> autosave 1", "autosave 1", "Ok.", "Ok."}
-                                      << true;
-    QTest::addRow("autosave 0 unticks") << "autosave 0" << true
-                                        << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."}
-                                        << false;
+    QTest::addRow("autosave ticked")
+        << "autosave" << true << QStringList{"> autosave", "autosave 1", "Ok."} << true;
+    QTest::addRow("autosave unticked")
+        << "autosave" << false << QStringList{"> autosave", "autosave 0", "Ok."} << false;
+    QTest::addRow("autosave 1 ticks")
+        << "autosave 1" << false << QStringList{"> autosave 1", "autosave 1", "Ok.", "Ok."} << true;
+    QTest::addRow("autosave 0 unticks")
+        << "autosave 0" << true << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."} << false;
     QTest::addRow("autosave 0 already unticked")
-        << "autosave 0" << false << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."} << false;
+        << "autosave 0" << false << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."}
+        << false;
     QTest::addRow("autosave 1 already ticked")
         << "autosave 1" << true << QStringList{"> autosave 1", "autosave 1", "Ok.", "Ok."} << true;
     // Only the exact bytes are commands: letter case, blanks and the listed forms with an
     // argument are unknown actions, and leave the tick alone.
-    for (const char* text : {"Dir", "DIR", " dir", "dir ", "HELP", "Autosave", "autosave  1",
-                             "autosave 1 ", "autosave 2", "   ", " ", "qcc", "q", "s", "find x",
-                             "quake", "arg", "save x", "load x", "dir /tmp", "Ok."})
+    for (const char* text :
+         {"Dir",         "DIR",        " dir", "dir ",   "HELP",   "Autosave", "autosave  1",
+          "autosave 1 ", "autosave 2", "   ",  " ",      "qcc",    "q",        "s",
+          "find x",      "quake",      "arg",  "save x", "load x", "dir /tmp", "Ok."})
         for (bool ticked : {true, false})
             QTest::addRow("'%s' %s", text, ticked ? "ticked" : "unticked")
                 << text << ticked << unknown(QLatin1String(text)) << ticked;

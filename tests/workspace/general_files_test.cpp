@@ -79,7 +79,8 @@ void GeneralFilesTest::clickLoadsAndSaveWritesBack() {
     fx->test->moveCursor(QTextCursor::End);
     QTest::keyClicks(fx->test, QStringLiteral(" five"));
     clickSave(fx);
-    QCOMPARE(mod.read(QStringLiteral("notes.txt")), QByteArray("one\r\ntwo\r\nthree\r\nfour five\r\n"));
+    QCOMPARE(mod.read(QStringLiteral("notes.txt")),
+             QByteArray("one\r\ntwo\r\nthree\r\nfour five\r\n"));
     QCOMPARE(fx.newLogLines(), QStringList());
 }
 
@@ -116,8 +117,8 @@ void GeneralFilesTest::refusedFileKeepsTheMemoAndItsFile_data() {
     QTest::addRow("vanished") << "gone.txt" << QByteArray("x\r\n") << true << qint64(0);
     QByteArray binary("MZ\x90\0\x03\0\0\0\r\n\x04\0", 12);
     QTest::addRow("binary") << "tool.exe" << binary << false << qint64(0);
-    QTest::addRow("line without end") << "blob.txt" << QByteArray(100 * 1024, 'x') << false
-                                      << qint64(0);
+    QTest::addRow("line without end")
+        << "blob.txt" << QByteArray(100 * 1024, 'x') << false << qint64(0);
     // Sparse: the size alone refuses it, the file is never read.
     QTest::addRow("too large") << "huge.log" << QByteArray() << false << qint64(40) * 1024 * 1024;
 }
@@ -235,13 +236,15 @@ void GeneralFilesTest::filterEntriesSetTheMask_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QStringList>("listed");
-    QTest::addRow("Proyect SRC.") << 1 << "Proyect SRC." << "progs.src" << QStringList{"PROGS.SRC"};
-    QTest::addRow("Text files.") << 2 << "Text files." << "*.txt" << QStringList{"readme.txt"};
-    QTest::addRow("Web Docs.") << 3 << "Web Docs." << "*.htm*"
-                               << QStringList{"index.htm", "page.html"};
-    QTest::addRow("All files") << 0 << "All files (*.*)" << "*.*"
-                               << QStringList{"index.htm", "Makefile", "page.html", "PROGS.SRC",
-                                              "readme.txt", "weapons.qc"};
+    QTest::addRow("Proyect SRC.") << 1 << "Proyect SRC."
+                                  << "progs.src" << QStringList{"PROGS.SRC"};
+    QTest::addRow("Text files.") << 2 << "Text files."
+                                 << "*.txt" << QStringList{"readme.txt"};
+    QTest::addRow("Web Docs.") << 3 << "Web Docs."
+                               << "*.htm*" << QStringList{"index.htm", "page.html"};
+    QTest::addRow("All files") << 0 << "All files (*.*)"
+                               << "*.*" << QStringList{"index.htm", "Makefile",   "page.html",
+                                                       "PROGS.SRC", "readme.txt", "weapons.qc"};
 }
 
 void GeneralFilesTest::filterEntriesSetTheMask() {
@@ -251,8 +254,8 @@ void GeneralFilesTest::filterEntriesSetTheMask() {
     QFETCH(QStringList, listed);
 
     ModDir mod;
-    for (const char* name : {"PROGS.SRC", "readme.txt", "index.htm", "page.html", "weapons.qc",
-                             "Makefile"})
+    for (const char* name :
+         {"PROGS.SRC", "readme.txt", "index.htm", "page.html", "weapons.qc", "Makefile"})
         mod.write(QLatin1String(name), "x\r\n");
     FormFixture fx(mod.path());
     fx->showManagerPage(TForm1::PageMan);

@@ -111,8 +111,9 @@ void HousekeepingTest::createNewWithAnEmptyName() {
     FormFixture fx(mod.path());
     typeNewName(fx, QString());
     clickCreateNew(fx);
-    QCOMPARE(mod.read(QStringLiteral(".qc")),
-             QByteArray("/////////////////////\r\n//  \r\n//  \r\n//  \r\n/////////////////////\r\n"));
+    QCOMPARE(
+        mod.read(QStringLiteral(".qc")),
+        QByteArray("/////////////////////\r\n//  \r\n//  \r\n//  \r\n/////////////////////\r\n"));
 }
 
 void HousekeepingTest::createNewRefuses_data() {
@@ -129,7 +130,8 @@ void HousekeepingTest::createNewRefuses() {
 
     ModDir mod;
     mod.write(QStringLiteral("weapons.qc"), "void() fire = {};\r\n");
-    QVERIFY(QFile::link(mod.filePath(QStringLiteral("weapons.qc")), mod.filePath(QStringLiteral("link.qc"))));
+    QVERIFY(QFile::link(mod.filePath(QStringLiteral("weapons.qc")),
+                        mod.filePath(QStringLiteral("link.qc"))));
     QVERIFY(QDir(mod.path()).mkdir(QStringLiteral("folder.qc")));
     FormFixture fx(mod.path());
     fx->TabbedNotebook1->setCurrentIndex(0);
@@ -177,9 +179,8 @@ void HousekeepingTest::deleteThisAsksFirst_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("qcList");
-    QTest::addRow("OK sets the file aside") << QMessageBox::Ok
-                                            << QStringList{"misc.qc", "weapons.qc.bak"}
-                                            << QStringList{"misc.qc"};
+    QTest::addRow("OK sets the file aside")
+        << QMessageBox::Ok << QStringList{"misc.qc", "weapons.qc.bak"} << QStringList{"misc.qc"};
     QTest::addRow("Cancel keeps it") << QMessageBox::Cancel << QStringList{"misc.qc", "weapons.qc"}
                                      << QStringList{"misc.qc", "weapons.qc"};
 }
@@ -207,7 +208,8 @@ void HousekeepingTest::deleteThisAsksFirst() {
         QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     }
     QCOMPARE(filesIn(mod), files);
-    const QString kept = files.contains(QStringLiteral("weapons.qc")) ? "weapons.qc" : "weapons.qc.bak";
+    const QString kept =
+        files.contains(QStringLiteral("weapons.qc")) ? "weapons.qc" : "weapons.qc.bak";
     QCOMPARE(mod.read(kept), QByteArray("void() fire = {};\r\n"));
     // Both lists are read again in every case, so their selections are gone.
     QCOMPARE(entries(fx->qclista), qcList);

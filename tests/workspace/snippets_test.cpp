@@ -69,10 +69,14 @@ void SnippetsTest::saveStoresTheMemo_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("before"); // an existing file of that name, or none
-    QTest::addRow("plain name") << "weapons" << "weapons.snip" << QByteArray();
-    QTest::addRow("name with an extension") << "notes.txt" << "notes.txt.snip" << QByteArray();
-    QTest::addRow("name ending in .snip") << "a.snip" << "a.snip.snip" << QByteArray();
-    QTest::addRow("replaces without a question") << "old" << "old.snip" << QByteArray("old text\r\n");
+    QTest::addRow("plain name") << "weapons"
+                                << "weapons.snip" << QByteArray();
+    QTest::addRow("name with an extension") << "notes.txt"
+                                            << "notes.txt.snip" << QByteArray();
+    QTest::addRow("name ending in .snip") << "a.snip"
+                                          << "a.snip.snip" << QByteArray();
+    QTest::addRow("replaces without a question") << "old"
+                                                 << "old.snip" << QByteArray("old text\r\n");
 }
 
 void SnippetsTest::saveStoresTheMemo() {
@@ -188,7 +192,9 @@ void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo_data() {
 void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo() {
     QFETCH(bool, vanish);
     ModDir mod;
-    const QByteArray binary("\x7f" "ELF\0\0\0", 7);
+    const QByteArray binary("\x7f"
+                            "ELF\0\0\0",
+                            7);
     const QString path = mod.write(QStringLiteral("odd.snip"), binary);
     FormFixture fx(mod.path());
     typeSnippet(fx, QStringLiteral("kept"));

@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <array>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -37,55 +40,86 @@ QString describe(const QString& path) {
 }
 
 #ifdef Q_OS_UNIX
-// True when a new file in the same directory would not carry the old file's links or owner.
-bool mustWriteInPlace(const QString& path) {
+// A new file in the same directory would not carry the old file's other names.
+bool hasOtherLinks(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    if (st.st_nlink > 1)
-        return true;
-    return st.st_uid != ::geteuid() && ::geteuid() != 0;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_nlink > 1;
 }
-#else
-bool mustWriteInPlace(const QString&) {
-    return false;
+
+// Gives the new file the old one's owner and group. Root editing a user's file would otherwise
+// leave it owned by root, and the user could no longer save it. False when the program may not
+// give them (another user's file): the file must then be written in place.
+bool takeOwner(QSaveFile& file, const QString& path) {
+    struct stat old {};
+    struct stat now {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0 || ::fstat(file.handle(), &now) != 0)
+        return true;
+    if (old.st_uid == now.st_uid && old.st_gid == now.st_gid)
+        return true;
+    return ::fchown(file.handle(), old.st_uid, old.st_gid) == 0;
 }
 #endif
 
-void writeWhole(QFile& file, const QByteArray& bytes, const QString& path) {
+void writeWhole(QFileDevice& file, const QByteArray& bytes, const QString& path) {
     if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
         throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
+#ifdef Q_OS_UNIX
+    // Some file systems report a failed write only here.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        throw TarvenError(QStringLiteral("Cannot write %1: %2")
+                              .arg(describe(path), QString::fromLocal8Bit(std::strerror(errno))));
+#endif
+}
+
+bool writeBack(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+           file.flush();
 }
 
 void replaceInPlace(const QString& path, const QByteArray& bytes) {
-    // Keep a copy aside until the new text is safely on disk.
-    const QString aside = path + QStringLiteral(".tarven-old");
-    QFile::remove(aside);
-    if (!QFile::copy(path, aside))
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), source.errorString()));
+    const QByteArray old = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), source.errorString()));
+    source.close();
+
+    // A copy aside under a name of its own (never a user's file) until the new text is safely
+    // on disk.
+    QTemporaryFile aside(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    aside.setAutoRemove(false);
+    if (!aside.open())
         throw TarvenError(QStringLiteral("Cannot write %1: no room for a safety copy").arg(describe(path)));
+    const QString asideName = aside.fileName();
+    try {
+        writeWhole(aside, old, asideName);
+        aside.close();
+    } catch (...) {
+        aside.close();
+        QFile::remove(asideName);
+        throw TarvenError(QStringLiteral("Cannot write %1: no room for a safety copy").arg(describe(path)));
+    }
+
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QFile::remove(aside);
+        QFile::remove(asideName);
         throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
     }
     try {
         writeWhole(file, bytes, path);
-#ifdef Q_OS_UNIX
-        if (::fsync(file.handle()) != 0)
-            throw TarvenError(QStringLiteral("Cannot write %1").arg(describe(path)));
-#endif
         file.close();
-    } catch (...) {
+    } catch (const TarvenError& error) {
         file.close();
-        // Put the old text back through the same links.
-        QFile original(aside);
-        QFile restore(path);
-        if (original.open(QIODevice::ReadOnly) && restore.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-            restore.write(original.readAll()) >= 0 && restore.flush())
-            QFile::remove(aside);
+        // Put the old text back through the same links; keep the copy if even that fails.
+        if (!writeBack(path, old))
+            throw TarvenError(QStringLiteral("%1; the old text is kept in %2")
+                                  .arg(error.message(), describe(asideName)));
+        QFile::remove(asideName);
         throw;
     }
-    QFile::remove(aside);
+    QFile::remove(asideName);
 }
 
 } // namespace
@@ -156,18 +190,28 @@ void replaceFile(const QString& requested, const QByteArray& bytes) {
     // direct write would, although the directory would let a new file be renamed over it.
     if (info.exists() && !info.isWritable())
         throw TarvenError(QStringLiteral("Cannot create file %1: permission denied").arg(describe(path)));
-    if (info.exists() && mustWriteInPlace(path)) {
+#ifdef Q_OS_UNIX
+    if (info.exists() && hasOtherLinks(path)) {
         replaceInPlace(path, bytes);
         return;
     }
+#endif
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw TarvenError(QStringLiteral("Cannot create file %1: %2").arg(describe(path), file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
+#ifdef Q_OS_UNIX
+    if (info.exists() && !takeOwner(file, path)) {
         file.cancelWriting();
-        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), reason));
+        replaceInPlace(path, bytes);
+        return;
+    }
+#endif
+    try {
+        writeWhole(file, bytes, path);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
     }
     if (!file.commit())
         throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));

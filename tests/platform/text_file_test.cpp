@@ -1,0 +1,406 @@
+// The text files layer: the Windows-1252 codec, CR LF lines, and the atomic replace that never
+// loses the old file.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "platform/error.h"
+#include "platform/text/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return st;
+}
+
+QStringList namesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+QByteArray allBytes() {
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        bytes[b] = static_cast<char>(b);
+    return bytes;
+}
+
+// A small tmpfs, mounted for one test so a write can run out of room. Only root may mount.
+class SmallDisk {
+public:
+    explicit SmallDisk(int kib) {
+        if (!isRoot())
+            return;
+        mounted_ = QProcess::execute(QStringLiteral("mount"),
+                                     {"-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(kib),
+                                      "tmpfs", dir_.path()}) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+    }
+    bool mounted() const { return mounted_; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+// Runs one write of the layer as the unprivileged user nobody (as root, through setpriv; as any
+// other user, directly). Returns the helper's exit code: 0 written, 2 refused.
+int writeAsNobody(const QString& path, const QString& text) {
+    QProcess run;
+    const QString helper = QStringLiteral(TEXT_FILE_HELPER);
+    if (isRoot())
+        run.start(QStringLiteral("setpriv"),
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", helper, path, text});
+    else
+        run.start(helper, {path, text});
+    if (!run.waitForFinished(30000) || run.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return run.exitCode();
+}
+
+void giveTo(const QString& path, uid_t uid, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::chown(name.constData(), uid, uid) != 0 || ::chmod(name.constData(), mode) != 0)
+        qFatal("cannot set owner and mode of %s", name.constData());
+}
+
+} // namespace
+
+class TextFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyByteValueSurvivesDecodeAndEncode();
+    void codePageMapping_data();
+    void codePageMapping();
+    void toFileBytesRules_data();
+    void toFileBytesRules();
+    void readAndWriteRoundTrip_data();
+    void readAndWriteRoundTrip();
+    void readFailures_data();
+    void readFailures();
+    void failedWriteLeavesTheOldFileWhole_data();
+    void failedWriteLeavesTheOldFileWhole();
+    void permissionsKeptAfterAReplace_data();
+    void permissionsKeptAfterAReplace();
+    void ownerKeptWhenRootWrites();
+    void unprivilegedWrites_data();
+    void unprivilegedWrites();
+    void hardLinksKept();
+    void symlinksKept_data();
+    void symlinksKept();
+};
+
+void TextFileTest::everyByteValueSurvivesDecodeAndEncode() {
+    const QByteArray bytes = allBytes();
+    const QString text = text::decodeWindows1252(bytes);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text::encodeWindows1252(text), bytes);
+    // Each byte decodes to a character of its own.
+    QCOMPARE(QSet<QChar>(text.begin(), text.end()).size(), 256);
+}
+
+void TextFileTest::codePageMapping_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("euro") << QByteArray("\x80") << QStringLiteral("\u20AC");
+    QTest::addRow("unassigned 0x81 keeps its value")
+        << QByteArray("\x81") << QStringLiteral("\u0081");
+    QTest::addRow("unassigned 0x9D keeps its value")
+        << QByteArray("\x9D") << QStringLiteral("\u009D");
+    QTest::addRow("Y diaeresis") << QByteArray("\x9F") << QStringLiteral("\u0178");
+    QTest::addRow("no-break space") << QByteArray("\xA0") << QStringLiteral("\u00A0");
+    QTest::addRow("latin-1 half") << QByteArray("\xE9\xFF") << QStringLiteral("\u00E9\u00FF");
+    QTest::addRow("NUL") << QByteArray("\0", 1) << QString(QChar(0));
+}
+
+void TextFileTest::codePageMapping() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(text::decodeWindows1252(bytes), text);
+    QCOMPARE(text::encodeWindows1252(text), bytes);
+}
+
+void TextFileTest::toFileBytesRules_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("empty text, no bytes") << "" << QByteArray("");
+    QTest::addRow("last line gets its break") << "a" << QByteArray("a\r\n");
+    QTest::addRow("final break kept once") << "a\n" << QByteArray("a\r\n");
+    QTest::addRow("empty lines") << "\n\n" << QByteArray("\r\n\r\n");
+    QTest::addRow("empty last line") << "a\n\n" << QByteArray("a\r\n\r\n");
+    QTest::addRow("CR LF stays one break") << "a\r\nb" << QByteArray("a\r\nb\r\n");
+    QTest::addRow("lone CR is a break") << "a\rb" << QByteArray("a\r\nb\r\n");
+    QTest::addRow("LF CR is two breaks") << "a\n\rb" << QByteArray("a\r\n\r\nb\r\n");
+    QTest::addRow("blanks and tabs kept") << " \t x \t" << QByteArray(" \t x \t\r\n");
+    QTest::addRow("code page") << "\u20AC\u00E9" << QByteArray("\x80\xE9\r\n");
+    QTest::addRow("outside the code page") << "\u0141\u6F22" << QByteArray("??\r\n");
+}
+
+void TextFileTest::toFileBytesRules() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(text::toFileBytes(text), bytes);
+}
+
+void TextFileTest::readAndWriteRoundTrip_data() {
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addRow("LF lines") << QByteArray("a\nb") << "a\nb" << QByteArray("a\r\nb\r\n");
+    QTest::addRow("CR lines") << QByteArray("a\rb\r") << "a\nb\n" << QByteArray("a\r\nb\r\n");
+    QTest::addRow("CR LF lines") << QByteArray("a\r\n\r\nb\r\n") << "a\n\nb\n"
+                                 << QByteArray("a\r\n\r\nb\r\n");
+    QTest::addRow("mixed") << QByteArray("1\n2\r3\r\n4") << "1\n2\n3\n4"
+                           << QByteArray("1\r\n2\r\n3\r\n4\r\n");
+    QTest::addRow("empty file") << QByteArray("") << "" << QByteArray("");
+    QByteArray every = allBytes();
+    every.replace('\r', "").replace('\n', "");
+    every += "\r\n";
+    QTest::addRow("every other byte value")
+        << every << text::decodeWindows1252(every).chopped(2) + u'\n' << every;
+}
+
+void TextFileTest::readAndWriteRoundTrip() {
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    writeBytes(path, onDisk);
+    const QString read = text::readTextFile(path);
+    QCOMPARE(read, text);
+    text::writeTextFile(path, read);
+    QCOMPARE(readBytes(path), written);
+    QCOMPARE(namesIn(dir.path()), QStringList{"f.txt"});
+}
+
+void TextFileTest::readFailures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addRow("missing file") << "missing.txt";
+    QTest::addRow("directory") << "sub";
+    QTest::addRow("empty path") << "";
+}
+
+void TextFileTest::readFailures() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    QVERIFY_THROWS_EXCEPTION(TarvenError, text::readTextFile(path));
+}
+
+void TextFileTest::failedWriteLeavesTheOldFileWhole_data() {
+    QTest::addColumn<int>("oldSize");
+    QTest::addColumn<bool>("linked");
+    // A file replaced through a new file in the same directory.
+    QTest::addRow("replace") << 8 * 1024 << false;
+    // A hard-linked file is written in place, its old text copied aside first.
+    QTest::addRow("in place") << 8 * 1024 << true;
+    // No room even for the copy aside: the file is never touched.
+    QTest::addRow("in place, no room for the copy") << 40 * 1024 << true;
+}
+
+void TextFileTest::failedWriteLeavesTheOldFileWhole() {
+    QFETCH(int, oldSize);
+    QFETCH(bool, linked);
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        QSKIP("A full disk needs a 64 KiB tmpfs, which only root can mount here: not tested.");
+    const QString path = disk.filePath(QStringLiteral("weapons.qc"));
+    QByteArray old;
+    for (int i = 0; old.size() < oldSize; ++i)
+        old += QByteArray::number(i).rightJustified(14, '0') + "\r\n";
+    writeBytes(path, old);
+    if (linked)
+        QCOMPARE(::link(QFile::encodeName(path).constData(),
+                        QFile::encodeName(disk.filePath(QStringLiteral("other.qc"))).constData()),
+                 0);
+    const QStringList before = namesIn(disk.path());
+
+    QVERIFY_THROWS_EXCEPTION(TarvenError, text::writeTextFile(path, QString(100 * 1024, u'n')));
+    QVERIFY(readBytes(path) == old);
+    QCOMPARE(namesIn(disk.path()), before);
+    // Nothing was left behind to fill the disk: a small write goes through (where a copy
+    // aside of the old text fits).
+    if (oldSize <= 16 * 1024) {
+        text::writeTextFile(path, QStringLiteral("small"));
+        QCOMPARE(readBytes(path), QByteArray("small\r\n"));
+    }
+}
+
+void TextFileTest::permissionsKeptAfterAReplace_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addRow("0640") << 0640;
+    QTest::addRow("0755") << 0755;
+    QTest::addRow("0600") << 0600;
+    QTest::addRow("0664") << 0664;
+}
+
+void TextFileTest::permissionsKeptAfterAReplace() {
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.sh"));
+    writeBytes(path, "old\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)), 0);
+    text::writeTextFile(path, QStringLiteral("new"));
+    QCOMPARE(readBytes(path), QByteArray("new\r\n"));
+    QCOMPARE(int(statOf(path).st_mode & 07777), mode);
+}
+
+void TextFileTest::ownerKeptWhenRootWrites() {
+    if (!isRoot())
+        QSKIP("Only root can write a file that another user owns: not tested.");
+    // Root editing a user's file must not leave it owned by root: the user could no longer
+    // save it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("user.qc"));
+    writeBytes(path, "old\r\n");
+    giveTo(path, nobody, 0644);
+    text::writeTextFile(path, QStringLiteral("new"));
+    QCOMPARE(readBytes(path), QByteArray("new\r\n"));
+    QCOMPARE(statOf(path).st_uid, nobody);
+    QCOMPARE(statOf(path).st_gid, gid_t(nobody));
+    QCOMPARE(int(statOf(path).st_mode & 07777), 0644);
+    QCOMPARE(namesIn(dir.path()), QStringList{"user.qc"});
+}
+
+void TextFileTest::unprivilegedWrites_data() {
+    QTest::addColumn<int>("dirMode");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("fileOwnedByNobody");
+    QTest::addColumn<bool>("written");
+    // The directory would let a new file be renamed over the read-only one.
+    QTest::addRow("read-only file") << 0777 << 0444 << true << false;
+    QTest::addRow("read-only file of another user") << 0777 << 0644 << false << false;
+    // Writable, but owned by another user: written in place, so the owner stays.
+    QTest::addRow("writable file of another user") << 0777 << 0666 << false << true;
+    QTest::addRow("own file") << 0755 << 0644 << true << true;
+    // No new file can be made beside it, and an atomic replace needs one.
+    QTest::addRow("writable file, read-only directory") << 0555 << 0666 << true << false;
+}
+
+void TextFileTest::unprivilegedWrites() {
+    QFETCH(int, dirMode);
+    QFETCH(int, fileMode);
+    QFETCH(bool, fileOwnedByNobody);
+    QFETCH(bool, written);
+    if (isRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv is missing, so the write cannot run as an unprivileged user: not tested.");
+    if (!isRoot() && !fileOwnedByNobody)
+        QSKIP("A file of another user needs root to set up: not tested.");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("locked.qc"));
+    writeBytes(path, "old text\r\n");
+    const uid_t owner = fileOwnedByNobody && isRoot() ? nobody : ::geteuid();
+    if (isRoot()) {
+        giveTo(path, owner, static_cast<mode_t>(fileMode));
+        giveTo(dir.path(), nobody, static_cast<mode_t>(dirMode));
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(fileMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), static_cast<mode_t>(dirMode)),
+                 0);
+    }
+
+    const int result = writeAsNobody(path, QStringLiteral("new text"));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    QCOMPARE(result, written ? 0 : 2);
+    QCOMPARE(readBytes(path), written ? QByteArray("new text\r\n") : QByteArray("old text\r\n"));
+    QCOMPARE(statOf(path).st_uid, owner);
+    QCOMPARE(int(statOf(path).st_mode & 07777), fileMode);
+    QCOMPARE(namesIn(dir.path()), QStringList{"locked.qc"});
+}
+
+void TextFileTest::hardLinksKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.qc"));
+    const QString other = dir.filePath(QStringLiteral("b.qc"));
+    writeBytes(path, "old\r\n");
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    // A user's files beside it, whatever their names, are not the layer's to touch.
+    for (const QString& name : namesIn(dir.path()))
+        writeBytes(dir.filePath(name + QStringLiteral(".tarven-old")), "mine\r\n");
+    const QStringList before = namesIn(dir.path());
+    const ino_t inode = statOf(path).st_ino;
+
+    text::writeTextFile(path, QStringLiteral("new"));
+    QCOMPARE(readBytes(other), QByteArray("new\r\n"));
+    QCOMPARE(statOf(path).st_ino, inode);
+    QCOMPARE(statOf(path).st_nlink, nlink_t(2));
+    QCOMPARE(namesIn(dir.path()), before);
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("a.qc.tarven-old"))), QByteArray("mine\r\n"));
+}
+
+void TextFileTest::symlinksKept_data() {
+    QTest::addColumn<QStringList>(
+        "chain"); // links, each pointing at the next; the last is the file
+    QTest::addColumn<bool>("relative");
+    QTest::addRow("one link") << QStringList{"link.qc", "real.qc"} << false;
+    QTest::addRow("relative link") << QStringList{"link.qc", "real.qc"} << true;
+    QTest::addRow("link to a link") << QStringList{"outer.qc", "inner.qc", "real.qc"} << true;
+}
+
+void TextFileTest::symlinksKept() {
+    QFETCH(QStringList, chain);
+    QFETCH(bool, relative);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("src")));
+    const QString real = dir.filePath(QStringLiteral("src/") + chain.last());
+    writeBytes(real, "old\r\n");
+    QString next = real;
+    for (qsizetype i = chain.size() - 2; i >= 0; --i) {
+        const QString link = dir.filePath(chain.at(i));
+        const QString target = relative ? QDir(dir.path()).relativeFilePath(next) : next;
+        QCOMPARE(
+            ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
+            0);
+        next = link;
+    }
+    text::writeTextFile(dir.filePath(chain.first()), QStringLiteral("new"));
+    QCOMPARE(readBytes(real), QByteArray("new\r\n"));
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QVERIFY(S_ISLNK(statOf(dir.filePath(chain.at(i))).st_mode));
+    QCOMPARE(namesIn(dir.filePath(QStringLiteral("src"))), QStringList{chain.last()});
+}
+
+TARVEN_TEST(TextFileTest);
+#include "text_file_test.moc"
