@@ -1,7 +1,33 @@
+// The compiler and game launchers: each click writes its script afresh into the working
+// directory and hands it to the shell. Nothing is caught: a script that cannot be written ends
+// the click in the default error box, before anything is started.
 #include "app/tform1.h"
 
-// Not built yet.
-void TForm1::Button6Click(QObject*) {}
-void TForm1::writeQccBatch() {}
-void TForm1::goClick(QObject*) {}
-void TForm1::qccPageClick(QObject*) {}
+#include "launch/script_lines.h"
+#include "platform/controls/edit_box.h"
+#include "platform/shell/shell_execute.h"
+
+using namespace tarven;
+using shell::ShowMode;
+
+void TForm1::Button6Click(QObject*) {
+    writeQccBatch();
+    shell::shellExecute(this, launch::qccBatch, ShowMode::Hide);
+}
+
+void TForm1::writeQccBatch() {
+    launch::writeScript(launch::qccBatch, launch::qccScript());
+}
+
+void TForm1::goClick(QObject*) {
+    const launch::GameSettings settings{namequake->text(), namemod->text(), argquake->text(),
+                                        quakepath->text()};
+    launch::writeScript(launch::goquakeBatch, launch::goquakeScript(settings));
+    shell::shellExecute(this, launch::goquakeBatch, ShowMode::ShowNormal);
+}
+
+// The "&GO!" page's own "QCC!": the compiler named on the page, its report shown as for "QCC!".
+void TForm1::qccPageClick(QObject*) {
+    launch::writeScript(launch::goqccBatch, launch::goqccScript(nameqcc->text(), argqcc->text()));
+    shell::shellExecute(this, launch::goqccBatch, ShowMode::Hide);
+}

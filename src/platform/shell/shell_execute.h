@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/shell/command_interpreter.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tarven::shell {
+
+// Opens a file as the Windows shell opens it with the default verb of its type, and returns at
+// once. On Windows this is ShellExecuteA(owner, no verb, file, no parameters, no directory,
+// showMode). Elsewhere a ".bat" file runs in the command interpreter's stand-in, and a folder or
+// any other file goes to the desktop's opener. An empty name opens nothing here.
+// The result says whether the shell took it; the launchers do not look at it.
+bool shellExecute(QWidget* owner, const QString& file, ShowMode showMode);
+
+} // namespace tarven::shell

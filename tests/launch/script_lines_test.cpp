@@ -1,0 +1,62 @@
+// The launch scripts' lines and the drive part, free of the window.
+#include "launch/script_lines.h"
+#include "platform/paths.h"
+#include "support/test_registry.h"
+
+#include <QTest>
+
+using namespace tarven::launch;
+
+class ScriptLinesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void drivePartOfPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("drive");
+        QTest::addRow("letter and folder") << "d:\\quake" << "d:";
+        QTest::addRow("letter alone") << "c:" << "c:";
+        QTest::addRow("drive root") << "d:\\" << "d:";
+        QTest::addRow("relative") << "quake" << "";
+        QTest::addRow("empty") << "" << "";
+        QTest::addRow("one character") << "d" << "";
+        QTest::addRow("linux absolute") << "/usr/games" << "";
+        QTest::addRow("share and folder") << "\\\\server\\games\\quake" << "\\\\server\\games";
+        QTest::addRow("share alone") << "\\\\server\\games" << "\\\\server\\games";
+        QTest::addRow("share with backslash") << "\\\\server\\games\\" << "\\\\server\\games";
+        QTest::addRow("server alone") << "\\\\server" << "\\\\server";
+        QTest::addRow("server with backslash") << "\\\\server\\" << "\\\\server";
+        QTest::addRow("single backslash") << "\\quake" << "";
+    }
+    void drivePartOfPath() {
+        QFETCH(QString, path);
+        QFETCH(QString, drive);
+        QCOMPARE(drivePart(path), drive);
+    }
+
+    void scriptBytesEndEveryLineInCrLf_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("qcc") << qccScript() << QByteArray("fastqcc > log\r\nnotepad log \r\n");
+        QTest::addRow("empty first line")
+            << goquakeScript({"tq", "m", "", ""}) << QByteArray("\r\ncd \r\ntq -game m \r\n");
+        QTest::addRow("windows-1252") << QStringList{QStringLiteral("notepad \"/m\u00f3d/\u20ac.qc\"")}
+                                      << QByteArray("notepad \"/m\xf3" "d/\x80.qc\"\r\n");
+        // A file in the root folder: one separator after the root, and its folder is the root.
+        QTest::addRow("drive root")
+            << gonotepadScript(tarven::paths::joinSelected("/", "readme.txt"))
+            << QByteArray("notepad \"/readme.txt\"\r\n");
+    }
+    void scriptBytesEndEveryLineInCrLf() {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(scriptBytes(lines), bytes);
+    }
+
+    void rootFolderIsTheRoot() {
+        QCOMPARE(tarven::paths::folderPart(tarven::paths::joinSelected("/", "readme.txt")),
+                 QStringLiteral("/"));
+    }
+};
+
+TARVEN_TEST(ScriptLinesTest);
+#include "script_lines_test.moc"
