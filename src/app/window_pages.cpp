@@ -95,6 +95,9 @@ void TForm1::buildManPage(QWidget* page) {
 
     test = named(new Memo(page), "test");
     test->setFont(systemBold());
+    // Tab stops every eight average characters, as in the platform's own edit control (Qt's
+    // default of 80 pixels indents code much further).
+    test->setTabStopDistance(8.0 * test->fontMetrics().averageCharWidth());
     test->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     test->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     test->viewport()->setCursor(Qt::ArrowCursor);
@@ -206,6 +209,7 @@ void TForm1::buildSnipPage(QWidget* page) {
 
     xxtcode = named(new Memo(page), "xxtcode");
     xxtcode->setFont(systemBold());
+    xxtcode->setTabStopDistance(8.0 * xxtcode->fontMetrics().averageCharWidth());
     xxtcode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     xxtcode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     xxtcode->setToolTip(QStringLiteral("Change or copy the text of snip here."));
@@ -235,7 +239,9 @@ void TForm1::buildCmdPage(QWidget* page) {
     cmd->setPalette(cmdPalette);
     help = named(new QPushButton(QStringLiteral("?"), Panel3), "help");
     help->setFont(designFont(QStringLiteral("MS Sans Serif"), 14, Weight::Bold));
-    help->setFixedSize(25, 25);
+    // 25 wide as designed; a 25-pixel height would stick out of the 24-pixel bar and lose
+    // its lower edge, so it takes the bar's height inside the bevel.
+    help->setFixedSize(25, 22);
     bar->addWidget(cmd);
     bar->addWidget(help);
     bar->addStretch(1);
