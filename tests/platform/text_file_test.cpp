@@ -124,6 +124,7 @@ private slots:
     void ownerKeptWhenRootWrites();
     void unprivilegedWrites_data();
     void unprivilegedWrites();
+    void nameWithANulIsRefused();
     void hardLinksKept();
     void symlinksKept_data();
     void symlinksKept();
@@ -348,6 +349,18 @@ void TextFileTest::unprivilegedWrites() {
     QCOMPARE(statOf(path).st_uid, owner);
     QCOMPARE(int(statOf(path).st_mode & 07777), fileMode);
     QCOMPARE(namesIn(dir.path()), QStringList{"locked.qc"});
+}
+
+void TextFileTest::nameWithANulIsRefused() {
+    // The system reads a name only up to its NUL, so the write would land on another file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("weapons.qc"));
+    writeBytes(path, "old\r\n");
+    QVERIFY_THROWS_EXCEPTION(
+        TarvenError,
+        text::writeTextFile(path + QChar(0) + QStringLiteral(".snip"), QStringLiteral("new")));
+    QCOMPARE(readBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(namesIn(dir.path()), QStringList{"weapons.qc"});
 }
 
 void TextFileTest::hardLinksKept() {

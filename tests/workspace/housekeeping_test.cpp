@@ -33,7 +33,11 @@ void typeNewName(FormFixture& fx, const QString& name) {
     fx->showManagerPage(TForm1::PageMan);
     fx->newqc->setFocus();
     fx->newqc->clear();
-    QTest::keyClicks(fx->newqc, name);
+    // A name with a NUL in it can only be pasted.
+    if (name.contains(QChar(0)))
+        fx->newqc->insert(name);
+    else
+        QTest::keyClicks(fx->newqc, name);
 }
 
 void clickCreateNew(FormFixture& fx) {
@@ -123,6 +127,9 @@ void HousekeepingTest::createNewRefuses_data() {
     QTest::addRow("directory of that name") << "folder";
     QTest::addRow("missing directory") << "missing/x";
     QTest::addRow("name too long") << QString(300, u'n');
+    // Up to its NUL the name is that of the existing file.
+    QTest::addRow("name with a NUL")
+        << QStringLiteral("weapons.qc") + QChar(0) + QStringLiteral("x");
 }
 
 void HousekeepingTest::createNewRefuses() {

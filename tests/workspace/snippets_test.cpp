@@ -40,7 +40,11 @@ void typeSnippet(FormFixture& fx, const QString& text) {
 void saveAs(FormFixture& fx, const QString& name) {
     showSnip(fx);
     fx->xxtfile->setFocus();
-    QTest::keyClicks(fx->xxtfile, name);
+    // A name with a NUL in it can only be pasted.
+    if (name.contains(QChar(0)))
+        fx->xxtfile->insert(name);
+    else
+        QTest::keyClicks(fx->xxtfile, name);
     QTest::mouseClick(fx->salvaxss, Qt::LeftButton);
 }
 
@@ -116,6 +120,8 @@ void SnippetsTest::failedSaveClearsTheNameOnly_data() {
     QTest::addRow("missing directory") << "missing/x";
     QTest::addRow("name too long") << QString(300, u'n');
     QTest::addRow("name of a directory") << "sub";
+    // The system would take the name only up to the NUL: "one" must not be written.
+    QTest::addRow("name with a NUL") << QStringLiteral("one") + QChar(0) + QStringLiteral("x");
 }
 
 void SnippetsTest::failedSaveClearsTheNameOnly() {

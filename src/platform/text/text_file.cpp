@@ -182,6 +182,10 @@ QString readTextFile(const QString& path) {
 void replaceFile(const QString& requested, const QByteArray& bytes) {
     if (requested.isEmpty() || QFileInfo(requested).isDir())
         throw TarvenError(QStringLiteral("Cannot create file %1").arg(describe(requested)));
+    // The system takes a name only up to a NUL: "weapons.qc<NUL>x" would replace weapons.qc.
+    if (requested.contains(QChar(0)))
+        throw TarvenError(QStringLiteral("Cannot create file %1: the name holds a NUL character")
+                              .arg(describe(requested).replace(QChar(0), u'?')));
     // A link keeps pointing at the file: the replace happens where the link leads.
     const QFileInfo asked(requested);
     const QString path = asked.isSymLink() ? asked.symLinkTarget() : requested;
