@@ -125,11 +125,14 @@ void replaceInPlace(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 QString decodeWindows1252(const QByteArray& bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
+    // Latin-1 is the code page but for 0x80..0x9F; Qt's Latin-1 decoder is vectorised, so
+    // decode with it and mend those few characters after.
+    QString out = QString::fromLatin1(bytes);
     QChar* dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
+    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
+        const char16_t c = dst[i].unicode();
+        if (c >= 0x80 && c < 0xA0)
+            dst[i] = QChar(high[c - 0x80]);
     }
     return out;
 }
@@ -146,18 +149,21 @@ QByteArray encodeWindows1252(const QString& text) {
 QString normalizeLineBreaks(const QString& text) {
     if (!text.contains(u'\r'))
         return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    QString out(text.size(), Qt::Uninitialized);
+    const QChar* src = text.constData();
+    const QChar* const end = src + text.size();
+    QChar* dst = out.data();
+    while (src != end) {
+        const QChar c = *src++;
         if (c == u'\r') {
-            out += u'\n';
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
+            *dst++ = u'\n';
+            if (src != end && *src == u'\n')
+                ++src;
         } else {
-            out += c;
+            *dst++ = c;
         }
     }
+    out.truncate(dst - out.constData());
     return out;
 }
 
