@@ -1,5 +1,6 @@
 #include "launch/script_lines.h"
 
+#include "platform/error.h"
 #include "platform/text/text_file.h"
 
 namespace tarven::launch {
@@ -61,6 +62,19 @@ QByteArray scriptBytes(const QStringList& lines) {
 }
 
 void writeScript(const QString& name, const QStringList& lines) {
+    // A character the code page lacks would be written as '?', which the interpreter reads as a
+    // wildcard: "del \u2713*.bak" would become "del ?*.bak". Such a script is not written at all.
+    for (const QString& line : lines) {
+        if (text::decodeWindows1252(text::encodeWindows1252(line)) == line)
+            continue;
+        for (const char32_t code : line.toUcs4()) {
+            const QString c = QString::fromUcs4(&code, 1);
+            if (text::decodeWindows1252(text::encodeWindows1252(c)) != c)
+                throw TarvenError(
+                    QStringLiteral("Cannot write %1: \"%2\" has no Windows-1252 code").arg(name, c));
+        }
+        throw TarvenError(QStringLiteral("Cannot write %1: the text has no Windows-1252 code").arg(name));
+    }
     text::replaceFile(name, scriptBytes(lines));
 }
 

@@ -44,7 +44,8 @@ QStringList goshellScript(const QString& path);
 QByteArray scriptBytes(const QStringList& lines);
 
 // Writes a script under its name into the working directory, replacing an earlier one whole.
-// Throws TarvenError when it cannot be written; an earlier script then stays as it was.
+// Throws TarvenError when it cannot be written, or when a line holds a character that
+// Windows-1252 lacks; an earlier script then stays as it was.
 void writeScript(const QString& name, const QStringList& lines);
 
 } // namespace tarven::launch

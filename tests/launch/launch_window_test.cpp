@@ -154,6 +154,7 @@ private slots:
             list->readAnew();
             clickEntry(list, file);
             QCOMPARE(list->selectedName(), file);
+            f.form->markLog(); // the click's preview is not the launcher's
         }
         f->findChild<QAction*>(action)->trigger();
         QCOMPARE(f.mod.read(script), f.withDir(bytes));
@@ -242,6 +243,33 @@ private slots:
         // The next click runs; had the failed one started anything, it would be seen first.
         f.click("qccarranca");
         QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("editor").size(), 1, runTimeout);
+    }
+
+    // Written as '?', such a character would turn into the interpreter's wildcard: the script is
+    // refused whole, so neither the command nor a file of a similar name is run or opened.
+    void textOutsideTheCodePageWritesNoScript() {
+        LaunchFixture f;
+        f.mod.write("keep.bak", "x");
+        f.mod.write(QStringLiteral("\u65e5\u672c.qc"), "x");
+        f->qclista->readAnew();
+        clickEntry(f->qclista, QStringLiteral("\u65e5\u672c.qc"));
+        f.form->markLog(); // the click's preview is not the launcher's
+        {
+            MessageBoxAnswerer answerer;
+            // QTest types ASCII only.
+            f->commander->setText(QStringLiteral("rm \u2713*.bak"));
+            QTest::keyClick(f->commander, Qt::Key_Return);
+            f->openwithnotepad1->trigger();
+            QCOMPARE(answerer.seen().size(), 2);
+            QCOMPARE(answerer.seen().at(0).text,
+                     QStringLiteral("Cannot write gocmd.bat: \"\u2713\" has no Windows-1252 code."));
+            QCOMPARE(answerer.seen().at(1).text,
+                     QStringLiteral("Cannot write gonotepad.bat: \"\u65e5\" has no Windows-1252 code."));
+        }
+        QVERIFY(!f.mod.exists("gocmd.bat"));
+        QVERIFY(!f.mod.exists("gonotepad.bat"));
+        QVERIFY(f.mod.exists("keep.bak"));
+        QCOMPARE(f.form->newLogLines(), QStringList());
     }
 
     // "QCC!" runs the compiler found in the working directory and shows its report.
