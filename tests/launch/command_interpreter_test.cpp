@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace tarven::shell;
@@ -88,9 +89,14 @@ private slots:
         QCOMPARE(p.opener, QStringList{"/opt/open"});
         QCOMPARE(p.terminal, (QStringList{"xterm", "-fa", "Mono"}));
 
-        // Without an editor of its own the desktop's opener shows the file.
+        // Without an editor of its own the desktop's opener shows the file, and with no file
+        // the terminal runs Debian's sensible-editor.
         EnvGuard noEditor("TARVEN_EDITOR", std::nullopt);
-        QCOMPARE(desktopPrograms().editor, QStringList{"/opt/open"});
+        p = desktopPrograms();
+        QCOMPARE(p.editor, QStringList{"/opt/open"});
+        const QString sensible = QStandardPaths::findExecutable("sensible-editor");
+        const QStringList inTerminal{"xterm", "-fa", "Mono", "-e", sensible};
+        QCOMPARE(p.emptyEditor, sensible.isEmpty() ? QStringList() : inTerminal);
     }
 
     // Names travel as parameters: the shell program holds none of them, so no blank, quote or
@@ -187,7 +193,7 @@ private slots:
     void foldersAndFilesGoToTheOpener() {
         DesktopRecorder rec;
         ModDir mod;
-        const QString file = mod.write("-readme.txt", "x");
+        mod.write("-readme.txt", "x");
         CurrentDirGuard guard;
         QDir::setCurrent(mod.path());
         QVERIFY(!shellExecute(nullptr, QString(), ShowMode::ShowNormal));
@@ -199,7 +205,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rec.calls("opener").size(), 2, runTimeout);
         QCOMPARE(rec.calls("opener").at(1).args, QStringList{"./-readme.txt"});
         QCOMPARE(rec.calls("opener").at(1).cwd, canonical(mod.path()));
-        Q_UNUSED(file);
     }
 
     void missingBatchFileStartsNothing() {
