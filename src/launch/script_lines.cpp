@@ -70,10 +70,11 @@ void writeScript(const QString& name, const QStringList& lines) {
         for (const char32_t code : line.toUcs4()) {
             const QString c = QString::fromUcs4(&code, 1);
             if (text::decodeWindows1252(text::encodeWindows1252(c)) != c)
-                throw TarvenError(
-                    QStringLiteral("Cannot write %1: \"%2\" has no Windows-1252 code").arg(name, c));
+                throw TarvenError(QStringLiteral("Cannot write %1: \"%2\" has no Windows-1252 code")
+                                      .arg(name, c));
         }
-        throw TarvenError(QStringLiteral("Cannot write %1: the text has no Windows-1252 code").arg(name));
+        throw TarvenError(
+            QStringLiteral("Cannot write %1: the text has no Windows-1252 code").arg(name));
     }
     text::replaceFile(name, scriptBytes(lines));
 }

@@ -55,7 +55,8 @@ private slots:
             << "notepad \"/m/a b&c;$(x)>y.qc\"" << edit << "/m/a b&c;$(x)>y.qc";
         QTest::addRow("notepad bare") << "notepad " << edit << "";
         QTest::addRow("notepad case-blind") << "Notepad x.qc" << edit << "x.qc";
-        QTest::addRow("start with title") << "start \"\" \"/m/a b&c.txt\"" << open << "/m/a b&c.txt";
+        QTest::addRow("start with title")
+            << "start \"\" \"/m/a b&c.txt\"" << open << "/m/a b&c.txt";
         QTest::addRow("start named title") << "start \"Title\" /m/x.txt" << open << "/m/x.txt";
         QTest::addRow("start bare") << "start " << console << "";
         QTest::addRow("start title only") << "start \"\"" << console << "";
@@ -75,7 +76,9 @@ private slots:
 
     void splitsLinesAsWritten() {
         QCOMPARE(batchLines("a\r\n\r\nb \r\nc\nd"), (QStringList{"a", "", "b ", "c", "d"}));
-        QCOMPARE(batchLines("notepad \"/m\xf3" "d\"\r\n"), QStringList{"notepad \"/m\u00f3d\""});
+        QCOMPARE(batchLines("notepad \"/m\xf3"
+                            "d\"\r\n"),
+                 QStringList{"notepad \"/m\u00f3d\""});
         QCOMPARE(batchLines(""), QStringList());
     }
 
@@ -104,10 +107,10 @@ private slots:
     void planHoldsNoNameInItsProgram() {
         const QString hostile = QStringLiteral("/m/a'b\"c $(touch p) `id` ;|&.qc");
         const DesktopPrograms programs{{"ed"}, {"ed"}, {"op"}, {"term"}};
-        const ProcessCall call = planBatchRun(
-            {{BatchStep::ChangeDirectory, hostile}, {BatchStep::Edit, hostile},
-             {BatchStep::Open, hostile}},
-            hostile, ShowMode::Hide, programs);
+        const ProcessCall call = planBatchRun({{BatchStep::ChangeDirectory, hostile},
+                                               {BatchStep::Edit, hostile},
+                                               {BatchStep::Open, hostile}},
+                                              hostile, ShowMode::Hide, programs);
         QCOMPARE(call.program, QStringLiteral("/bin/sh"));
         QCOMPARE(call.arguments.first(), QStringLiteral("-c"));
         QVERIFY(!call.arguments.at(1).contains(QStringLiteral("touch")));
@@ -131,7 +134,8 @@ private slots:
         ModDir mod;
         const QString name = QStringLiteral("a b&c;$(touch pwned) `touch pwned2` 'q'>r.qc");
         const QString path = mod.write(name, "x");
-        runBatch(mod, ("notepad \"" + path + "\"\r\nstart \"\" \"" + path + "\"\r\n").toLocal8Bit());
+        runBatch(mod,
+                 ("notepad \"" + path + "\"\r\nstart \"\" \"" + path + "\"\r\n").toLocal8Bit());
         QTRY_COMPARE_WITH_TIMEOUT(rec.calls("opener").size(), 1, runTimeout);
         QCOMPARE(rec.calls("opener").first().args, QStringList{path});
         QCOMPARE(rec.calls("editor").size(), 1);
@@ -146,15 +150,16 @@ private slots:
         DesktopRecorder rec;
         ModDir mod;
         ModDir elsewhere;
-        const QString impostor = elsewhere.write("fastqcc", "#!/bin/sh\necho from the search path\n");
+        const QString impostor =
+            elsewhere.write("fastqcc", "#!/bin/sh\necho from the search path\n");
         QFile::setPermissions(impostor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EnvGuard path("PATH", elsewhere.path() + ':' + qEnvironmentVariable("PATH"));
         DesktopRecorder::installProbe(mod.path(), "fastqcc");
 
         runBatch(mod, "fastqcc > log\r\necho one  two> out\r\nnotepad log\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(rec.calls("editor").size(), 1, runTimeout);
-        QCOMPARE(mod.read("log"), "fastqcc stand-in: compiled in " +
-                                      canonical(mod.path()).toLocal8Bit() + "\n");
+        QCOMPARE(mod.read("log"),
+                 "fastqcc stand-in: compiled in " + canonical(mod.path()).toLocal8Bit() + "\n");
         QCOMPARE(mod.read("out"), QByteArray("one two\n"));
         QCOMPARE(rec.calls("fastqcc").first().cwd, canonical(mod.path()));
     }

@@ -57,8 +57,8 @@ private slots:
         const QStringList odd{"q", "m", "", "p", "fteqcc", "-O3 -Wall"};
         QTest::addRow("QCC! initial") << "qccarranca" << QStringList() << "qcc.bat"
                                       << QByteArray("fastqcc > log\r\nnotepad log \r\n");
-        QTest::addRow("QCC! ignores the page") << "qccarranca" << odd << "qcc.bat"
-                                               << QByteArray("fastqcc > log\r\nnotepad log \r\n");
+        QTest::addRow("QCC! ignores the page")
+            << "qccarranca" << odd << "qcc.bat" << QByteArray("fastqcc > log\r\nnotepad log \r\n");
         QTest::addRow("Go! initial") << "Button7" << QStringList() << "goquake.bat"
                                      << QByteArray("d:\r\ncd d:\\quake\r\ntq145 -game tundra \r\n");
         QTest::addRow("page Go! initial")
@@ -66,7 +66,8 @@ private slots:
             << QByteArray("d:\r\ncd d:\\quake\r\ntq145 -game tundra \r\n");
         QTest::addRow("two-word arguments")
             << "Button7" << QStringList{"tq145", "tundra", "-width 800", "d:\\quake", "", ""}
-            << "goquake.bat" << QByteArray("d:\r\ncd d:\\quake\r\ntq145 -game tundra -width 800\r\n");
+            << "goquake.bat"
+            << QByteArray("d:\r\ncd d:\\quake\r\ntq145 -game tundra -width 800\r\n");
         QTest::addRow("arguments with blanks kept")
             << "Button7" << QStringList{" e ", "m", " -a  ", "c:", "", ""} << "goquake.bat"
             << QByteArray("c:\r\ncd c:\r\n e  -game m  -a  \r\n");
@@ -81,14 +82,14 @@ private slots:
             << "goquake.bat"
             << QByteArray("\\\\srv\\games\r\ncd \\\\srv\\games\\quake\r\ntq145 -game tundra \r\n");
         QTest::addRow("path with blanks and &")
-            << "Button7"
-            << QStringList{"quakespasm", "tundra", "", "/opt/my games/q&a", "", ""}
+            << "Button7" << QStringList{"quakespasm", "tundra", "", "/opt/my games/q&a", "", ""}
             << "goquake.bat"
             << QByteArray("\r\ncd /opt/my games/q&a\r\nquakespasm -game tundra \r\n");
         QTest::addRow("page QCC! initial") << "Button6" << QStringList() << "goqcc.bat"
                                            << QByteArray("frikqcc > log\r\nnotepad log \r\n");
-        QTest::addRow("page QCC! arguments") << "Button6" << odd << "goqcc.bat"
-                                             << QByteArray("fteqcc -O3 -Wall > log\r\nnotepad log \r\n");
+        QTest::addRow("page QCC! arguments")
+            << "Button6" << odd << "goqcc.bat"
+            << QByteArray("fteqcc -O3 -Wall > log\r\nnotepad log \r\n");
     }
     void gameAndCompilerScripts() {
         QFETCH(QString, button);
@@ -116,29 +117,34 @@ private slots:
         QTest::addColumn<QString>("program"); // the recorder the script starts
         QTest::addColumn<QStringList>("args");
         const QString odd = QStringLiteral("my file & $(touch x); 'q'.qc");
-        QTest::addRow("notepad")
-            << "openwithnotepad1" << "weapons.qc" << "gonotepad.bat"
-            << QByteArray("notepad \"%DIR%/weapons.qc\"\r\n") << "editor"
-            << QStringList{"%DIR%/weapons.qc"};
+        QTest::addRow("notepad") << "openwithnotepad1"
+                                 << "weapons.qc"
+                                 << "gonotepad.bat"
+                                 << QByteArray("notepad \"%DIR%/weapons.qc\"\r\n") << "editor"
+                                 << QStringList{"%DIR%/weapons.qc"};
         QTest::addRow("notepad, blanks and separators")
             << "openwithnotepad1" << odd << "gonotepad.bat"
             << QByteArray("notepad \"%DIR%/" + odd.toLatin1() + "\"\r\n") << "editor"
             << QStringList{"%DIR%/" + odd};
-        QTest::addRow("notepad, no selection") << "openwithnotepad1" << "" << "gonotepad.bat"
-                                               << QByteArray("notepad \r\n") << "editor"
-                                               << QStringList();
+        QTest::addRow("notepad, no selection")
+            << "openwithnotepad1"
+            << ""
+            << "gonotepad.bat" << QByteArray("notepad \r\n") << "editor" << QStringList();
         QTest::addRow("shell open")
-            << "shellopen1" << "readme.txt" << "goshell.bat"
-            << QByteArray("start \"\" \"%DIR%/readme.txt\"\r\n") << "opener"
+            << "shellopen1"
+            << "readme.txt"
+            << "goshell.bat" << QByteArray("start \"\" \"%DIR%/readme.txt\"\r\n") << "opener"
             << QStringList{"%DIR%/readme.txt"};
         QTest::addRow("shell open, blanks and &")
-            << "shellopen1" << "a b&c.txt" << "goshell.bat"
-            << QByteArray("start \"\" \"%DIR%/a b&c.txt\"\r\n") << "opener"
+            << "shellopen1"
+            << "a b&c.txt"
+            << "goshell.bat" << QByteArray("start \"\" \"%DIR%/a b&c.txt\"\r\n") << "opener"
             << QStringList{"%DIR%/a b&c.txt"};
         // A bare start opens a new console window, as it does in Windows.
-        QTest::addRow("shell open, no selection") << "shellopen1" << "" << "goshell.bat"
-                                                  << QByteArray("start \r\n") << "terminal"
-                                                  << QStringList();
+        QTest::addRow("shell open, no selection")
+            << "shellopen1"
+            << ""
+            << "goshell.bat" << QByteArray("start \r\n") << "terminal" << QStringList();
     }
     void shellActionScripts() {
         QFETCH(QString, action);
@@ -186,11 +192,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("output");
-        QTest::addRow("plain") << "echo one two" << QByteArray("echo one two> commanderlog\r\n"
-                                                               "notepad commanderlog\r\n")
+        QTest::addRow("plain") << "echo one two"
+                               << QByteArray("echo one two> commanderlog\r\n"
+                                             "notepad commanderlog\r\n")
                                << QByteArray("one two\n");
-        QTest::addRow("trailing blank") << "echo x " << QByteArray("echo x > commanderlog\r\n"
-                                                                   "notepad commanderlog\r\n")
+        QTest::addRow("trailing blank") << "echo x "
+                                        << QByteArray("echo x > commanderlog\r\n"
+                                                      "notepad commanderlog\r\n")
                                         << QByteArray("x\n");
     }
     void commandBoxRunsItsTextAndShowsTheOutput() {
@@ -261,10 +269,12 @@ private slots:
             QTest::keyClick(f->commander, Qt::Key_Return);
             f->openwithnotepad1->trigger();
             QCOMPARE(answerer.seen().size(), 2);
-            QCOMPARE(answerer.seen().at(0).text,
-                     QStringLiteral("Cannot write gocmd.bat: \"\u2713\" has no Windows-1252 code."));
-            QCOMPARE(answerer.seen().at(1).text,
-                     QStringLiteral("Cannot write gonotepad.bat: \"\u65e5\" has no Windows-1252 code."));
+            QCOMPARE(
+                answerer.seen().at(0).text,
+                QStringLiteral("Cannot write gocmd.bat: \"\u2713\" has no Windows-1252 code."));
+            QCOMPARE(
+                answerer.seen().at(1).text,
+                QStringLiteral("Cannot write gonotepad.bat: \"\u65e5\" has no Windows-1252 code."));
         }
         QVERIFY(!f.mod.exists("gocmd.bat"));
         QVERIFY(!f.mod.exists("gonotepad.bat"));

@@ -13,19 +13,32 @@ private slots:
     void drivePartOfPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("drive");
-        QTest::addRow("letter and folder") << "d:\\quake" << "d:";
-        QTest::addRow("letter alone") << "c:" << "c:";
-        QTest::addRow("drive root") << "d:\\" << "d:";
-        QTest::addRow("relative") << "quake" << "";
-        QTest::addRow("empty") << "" << "";
-        QTest::addRow("one character") << "d" << "";
-        QTest::addRow("linux absolute") << "/usr/games" << "";
-        QTest::addRow("share and folder") << "\\\\server\\games\\quake" << "\\\\server\\games";
-        QTest::addRow("share alone") << "\\\\server\\games" << "\\\\server\\games";
-        QTest::addRow("share with backslash") << "\\\\server\\games\\" << "\\\\server\\games";
-        QTest::addRow("server alone") << "\\\\server" << "\\\\server";
-        QTest::addRow("server with backslash") << "\\\\server\\" << "\\\\server";
-        QTest::addRow("single backslash") << "\\quake" << "";
+        QTest::addRow("letter and folder") << "d:\\quake"
+                                           << "d:";
+        QTest::addRow("letter alone") << "c:"
+                                      << "c:";
+        QTest::addRow("drive root") << "d:\\"
+                                    << "d:";
+        QTest::addRow("relative") << "quake"
+                                  << "";
+        QTest::addRow("empty") << ""
+                               << "";
+        QTest::addRow("one character") << "d"
+                                       << "";
+        QTest::addRow("linux absolute") << "/usr/games"
+                                        << "";
+        QTest::addRow("share and folder") << "\\\\server\\games\\quake"
+                                          << "\\\\server\\games";
+        QTest::addRow("share alone") << "\\\\server\\games"
+                                     << "\\\\server\\games";
+        QTest::addRow("share with backslash") << "\\\\server\\games\\"
+                                              << "\\\\server\\games";
+        QTest::addRow("server alone") << "\\\\server"
+                                      << "\\\\server";
+        QTest::addRow("server with backslash") << "\\\\server\\"
+                                               << "\\\\server";
+        QTest::addRow("single backslash") << "\\quake"
+                                          << "";
     }
     void drivePartOfPath() {
         QFETCH(QString, path);
@@ -39,8 +52,10 @@ private slots:
         QTest::addRow("qcc") << qccScript() << QByteArray("fastqcc > log\r\nnotepad log \r\n");
         QTest::addRow("empty first line")
             << goquakeScript({"tq", "m", "", ""}) << QByteArray("\r\ncd \r\ntq -game m \r\n");
-        QTest::addRow("windows-1252") << QStringList{QStringLiteral("notepad \"/m\u00f3d/\u20ac.qc\"")}
-                                      << QByteArray("notepad \"/m\xf3" "d/\x80.qc\"\r\n");
+        QTest::addRow("windows-1252")
+            << QStringList{QStringLiteral("notepad \"/m\u00f3d/\u20ac.qc\"")}
+            << QByteArray("notepad \"/m\xf3"
+                          "d/\x80.qc\"\r\n");
         // A file in the root folder: one separator after the root, and its folder is the root.
         QTest::addRow("drive root")
             << gonotepadScript(tarven::paths::joinSelected("/", "readme.txt"))

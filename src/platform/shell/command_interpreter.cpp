@@ -186,13 +186,14 @@ ProcessCall planBatchRun(const QList<BatchStep>& steps, const QString& workingDi
             break;
         case BatchStep::Run:
             // The Windows interpreter looks for a program in the current directory first.
-            b.line(QStringLiteral("PATH=\"$PWD${PATH:+:$PATH}\" /bin/sh -c %1").arg(b.ref(step.argument)));
+            b.line(QStringLiteral("PATH=\"$PWD${PATH:+:$PATH}\" /bin/sh -c %1")
+                       .arg(b.ref(step.argument)));
             break;
         }
     }
 
-    const QStringList shellCall = QStringList{QStringLiteral("-c"), b.program(),
-                                              QStringLiteral("tarven-cmd")} + b.params();
+    const QStringList shellCall =
+        QStringList{QStringLiteral("-c"), b.program(), QStringLiteral("tarven-cmd")} + b.params();
     ProcessCall call;
     call.workingDirectory = workingDirectory;
     if (mode == ShowMode::ShowNormal && !programs.terminal.isEmpty()) {

@@ -4,8 +4,11 @@
 #include <QWidget>
 
 #ifdef Q_OS_WIN
+// windows.h first: shellapi.h needs its types.
 #include <windows.h>
+// clang-format off
 #include <shellapi.h>
+// clang-format on
 #endif
 
 namespace tarven::shell {
