@@ -1,6 +1,20 @@
+// The definition index of the Edit page: the drop-down of the editor's definition lines.
 #include "app/tform1.h"
 
-// Not built yet.
-void TForm1::buildIndex() {}
-void TForm1::addIndexEntry(QString) {}
-void TForm1::codeChange(QObject*) {}
+#include "editor/index_filter.h"
+#include "platform/controls/definition_box.h"
+#include "platform/controls/rich_edit.h"
+
+void TForm1::buildIndex() {
+    // The text is read once and the list replaced in one step; the box raises no event for it.
+    com->setEntries(tarven::editor::definitionIndex(qcedit->plainText()));
+}
+
+void TForm1::addIndexEntry(QString line) {
+    if (std::optional<QString> entry = tarven::editor::indexEntry(std::move(line)))
+        com->appendEntry(*entry);
+}
+
+void TForm1::codeChange(QObject*) {
+    buildIndex();
+}

@@ -164,9 +164,17 @@ QString RichEdit::crlfText() const {
 }
 
 void RichEdit::setText(const QString& text) {
-    // setPlainText gives the new text the caret's format: start from none, so that a blue
-    // caret does not paint a whole new file blue.
-    setCurrentCharFormat(QTextCharFormat());
+    // setPlainText gives the new text the caret's format: the default colour and nothing
+    // else, so that a blue caret does not paint a whole new file blue.
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        // With a selection the format would go to the selected text instead.
+        cursor.clearSelection();
+        setTextCursor(cursor);
+    }
+    QTextCharFormat plain;
+    plain.setForeground(defaultColor());
+    setCurrentCharFormat(plain);
     setPlainText(text::normalizeLineBreaks(text));
 }
 

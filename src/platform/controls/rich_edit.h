@@ -68,7 +68,8 @@ public:
     QString plainText() const;
     // The whole text with CR LF line breaks, as the positions above count it.
     QString crlfText() const;
-    // Replaces the whole text, unformatted; clears the undo history.
+    // Replaces the whole text, all of it in the default colour and no style; clears the undo
+    // history.
     void setText(const QString& text);
 
     // ---- Search ----

@@ -1,0 +1,136 @@
+// The code editor on generated QuakeC of 1k, 10k and 100k lines, each figure beside its floor
+// in the same run: a plain QPlainTextEdit::setPlainText of the same text, until painted.
+#include "bench_main.h"
+
+#include "../tests/support/generated_quakec.h"
+#include "../tests/support/literal_colouring.h"
+#include "app/tform1.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/text/text_file.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <map>
+
+namespace {
+
+const QString& quakeC(int lines) {
+    static std::map<int, QString> texts;
+    auto it = texts.find(lines);
+    if (it == texts.end())
+        it = texts.emplace(lines, tarven::test::generatedQuakeC(lines)).first;
+    return it->second;
+}
+
+// The main window in a mod directory holding the file, switched to it once.
+struct Window {
+    QTemporaryDir dir;
+    QString before = QDir::currentPath();
+    std::unique_ptr<TForm1> form;
+
+    explicit Window(int lines) {
+        tarven::text::writeTextFile(dir.filePath(QStringLiteral("big.qc")), quakeC(lines));
+        QDir::setCurrent(dir.path());
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        form->qclista->setCurrentRow(0);
+        form->qclistaDblClick(form->refresh);
+        paintNow(*form);
+    }
+    ~Window() {
+        form.reset();
+        QDir::setCurrent(before);
+    }
+};
+
+void BM_SetPlainTextFloor(benchmark::State& state) {
+    const QString& text = quakeC(static_cast<int>(state.range(0)));
+    QPlainTextEdit edit;
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.resize(758, 470);
+    edit.show();
+    for (auto _ : state) {
+        edit.setPlainText(text);
+        paintNow(edit);
+    }
+}
+BENCHMARK(BM_SetPlainTextFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Autosave, load, index and colour: "refresh" with the edited file selected.
+void BM_WholeSwitch(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        window.form->qclistaDblClick(window.form->refresh);
+        paintNow(*window.form);
+    }
+}
+BENCHMARK(BM_WholeSwitch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The colouring of a freshly loaded text, as the switch runs it: resetColor and the passes,
+// until the editor is painted. The load before it is not measured.
+template <class Colour>
+void colourAfterLoad(benchmark::State& state, Colour colour) {
+    Window window(static_cast<int>(state.range(0)));
+    tarven::RichEdit& edit = *window.form->qcedit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit.loadFromFile(window.form->editPath);
+        paintNow(edit);
+        state.ResumeTiming();
+        colour(*window.form);
+        paintNow(edit);
+    }
+}
+
+void BM_Colouring(benchmark::State& state) {
+    colourAfterLoad(state, [](TForm1& form) {
+        form.resetColor();
+        form.syntaxcolorClick(form.syntaxcolor);
+    });
+}
+BENCHMARK(BM_Colouring)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The passes occurrence by occurrence on the editor, for comparison.
+void BM_LiteralColouring(benchmark::State& state) {
+    colourAfterLoad(state, [](TForm1& form) {
+        tarven::test::literalResetColor(*form.qcedit);
+        tarven::test::literalSyntaxColour(*form.qcedit);
+    });
+}
+BENCHMARK(BM_LiteralColouring)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_IndexRebuild(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        window.form->buildIndex();
+}
+BENCHMARK(BM_IndexRebuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One letter typed in the middle of the text: key-down colour, status, marker, the character
+// itself and the repaint of what it changed (the window paints its dirty parts, as it does
+// between two keys).
+void BM_Keystroke(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    tarven::RichEdit& edit = *window.form->qcedit;
+    edit.setFocus();
+    edit.setSelStart(edit.positionOfLine(edit.lineCount() / 2) + 3);
+    paintNow(*window.form);
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&edit, &press);
+        QApplication::sendEvent(&edit, &release);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+
+
+TARVEN_BENCH_MAIN()

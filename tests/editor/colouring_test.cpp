@@ -1,0 +1,226 @@
+// The syntax colouring: the fast colouring against the passes run occurrence by occurrence
+// (the reference), on tricky texts and generated QuakeC; and the colours as a user meets them.
+#include "support/fixtures.h"
+#include "support/generated_quakec.h"
+#include "support/literal_colouring.h"
+#include "support/test_registry.h"
+
+#include "app/tform1.h"
+#include "editor/colour_ranges.h"
+#include "platform/controls/rich_edit.h"
+
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+const QColor black(0, 0, 0);
+const QColor blue(0, 0, 255);
+const QColor green(0, 128, 0);
+
+struct Look {
+    bool bold;
+    QRgb colour;
+    friend bool operator==(const Look&, const Look&) = default;
+};
+
+Look lookAt(const RichEdit& edit, int documentPos) {
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(documentPos + 1);
+    const QTextCharFormat format = cursor.charFormat();
+    return {format.fontWeight() >= QFont::Bold, format.foreground().color().rgb()};
+}
+
+// The look of every character (line breaks left out), as a string for readable failures:
+// "." plain black, "B" bold black, "g" green, "G" bold green, "b"/"U" blue, "?" other.
+QString looks(const RichEdit& edit) {
+    QString out;
+    const QString text = edit.plainText();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\n') {
+            out += u'\n';
+            continue;
+        }
+        const Look look = lookAt(edit, i);
+        if (look.colour == black.rgb())
+            out += look.bold ? u'B' : u'.';
+        else if (look.colour == green.rgb())
+            out += look.bold ? u'G' : u'g';
+        else if (look.colour == blue.rgb())
+            out += look.bold ? u'U' : u'b';
+        else
+            out += u'?';
+    }
+    return out;
+}
+
+// Some formats already there before the colouring runs: blue typed text, bold elsewhere.
+void preformat(RichEdit& edit, quint32 seed) {
+    QRandomGenerator random(seed);
+    const int length = edit.textLength();
+    for (int i = 0; i < 6 && length > 0; ++i) {
+        edit.setSelStart(random.bounded(length));
+        edit.setSelLength(random.bounded(12));
+        if (random.bounded(2))
+            edit.setSelectionColor(blue);
+        else
+            edit.setSelectionBold();
+    }
+}
+
+} // namespace
+
+class ColouringTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { form_ = std::make_unique<FormFixture>(mod_.path()); }
+    void cleanupTestCase() { form_.reset(); }
+    void init() { (*form_)->showManagerPage(TForm1::PageEdit); }
+
+    void fastColouringIsThePasses_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("empty") << "";
+        QTest::addRow("no keyword, no comment") << "x = y + 1;\nreturn;\n";
+        QTest::addRow("words inside words and in capitals") << "avoid VOID Void string_x\nFloat Vectors ENTITY\n";
+        QTest::addRow("words back to back") << "entityvectorfloatstringvoid";
+        QTest::addRow("case fold beyond ASCII") << "\u017Ftring \u00C9NTITY vo\u0130d";
+        QTest::addRow("line comment in a string") << "s = \"http://x\"; float f;\nnext";
+        QTest::addRow("block comment after a line comment") << "a // b /* c\nd\ne */ f\ng";
+        QTest::addRow("line comment on the last line") << "x;\n// last line, no break";
+        QTest::addRow("line comment alone at the end") << "x;//";
+        QTest::addRow("block comment never closed") << "a /* never closed\nvoid x;\n";
+        QTest::addRow("block comment closing itself") << "a /*/ b */ c\n";
+        QTest::addRow("empty block comment") << "a/**/b";
+        QTest::addRow("stray ends") << "*/ /* */ */\n";
+        QTest::addRow("nested markers") << "a/*b//c*/d//e/*f\ng*/h\n";
+        QTest::addRow("comments on empty lines") << "//\n//\n\n/*\n\n*/\n";
+        QTest::addRow("keyword in a comment") << "// void\n/* string */ float\n";
+        QTest::addRow("only line breaks") << "\n\n\n";
+        QTest::addRow("blanks and tabs") << "\tvoid\t(\t)  =\n";
+        QTest::addRow("generated 300 lines") << generatedQuakeC(300, 3);
+        QTest::addRow("generated 1000 lines") << generatedQuakeC(1000, 11);
+    }
+    void fastColouringIsThePasses() {
+        QFETCH(QString, text);
+        RichEdit reference;
+        reference.resize(400, 300);
+        reference.show();
+        RichEdit& fast = *(*form_)->qcedit;
+        for (RichEdit* edit : {&reference, &fast}) {
+            edit->setText(text);
+            preformat(*edit, 5);
+            // A selection the colouring must keep when there is nothing to colour.
+            edit->setSelStart(1);
+            edit->setSelLength(2);
+        }
+        // The button alone keeps what was there; after a load, reset and passes together.
+        literalSyntaxColour(reference);
+        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        QCOMPARE(looks(fast), looks(reference));
+        QCOMPARE(fast.SelStart(), reference.SelStart());
+        QCOMPARE(fast.SelLength(), reference.SelLength());
+
+        literalResetColor(reference);
+        literalSyntaxColour(reference);
+        (*form_)->resetColor();
+        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        QCOMPARE(looks(fast), looks(reference));
+        QCOMPARE(fast.SelStart(), reference.SelStart());
+        QCOMPARE(fast.SelLength(), reference.SelLength());
+        QCOMPARE(fast.plainText(), text);
+        QVERIFY(fast.hasFocus());
+    }
+
+    void lastRangeStaysSelectedAndInView() {
+        RichEdit& edit = *(*form_)->qcedit;
+        QString text = generatedQuakeC(400, 2);
+        text += QStringLiteral("/* the last block comment */\n");
+        text += QStringLiteral("x = 1;\n").repeated(200);
+        edit.setText(text);
+        (*form_)->resetColor();
+        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        const int start = int(edit.crlfText().lastIndexOf(QStringLiteral("/* the last")));
+        QCOMPARE(edit.SelStart(), start);
+        QCOMPARE(edit.SelLength(), 28);
+        QVERIFY(edit.viewport()->rect().contains(edit.cursorRect()));
+    }
+
+    void ranTwiceLooksTheSame() {
+        RichEdit& edit = *(*form_)->qcedit;
+        edit.setText(generatedQuakeC(200, 9));
+        (*form_)->resetColor();
+        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        const QString once = looks(edit);
+        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        QCOMPARE(looks(edit), once);
+    }
+
+    void resetColorBlackensCommentsAndKeepsBold() {
+        RichEdit& edit = *(*form_)->qcedit;
+        edit.setText(QStringLiteral("void x; // note\nfloat"));
+        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        QCOMPARE(looks(edit), QStringLiteral("BBBB....ggggggg\nBBBBB"));
+        (*form_)->resetColor();
+        QCOMPARE(looks(edit), QStringLiteral("BBBB...........\nBBBBB"));
+        // The whole text stays selected.
+        QCOMPARE(edit.SelStart(), 0);
+        QCOMPARE(edit.SelLength(), edit.textLength());
+    }
+
+    // The button on the Edit page, then typing: the selected last range is replaced, in blue.
+    void typedTextIsBlueAndReplacesTheLastRange() {
+        RichEdit& edit = *(*form_)->qcedit;
+        edit.setText(QStringLiteral("void x;\n// c\n"));
+        QTest::mouseClick((*form_)->syntaxcolor, Qt::LeftButton);
+        QCOMPARE(edit.SelText(), QStringLiteral("// c\r\n"));
+        QTest::keyClick(&edit, Qt::Key_Z);
+        QCOMPARE(edit.plainText(), QStringLiteral("void x;\nz"));
+        QCOMPARE(looks(edit), QStringLiteral("BBBB...\nb"));
+        // More typing stays blue, also after moving into black text.
+        edit.setSelStart(5);
+        QTest::keyClicks(&edit, "yy");
+        QCOMPARE(looks(edit), QStringLiteral("BBBB.bb..\nb"));
+    }
+
+    void anyKeyDownTurnsTheSelectionBlue() {
+        RichEdit& edit = *(*form_)->qcedit;
+        edit.setText(QStringLiteral("float f;\n"));
+        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        edit.setSelStart(0);
+        edit.setSelLength(5);
+        QTest::keyClick(&edit, Qt::Key_Right);
+        QCOMPARE(looks(edit), QStringLiteral("UUUUU...\n"));
+        edit.setSelStart(6);
+        edit.setSelLength(1);
+        QTest::keyClick(&edit, Qt::Key_Shift);
+        QCOMPARE(looks(edit), QStringLiteral("UUUUU.b.\n"));
+    }
+
+    void rangesOfAText() {
+        using editor::Span;
+        const editor::Colouring c = editor::colourRanges(u"void v; // x\n/* a */ entity");
+        QCOMPARE(c.bold, (std::vector<Span>{{0, 4}, {21, 6}}));
+        // The line comment and the block comment touch: one green span.
+        QCOMPARE(c.green, (std::vector<Span>{{8, 12}}));
+        QCOMPARE(c.last, std::optional<Span>(Span{13, 7}));
+        const auto spans = editor::styledSpans(c, 27);
+        QCOMPARE(spans.size(), std::size_t(5));
+        QCOMPARE(spans.back(), (editor::StyledSpan{21, 6, true, false}));
+        QVERIFY(!editor::colourRanges(u"x = 1;").last);
+        QVERIFY(editor::styledSpans(editor::colourRanges(u""), 0).empty());
+    }
+
+private:
+    ModDir mod_;
+    std::unique_ptr<FormFixture> form_;
+};
+
+TARVEN_TEST(ColouringTest);
+#include "colouring_test.moc"
