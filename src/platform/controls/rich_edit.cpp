@@ -37,6 +37,22 @@ QTextCharFormat formatOf(const FormatRun& run) {
     return format;
 }
 
+// Lines longer than this wrap anywhere in a wrapping control.
+constexpr qsizetype longLine = 4096;
+
+qsizetype longestLine(const QString& text) {
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
 int clampInt(qint64 value, int low, int high) {
     return static_cast<int>(std::clamp<qint64>(value, low, high));
 }
@@ -175,7 +191,22 @@ void RichEdit::setText(const QString& text) {
     QTextCharFormat plain;
     plain.setForeground(defaultColor());
     setCurrentCharFormat(plain);
-    setPlainText(text::normalizeLineBreaks(text));
+    const QString lines = text::normalizeLineBreaks(text);
+    if (lineWrapMode() == NoWrap) {
+        setPlainText(lines);
+        return;
+    }
+    // Wrapping at word boundaries costs a scan to the end of the word for every screen line,
+    // so a long line without blanks (a binary file) would take minutes to show: such a text
+    // wraps anywhere. A change of the mode lays out the text the document holds at that
+    // moment, so the cheap mode is set while the long line is in it.
+    if (longestLine(lines) > longLine) {
+        setWordWrapMode(QTextOption::WrapAnywhere);
+        setPlainText(lines);
+    } else {
+        setPlainText(lines);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
 }
 
 // ---- Search ----

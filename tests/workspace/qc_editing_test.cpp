@@ -1,0 +1,313 @@
+// Editing QC files without dialogs, on the real window: the preview, the switch with its
+// autosave, and what is on disk afterwards, byte for byte.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "app/tform1.h"
+#include "platform/controls/definition_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+
+#include <QCheckBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextCursor>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+const QByteArray aQc = "// a.qc\r\nvoid() main =\r\n{\r\n\tlocal float f;\r\n};\r\n";
+const QByteArray bQc = "float(entity e) check =\r\n{\r\n\treturn 1;\r\n};\r\n";
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+bool boldAt(const RichEdit& edit, int documentPos) {
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(documentPos + 1);
+    return cursor.charFormat().fontWeight() >= QFont::Bold;
+}
+
+QColor colourAt(const RichEdit& edit, int documentPos) {
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(documentPos + 1);
+    return cursor.charFormat().foreground().color();
+}
+
+} // namespace
+
+class QcEditingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        mod_ = std::make_unique<ModDir>();
+        mod_->write(QStringLiteral("a.qc"), aQc);
+        mod_->write(QStringLiteral("b.qc"), bQc);
+        form_ = std::make_unique<FormFixture>(mod_->path());
+    }
+    void cleanup() {
+        form_.reset();
+        mod_.reset();
+    }
+
+    void firstSwitchLoadsIndexesAndColours() {
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        QCOMPARE(form().newLogLines(), QStringList());
+        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
+        QVERIFY(!form()->loadFailed);
+        QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
+        RichEdit& edit = *form()->qcedit;
+        QCOMPARE(edit.crlfText().toLatin1(), aQc);
+        QCOMPARE(form()->com->entries(), QStringList{QStringLiteral("void() main =")});
+        QCOMPARE(form()->com->currentText(), QString());
+        // "void" bold, the comment green with its line break, the rest black.
+        QVERIFY(boldAt(edit, 8));
+        QCOMPARE(colourAt(edit, 0), QColor(0, 128, 0));
+        QCOMPARE(colourAt(edit, 8), QColor(0, 0, 0));
+        QVERIFY(!boldAt(edit, 13));
+        QCOMPARE(edit.SelStart(), 0);
+        QCOMPARE(edit.SelLength(), 0);
+        QVERIFY(edit.hasFocus());
+        // The click before the double click previewed it, borderless: it was not edited yet.
+        QCOMPARE(form()->veer->crlfText().toLatin1(), aQc);
+        QCOMPARE(form()->veer->frameShape(), QFrame::NoFrame);
+        QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
+    }
+
+    void switchAutosavesTheEditedFile() {
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        RichEdit& edit = *form()->qcedit;
+        edit.setSelStart(int(aQc.indexOf("main")));
+        QTest::keyClicks(&edit, "my");
+        const int caret = edit.SelStart();
+        form().markLog();
+        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        QByteArray saved = aQc;
+        saved.insert(aQc.indexOf("main"), "my");
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), saved);
+        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc"))});
+        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("b.qc")));
+        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit b.qc"));
+        QCOMPARE(edit.crlfText().toLatin1(), bQc);
+        QCOMPARE(form()->com->entries(), QStringList{QStringLiteral("float(entity e) check =")});
+        // The caret keeps its offset in the new text.
+        QCOMPARE(form()->savedCaret, caret);
+        QCOMPARE(edit.SelStart(), caret);
+        QCOMPARE(mod_->read(QStringLiteral("b.qc")), bQc);
+    }
+
+    void noAutosave_data() {
+        QTest::addColumn<QString>("why");
+        QTest::addRow("autosave not ticked") << "unticked";
+        QTest::addRow("text deleted") << "emptied";
+        QTest::addRow("typed with no file loaded") << "none loaded";
+    }
+    void noAutosave() {
+        QFETCH(QString, why);
+        RichEdit& edit = *form()->qcedit;
+        if (why != QLatin1String("none loaded"))
+            doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        if (why == QLatin1String("unticked")) {
+            form()->showManagerPage(TForm1::PageMan);
+            QTest::mouseClick(form()->auto_, Qt::LeftButton);
+            QVERIFY(!form()->auto_->isChecked());
+            form()->showManagerPage(TForm1::PageEdit);
+            QTest::keyClicks(&edit, "lost");
+        } else if (why == QLatin1String("emptied")) {
+            QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&edit, Qt::Key_Delete);
+            QCOMPARE(edit.textLength(), 0);
+        } else {
+            form()->showManagerPage(TForm1::PageEdit);
+            edit.setFocus();
+            QTest::keyClicks(&edit, "typed");
+        }
+        form().markLog();
+        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        QCOMPARE(form().newLogLines(), QStringList());
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
+        QCOMPARE(edit.crlfText().toLatin1(), bQc);
+    }
+
+    void refreshWritesAndReloadsInPlace() {
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        RichEdit& edit = *form()->qcedit;
+        edit.setSelStart(3);
+        QTest::keyClicks(&edit, "/* x */");
+        form()->setManagerCaption(TForm1::PageEdit, QStringLiteral("[ &Edit a.qc]"));
+        form().markLog();
+        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QByteArray saved = aQc;
+        saved.insert(3, "/* x */");
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), saved);
+        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc"))});
+        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
+        QCOMPARE(edit.SelStart(), 10);
+        QCOMPARE(edit.SelLength(), 0);
+        // Read again and coloured again: the typed text is black now, the new comment green.
+        QCOMPARE(colourAt(edit, 4), QColor(0, 128, 0));
+        QVERIFY(!edit.document()->isUndoAvailable());
+    }
+
+    void refreshWithNothingSelected() {
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        RichEdit& edit = *form()->qcedit;
+        QTest::keyClicks(&edit, "kept ");
+        // Reading the list anew leaves no entry selected.
+        form()->qclista->readAnew();
+        form().markLog();
+        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QCOMPARE(form().newLogLines(), (QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc")),
+                                                     QStringLiteral("Load fail!!: ")}));
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept " + aQc);
+        QVERIFY(form()->editPath.isEmpty());
+        QVERIFY(form()->loadFailed);
+        QCOMPARE(edit.crlfText().toLatin1(), "kept " + aQc);
+        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
+        QCOMPARE(edit.SelStart(), 5);
+        // The text is no longer anyone's: later switches never write it.
+        QTest::keyClicks(&edit, "more");
+        form().markLog();
+        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral("Load fail!!: ")});
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept " + aQc);
+    }
+
+    void previewShowsTheDiskCopyFramedWhenEdited() {
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        QTest::keyClicks(form()->qcedit, "unsaved");
+        clickEntry(form()->qclista, QStringLiteral("b.qc"));
+        QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageSee));
+        QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See b.qc"));
+        QCOMPARE(form()->veer->crlfText().toLatin1(), bQc);
+        QCOMPARE(form()->veer->frameShape(), QFrame::NoFrame);
+        clickEntry(form()->qclista, QStringLiteral("a.qc"));
+        QCOMPARE(form()->veer->crlfText().toLatin1(), aQc);
+        QCOMPARE(form()->veer->frameShape(), QFrame::Box);
+        QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
+        QVERIFY(form()->qcedit->plainText().startsWith(QStringLiteral("unsaved")));
+        QCOMPARE(form().newLogLines(), QStringList());
+    }
+
+    // The file goes away between the list's reading and the double click: every preview fails,
+    // so the autosave is skipped, and the load fails, leaving the editor's text unwritten.
+    void fileVanishedBeforeTheDoubleClick() {
+        mod_->write(QStringLiteral("c.qc"), "void() c = {};\r\n");
+        form()->qclista->readAnew();
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        QTest::keyClicks(form()->qcedit, "edited ");
+        QFile::remove(mod_->filePath(QStringLiteral("c.qc")));
+        form().markLog();
+        doubleClickEntry(form()->qclista, QStringLiteral("c.qc"));
+        const QStringList lines = form().newLogLines();
+        QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.last(), QStringLiteral("Load fail!!: "));
+        QCOMPARE(lines.mid(0, lines.size() - 1), QStringList(lines.size() - 1, QStringLiteral("Open fail!!: ")));
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
+        QVERIFY(form()->editPath.isEmpty());
+        QCOMPARE(form()->qcedit->crlfText().toLatin1(), "edited " + aQc);
+        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
+        QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
+        QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
+    }
+
+    void everyByteComesBackFromAnAutosave() {
+        QByteArray bytes;
+        for (int b = 1; b < 256; ++b)
+            bytes += char(b);
+        bytes += "\r\nvoid() x = {};\r\n";
+        mod_->write(QStringLiteral("bytes.qc"), bytes);
+        form()->qclista->readAnew();
+        doubleClickEntry(form()->qclista, QStringLiteral("bytes.qc"));
+        form().markLog();
+        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QCOMPARE(form().newLogLines().size(), 1);
+        QByteArray expected = bytes;
+        // The lone CR (13) and LF (10) among the bytes become line breaks: CR LF.
+        expected.replace("\r\n", "\n").replace("\r", "\n").replace("\n", "\r\n");
+        QCOMPARE(mod_->read(QStringLiteral("bytes.qc")), expected);
+    }
+
+    void badInput_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("empty file") << QByteArray();
+        QTest::addRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\xff\xfe\r\r\n\n", 34);
+        QTest::addRow("one line of 5 MB") << QByteArray(5 * 1024 * 1024, 'v').replace(100, 4, "void");
+    }
+    void badInput() {
+        QFETCH(QByteArray, bytes);
+        mod_->write(QStringLiteral("bad.qc"), bytes);
+        form()->qclista->readAnew();
+        doubleClickEntry(form()->qclista, QStringLiteral("bad.qc"));
+        QCOMPARE(form().newLogLines(), QStringList());
+        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("bad.qc")));
+        form().markLog();
+        // Switching away writes back what was read: nothing is lost (an empty text is not written).
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        QByteArray expected = bytes;
+        expected.replace("\r\n", "\n").replace("\r", "\n");
+        if (!expected.isEmpty() && !expected.endsWith('\n'))
+            expected += '\n';
+        expected.replace("\n", "\r\n");
+        QCOMPARE(mod_->read(QStringLiteral("bad.qc")), expected);
+        QCOMPARE(form().newLogLines().size(), bytes.isEmpty() ? 0 : 1);
+    }
+
+    // The autosave of a file the user may not write, run as an unprivileged user: the fixed
+    // failure line, and the old file whole. The same for a directory the user may not write.
+    void autosaveOfAFileTheUserMayNotWrite_data() {
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addRow("read-only file") << false;
+        QTest::addRow("directory without write permission") << true;
+    }
+    void autosaveOfAFileTheUserMayNotWrite() {
+        QFETCH(bool, fileWritable);
+        if (isRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("setpriv is missing, so the autosave cannot run as an unprivileged user: not tested.");
+        const QString dir = mod_->filePath(QStringLiteral("mod"));
+        const QString file = mod_->write(QStringLiteral("mod/locked.qc"), aQc);
+        const QByteArray dirName = QFile::encodeName(dir);
+        const QByteArray fileName = QFile::encodeName(file);
+        QCOMPARE(::chmod(QFile::encodeName(mod_->path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(fileName.constData(), fileWritable ? 0666 : 0444), 0);
+        QCOMPARE(::chmod(dirName.constData(), fileWritable ? 0555 : 0777), 0);
+        if (!isRoot()) {
+            QCOMPARE(::chmod(fileName.constData(), fileWritable ? 0644 : 0444), 0);
+            QCOMPARE(::chmod(dirName.constData(), fileWritable ? 0555 : 0755), 0);
+        }
+        QProcess run;
+        const QString helper = QStringLiteral(QC_AUTOSAVE_HELPER);
+        const QStringList args{dir, QStringLiteral("locked.qc"), QStringLiteral("typed ")};
+        if (isRoot())
+            run.start(QStringLiteral("setpriv"),
+                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", helper} + args);
+        else
+            run.start(helper, args);
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        const QStringList log = QString::fromLocal8Bit(run.readAllStandardOutput()).split(u'\n');
+        QVERIFY2(log.contains(QStringLiteral("Autosaved fail!!: ")), qPrintable(log.join(u'|')));
+        QVERIFY(!log.filter(QStringLiteral(":: Autosaved: ")).size());
+        QCOMPARE(mod_->read(QStringLiteral("mod/locked.qc")), aQc);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("locked.qc")});
+        QCOMPARE(::chmod(dirName.constData(), 0755), 0);
+    }
+
+private:
+    FormFixture& form() { return *form_; }
+    std::unique_ptr<ModDir> mod_;
+    std::unique_ptr<FormFixture> form_;
+};
+
+TARVEN_TEST(QcEditingTest);
+#include "qc_editing_test.moc"
