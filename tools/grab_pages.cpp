@@ -1,12 +1,16 @@
 // Renders the main window offscreen and saves one picture per page of the main notebook (and
 // of the Help notebook), so a change to the layout can be looked at without a display.
-//   grab_pages OUTPUT_DIR [WORKING_DIR]
+//   grab_pages OUTPUT_DIR [WORKING_DIR [QC_FILE]]
+// With a QC file of the working directory, that file is first switched to, as a double click
+// in the QC list does.
 #include "app/tform1.h"
+#include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
 
 int main(int argc, char** argv) {
@@ -26,6 +30,15 @@ int main(int argc, char** argv) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         qWarning("grab_pages: the window was not exposed");
+    if (argc > 3) {
+        const auto found = window.qclista->findItems(QString::fromLocal8Bit(argv[3]), Qt::MatchExactly);
+        if (!found.isEmpty()) {
+            window.qclista->setCurrentItem(found.first());
+            window.qclistaDblClick(window.refresh);
+            QApplication::processEvents();
+            window.grab().save(QStringLiteral("%1/switched.png").arg(out));
+        }
+    }
     for (int page = 0; page < window.Manager->count(); ++page) {
         window.Manager->setCurrentIndex(page);
         QApplication::processEvents();
