@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace tarven;
 
@@ -50,6 +51,12 @@ void TForm1::bindEvents() {
     onEvent(this, deleteme, &QAction::triggered, &TForm1::deletemeClick);
     onEvent(this, salvaxss, &QPushButton::clicked, &TForm1::salvaxssClick);
     onEvent(this, xxtfilebox, &FileListBox::doubleClicked, &TForm1::xxtfileboxDblClick);
+    // The editor's save key: only while the editor has the focus, so Ctrl+S elsewhere (the Man
+    // page's memo, the snippets) never writes the QC file.
+    auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), qcedit);
+    saveKey->setObjectName(QStringLiteral("saveKey"));
+    saveKey->setContext(Qt::WidgetShortcut);
+    onEvent(this, saveKey, &QShortcut::activated, &TForm1::Salva1Click);
 
     // Code editor tools
     onEvent(this, com, &DefinitionBox::changed, &TForm1::codeChange);

@@ -185,6 +185,8 @@ public:
     void codexKeyPress(QObject* Sender, QChar& Key);
     void codexMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
     void codexMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
+    // Writes "[line/count]" of the caret (the later end of the selection) into editbar.
+    void showCaretStatus();
 
     // ---- Command console handlers ----
     void cmdKeyPress(QObject* Sender, QChar& Key);

@@ -1,10 +1,33 @@
+// The caret status on the editor's bottom bar and the edit marker on its tab.
 #include "app/tform1.h"
 
-// Not built yet.
-void TForm1::codexKeyDown(QObject*, int, Qt::KeyboardModifiers) {
-    // First the typing colour, before the editor acts on the key; the caret status follows it.
-    typingColour();
+#include "editor/caret_status_text.h"
+#include "platform/controls/rich_edit.h"
+
+#include <QStatusBar>
+
+void TForm1::showCaretStatus() {
+    // The later end of the selection, whichever way it was made.
+    const int end = qcedit->SelStart() + qcedit->SelLength();
+    editbar->showMessage(
+        tarven::editor::caretStatusText(qcedit->lineOfPosition(end), qcedit->lineCount()));
 }
-void TForm1::codexKeyPress(QObject*, QChar&) {}
-void TForm1::codexMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers) {}
-void TForm1::codexMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers) {}
+
+void TForm1::codexKeyDown(QObject*, int, Qt::KeyboardModifiers) {
+    // First the typing colour, before the editor acts on the key; the caret status follows it,
+    // so it shows the caret as it was before this key.
+    typingColour();
+    showCaretStatus();
+}
+
+void TForm1::codexKeyPress(QObject*, QChar&) {
+    setManagerCaption(PageEdit, tarven::editor::editMarkerCaption(editPath));
+}
+
+void TForm1::codexMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers) {
+    showCaretStatus();
+}
+
+void TForm1::codexMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers) {
+    showCaretStatus();
+}

@@ -60,18 +60,3 @@ void TForm1::qclistaDblClick(QObject* Sender) {
     }
     qcedit->setSelStart(savedCaret);
 }
-
-void TForm1::Salva1Click(QObject*) {
-    // Offered by no control: kept for a save to the selected entry's name.
-    const QString path = qclista->FileName();
-    if (path.isEmpty() || qcedit->textLength() == 0 || loadFailed)
-        return;
-    try {
-        qcedit->saveToFile(path);
-        setManagerCaption(PageEdit, QStringLiteral("&Edit ") + tarven::paths::fileNamePart(path));
-        buildIndex();
-        resetColor();
-    } catch (...) {
-        addLog(QStringLiteral("Save fail!!: "));
-    }
-}

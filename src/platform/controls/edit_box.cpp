@@ -5,6 +5,10 @@
 namespace tarven {
 
 QChar characterOf(const QKeyEvent* event) {
+    // X11 keyboards give Delete the text DEL (0x7F), yet the key types nothing: it must not
+    // count as a typed character (the editor's tab would be marked as typed into).
+    if (event->key() == Qt::Key_Delete)
+        return {};
     const QString text = event->text();
     if (!text.isEmpty())
         return text.front();

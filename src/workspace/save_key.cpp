@@ -1,0 +1,37 @@
+// The editor's save key (Ctrl+S).
+#include "app/tform1.h"
+
+#include "editor/caret_status_text.h"
+#include "platform/controls/rich_edit.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+
+void TForm1::Salva1Click(QObject*) {
+    // The file written is the one being edited, never the QC list's selection: after a single
+    // click the selection is a previewed other file, and writing the editor's text there would
+    // overwrite that file with a copy of this one.
+    if (editPath.isEmpty() || qcedit->textLength() == 0 || loadFailed)
+        return;
+    try {
+        qcedit->saveToFile(editPath);
+        setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
+        // The repaint selects the whole text: put the selection and the view back, or the next
+        // key typed would replace the whole file.
+        const QTextCursor before = qcedit->textCursor();
+        const int anchor = before.anchor();
+        const int position = before.position();
+        const int across = qcedit->horizontalScrollBar()->value();
+        const int down = qcedit->verticalScrollBar()->value();
+        buildIndex();
+        resetColor();
+        QTextCursor after(qcedit->document());
+        after.setPosition(anchor);
+        after.setPosition(position, QTextCursor::KeepAnchor);
+        qcedit->setTextCursor(after);
+        qcedit->horizontalScrollBar()->setValue(across);
+        qcedit->verticalScrollBar()->setValue(down);
+    } catch (...) {
+        addLog(QStringLiteral("Save fail!!: "));
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The real window in a mod directory with its "&Edit" page shown, and ways to put a text or a
+// file into the code editor as the workspace's loader leaves it.
+#include "app/tform1.h"
+#include "platform/controls/rich_edit.h"
+#include "support/fixtures.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextCursor>
+
+namespace tarven::test {
+
+class EditorPage {
+public:
+    EditorPage() : form_(dir_.path()) {
+        form_->showManagerPage(TForm1::PageEdit);
+        form_->qcedit->setFocus();
+    }
+    TForm1* operator->() { return form_.operator->(); }
+    FormFixture& fixture() { return form_; }
+    ModDir& dir() { return dir_; }
+
+    // Text into the editor with no file loaded ('\n' line breaks).
+    void setText(const QString& text) { form_->qcedit->setText(text); }
+
+    // A file written to the mod directory and loaded into the editor as the file being edited.
+    QString load(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.write(name, bytes);
+        form_->qcedit->loadFromFile(path);
+        form_->editPath = path;
+        form_->loadFailed = false;
+        return path;
+    }
+
+    // Selects from anchor to position (editor positions, a line break counting two), either way.
+    void select(int anchor, int position) {
+        RichEdit* edit = form_->qcedit;
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(edit->toDocumentPosition(anchor));
+        cursor.setPosition(edit->toDocumentPosition(position), QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+    }
+
+    // The middle of a line of the editor, in its viewport's coordinates, for a real click.
+    QPoint pointOfLine(int line, int column = 0) {
+        RichEdit* edit = form_->qcedit;
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(edit->toDocumentPosition(edit->positionOfLine(line) + column));
+        return edit->cursorRect(cursor).center();
+    }
+
+    // Types into an edit box and presses Enter, as a user would after clicking into it.
+    static void typeAndEnter(QWidget* box, const QString& text) {
+        box->setFocus();
+        if (!text.isEmpty())
+            QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+private:
+    ModDir dir_;
+    FormFixture form_;
+};
+
+} // namespace tarven::test

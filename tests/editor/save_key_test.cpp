@@ -1,0 +1,139 @@
+// The editor's save key, Ctrl+S: writes the file being edited, whatever the QC list shows.
+#include "editor_page.h"
+#include "platform/controls/definition_box.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "support/test_registry.h"
+
+#include <QScrollBar>
+
+using tarven::test::clickEntry;
+using tarven::test::EditorPage;
+
+namespace {
+
+const QByteArray edited = "void() main =\r\n{\r\n};\r\n";
+const QByteArray other = "// other file\r\n";
+
+void pressSave(QWidget* widget) {
+    QTest::keyClick(widget, Qt::Key_S, Qt::ControlModifier);
+}
+
+} // namespace
+
+class SaveKeyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void savesTheEditedFileNotThePreviewedOne();
+    void keepsTheSelectionAndTheView();
+    void writesNothingWithoutAFileOrText_data();
+    void writesNothingWithoutAFileOrText();
+    void failureIsLogged();
+    void onlyInTheEditor();
+};
+
+void SaveKeyTest::savesTheEditedFileNotThePreviewedOne() {
+    EditorPage page;
+    page.dir().write(QStringLiteral("other.qc"), other);
+    page.load(QStringLiteral("edited.qc"), edited);
+    page->qclista->readAnew();
+    page->setManagerCaption(TForm1::PageEdit, QStringLiteral("&Edit edited.qc"));
+    page.select(0, 0);
+    QTest::keyClicks(page->qcedit, QStringLiteral("// typed\r"));
+    QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
+    // A single click selects (and previews) another file of the list.
+    clickEntry(page->qclista, QStringLiteral("other.qc"));
+    QVERIFY(page->qclista->FileName().endsWith(QStringLiteral("other.qc")));
+    page.fixture().markLog();
+    page->showManagerPage(TForm1::PageEdit);
+    page->qcedit->setFocus();
+    pressSave(page->qcedit);
+    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "// typed\r\n" + edited);
+    QCOMPARE(page.dir().read(QStringLiteral("other.qc")), other);
+    // The marker is gone, the index rebuilt from the saved text, and nothing is logged.
+    QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
+    QCOMPARE(page->com->currentText(), QString());
+    QCOMPARE(page.fixture().newLogLines(), QStringList());
+    // The save key itself types nothing.
+    QCOMPARE(page->qcedit->crlfText().toLatin1(), "// typed\r\n" + edited);
+}
+
+void SaveKeyTest::keepsTheSelectionAndTheView() {
+    EditorPage page;
+    QByteArray many;
+    for (int i = 0; i < 500; ++i)
+        many += "float f" + QByteArray::number(i) + ";\r\n";
+    page.load(QStringLiteral("long.qc"), many);
+    const int start = page->qcedit->positionOfLine(250);
+    page.select(start + 8, start);
+    page->qcedit->centerCursor();
+    const int down = page->qcedit->verticalScrollBar()->value();
+    QVERIFY(down > 0);
+    pressSave(page->qcedit);
+    QCOMPARE(page.dir().read(QStringLiteral("long.qc")), many);
+    QCOMPARE(page->qcedit->SelStart(), start);
+    QCOMPARE(page->qcedit->SelLength(), 8);
+    QCOMPARE(page->qcedit->textCursor().position(), page->qcedit->toDocumentPosition(start));
+    QCOMPARE(page->qcedit->verticalScrollBar()->value(), down);
+    // A key typed next replaces only what was selected, never the whole text.
+    QTest::keyClick(page->qcedit, Qt::Key_Z);
+    QCOMPARE(page->qcedit->lineCount(), 500);
+    QCOMPARE(page->qcedit->lineText(250), QStringLiteral("z50;"));
+}
+
+void SaveKeyTest::writesNothingWithoutAFileOrText_data() {
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<bool>("failed");
+    QTest::addRow("no file loaded") << false << false << false;
+    QTest::addRow("text deleted") << true << true << false;
+    QTest::addRow("last file operation failed") << true << false << true;
+}
+
+void SaveKeyTest::writesNothingWithoutAFileOrText() {
+    QFETCH(bool, loaded);
+    QFETCH(bool, emptied);
+    QFETCH(bool, failed);
+    EditorPage page;
+    page.load(QStringLiteral("edited.qc"), edited);
+    if (!loaded)
+        page->editPath.clear();
+    if (emptied)
+        page->qcedit->setText(QString());
+    else
+        QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
+    page->loadFailed = failed;
+    page.fixture().markLog();
+    pressSave(page->qcedit);
+    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), edited);
+    QCOMPARE(QDir(page.dir().path()).entryList(QDir::Files), QStringList{"edited.qc"});
+    QCOMPARE(page->loadFailed, failed);
+    QCOMPARE(page.fixture().newLogLines(), QStringList());
+}
+
+void SaveKeyTest::failureIsLogged() {
+    EditorPage page;
+    page.load(QStringLiteral("edited.qc"), edited);
+    page->editPath = page.dir().filePath(QStringLiteral("gone/edited.qc"));
+    QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
+    page.fixture().markLog();
+    pressSave(page->qcedit);
+    QCOMPARE(page.fixture().newLogLines(), QStringList{QStringLiteral("Save fail!!: ")});
+    QVERIFY(!page.dir().exists(QStringLiteral("gone")));
+    QVERIFY(!page->loadFailed);
+    // The marker stays: the text is not saved.
+    QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
+}
+
+void SaveKeyTest::onlyInTheEditor() {
+    EditorPage page;
+    page.load(QStringLiteral("edited.qc"), edited);
+    QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
+    page->findedit->setFocus();
+    pressSave(page->findedit);
+    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), edited);
+}
+
+TARVEN_TEST(SaveKeyTest);
+
+#include "save_key_test.moc"
