@@ -1,7 +1,7 @@
 // The caret status "[line/count]" and the edit marker on the "&Edit" tab, driven with real keys
 // and mouse buttons in the editor.
 #include "editor/caret_status_text.h"
-#include "editor_page.h"
+#include "support/editor_page.h"
 #include "support/test_registry.h"
 
 #include <QStatusBar>

@@ -1,6 +1,6 @@
 // The text search, the find box, go-to-line and the head line, driven with real keys.
 #include "editor/navigation.h"
-#include "editor_page.h"
+#include "support/editor_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"

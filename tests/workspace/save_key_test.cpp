@@ -1,5 +1,5 @@
 // The editor's save key, Ctrl+S: writes the file being edited, whatever the QC list shows.
-#include "editor_page.h"
+#include "support/editor_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
