@@ -3,11 +3,13 @@
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/controls/notebook.h"
 #include "support/test_registry.h"
 
 #include <QScrollBar>
 
 using tarven::test::clickEntry;
+using tarven::test::doubleClickEntry;
 using tarven::test::EditorPage;
 
 namespace {
@@ -34,28 +36,32 @@ private slots:
 
 void SaveKeyTest::savesTheEditedFileNotThePreviewedOne() {
     EditorPage page;
+    page.dir().write(QStringLiteral("edited.qc"), edited);
     page.dir().write(QStringLiteral("other.qc"), other);
-    page.load(QStringLiteral("edited.qc"), edited);
     page->qclista->readAnew();
-    page->setManagerCaption(TForm1::PageEdit, QStringLiteral("&Edit edited.qc"));
+    doubleClickEntry(page->qclista, QStringLiteral("edited.qc"));
+    QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
     page.select(0, 0);
     QTest::keyClicks(page->qcedit, QStringLiteral("// typed\r"));
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
-    // A single click selects (and previews) another file of the list.
+    // A single click selects and previews another file of the list; back in the editor, the
+    // save key must still write the file being edited.
     clickEntry(page->qclista, QStringLiteral("other.qc"));
+    QCOMPARE(page->Manager->currentIndex(), int(TForm1::PageSee));
     QVERIFY(page->qclista->FileName().endsWith(QStringLiteral("other.qc")));
     page.fixture().markLog();
     page->showManagerPage(TForm1::PageEdit);
-    page->qcedit->setFocus();
+    QTest::mouseClick(page->qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(1));
     pressSave(page->qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "// typed\r\n" + edited);
     QCOMPARE(page.dir().read(QStringLiteral("other.qc")), other);
     // The marker is gone, the index rebuilt from the saved text, and nothing is logged.
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
-    QCOMPARE(page->com->currentText(), QString());
+    QCOMPARE(page->com->entries(), QStringList{QStringLiteral("void() main =")});
     QCOMPARE(page.fixture().newLogLines(), QStringList());
-    // The save key itself types nothing.
+    // The save key itself types nothing, and the caret stays where the click put it.
     QCOMPARE(page->qcedit->crlfText().toLatin1(), "// typed\r\n" + edited);
+    QCOMPARE(page->qcedit->SelStart(), page->qcedit->positionOfLine(1));
 }
 
 void SaveKeyTest::keepsTheSelectionAndTheView() {
