@@ -112,7 +112,8 @@ void BM_CaretStatusNearTheEnd(benchmark::State& state) {
         w.editbar->clearMessage();
         press(w.qcedit, Qt::Key_Shift);
     }
-    if (w.editbar->currentMessage() != QStringLiteral("[%1/%2]").arg(lineCount - 2).arg(lineCount + 1))
+    if (w.editbar->currentMessage() !=
+        QStringLiteral("[%1/%2]").arg(lineCount - 2).arg(lineCount + 1))
         state.SkipWithError("wrong status");
 }
 BENCHMARK(BM_CaretStatusNearTheEnd)->Arg(smallFile)->Arg(bigFile)->Unit(benchmark::kMicrosecond);

@@ -10,8 +10,8 @@ namespace tarven::editor {
 int searchStart(bool findNext, int selStart, int selLength) {
     if (!findNext)
         return 0;
-    return static_cast<int>(std::min<qint64>(qint64(selStart) + selLength + 1,
-                                             std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::min<qint64>(qint64(selStart) + selLength + 1, std::numeric_limits<int>::max()));
 }
 
 int lineNumberFromText(const QString& text) {

@@ -13,7 +13,8 @@ constexpr QChar enterKey(13);
 } // namespace
 
 void TForm1::comClick(QObject*) {
-    const int start = tarven::editor::searchStart(findNext, qcedit->SelStart(), qcedit->SelLength());
+    const int start =
+        tarven::editor::searchStart(findNext, qcedit->SelStart(), qcedit->SelLength());
     findNext = false;
     const QString what = com->currentText();
     const int length = qcedit->textLength();

@@ -38,16 +38,20 @@ void CaretStatusTest::statusBeforeTheKeyActs_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("shownNext");
     const QString two = QStringLiteral("ab\ncd");
-    QTest::addRow("empty editor") << "" << 0 << 0 << int(Qt::Key_Shift) << "[1/1]" << "[1/1]";
-    QTest::addRow("end of two lines") << two << 6 << 6 << int(Qt::Key_End) << "[2/3]" << "[2/3]";
-    QTest::addRow("after a final break") << "ab\ncd\n" << 8 << 8 << int(Qt::Key_Shift) << "[3/3]"
+    QTest::addRow("empty editor") << "" << 0 << 0 << int(Qt::Key_Shift) << "[1/1]"
+                                  << "[1/1]";
+    QTest::addRow("end of two lines") << two << 6 << 6 << int(Qt::Key_End) << "[2/3]"
+                                      << "[2/3]";
+    QTest::addRow("after a final break") << "ab\ncd\n"
+                                         << 8 << 8 << int(Qt::Key_Shift) << "[3/3]"
                                          << "[3/3]";
     // Taken before the key moves the caret: the next key shows where it went.
     QTest::addRow("down from the first line") << two << 1 << 1 << int(Qt::Key_Down) << "[1/3]"
                                               << "[2/3]";
     QTest::addRow("Enter at the end") << two << 6 << 6 << int(Qt::Key_Return) << "[2/3]"
                                       << "[3/3]";
-    QTest::addRow("a letter") << two << 0 << 0 << int(Qt::Key_X) << "[1/3]" << "[1/3]";
+    QTest::addRow("a letter") << two << 0 << 0 << int(Qt::Key_X) << "[1/3]"
+                              << "[1/3]";
     // The later end of a selection from line 2 to line 5 (counted from 1), made either way.
     const QString six = QStringLiteral("l1\nl2\nl3\nl4\nl5\nl6");
     QTest::addRow("selection downward") << six << 4 << 17 << int(Qt::Key_Shift) << "[5/7]"
@@ -127,15 +131,15 @@ void CaretStatusTest::markerOnKeysThatTypeACharacter_data() {
     QTest::addRow("letter") << int(Qt::Key_A) << 0 << byQTest << true;
     QTest::addRow("Escape") << int(Qt::Key_Escape) << 0 << byQTest << true;
     QTest::addRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << byQTest << true;
-    QTest::addRow("Ctrl+C, text ETX") << int(Qt::Key_C) << int(Qt::ControlModifier)
-                                      << QStringLiteral("\x03") << true;
+    QTest::addRow("Ctrl+C, text ETX")
+        << int(Qt::Key_C) << int(Qt::ControlModifier) << QStringLiteral("\x03") << true;
     QTest::addRow("Enter") << int(Qt::Key_Return) << 0 << byQTest << true;
     QTest::addRow("Backspace") << int(Qt::Key_Backspace) << 0 << byQTest << true;
     QTest::addRow("Tab") << int(Qt::Key_Tab) << 0 << byQTest << true;
     QTest::addRow("Delete") << int(Qt::Key_Delete) << 0 << byQTest << false;
     // X11 keyboards give Delete the text DEL; it still types no character.
-    QTest::addRow("Delete, text DEL") << int(Qt::Key_Delete) << 0 << QStringLiteral("\x7f")
-                                      << false;
+    QTest::addRow("Delete, text DEL")
+        << int(Qt::Key_Delete) << 0 << QStringLiteral("\x7f") << false;
     QTest::addRow("Left") << int(Qt::Key_Left) << 0 << byQTest << false;
     QTest::addRow("Right") << int(Qt::Key_Right) << 0 << byQTest << false;
     QTest::addRow("Up") << int(Qt::Key_Up) << 0 << byQTest << false;

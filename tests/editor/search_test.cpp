@@ -1,9 +1,9 @@
 // The text search, the find box, go-to-line and the head line, driven with real keys.
 #include "editor/navigation.h"
-#include "support/editor_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"
+#include "support/editor_page.h"
 #include "support/test_registry.h"
 
 #include <QStatusBar>
@@ -152,9 +152,12 @@ void SearchTest::goToLine_data() {
     QTest::addRow("negative: the top") << three << "-7" << 0 << 1;
     QTest::addRow("line count: the end") << three << "3" << 10 << 0;
     QTest::addRow("far past the end") << three << "100000" << 10 << 0;
-    QTest::addRow("final break: the end") << "ab\ncd\n" << "2" << 8 << 0;
-    QTest::addRow("empty line") << "ab\n\ncd" << "2" << 6 << 1;
-    QTest::addRow("empty editor") << "" << "5" << 0 << 0;
+    QTest::addRow("final break: the end") << "ab\ncd\n"
+                                          << "2" << 8 << 0;
+    QTest::addRow("empty line") << "ab\n\ncd"
+                                << "2" << 6 << 1;
+    QTest::addRow("empty editor") << ""
+                                  << "5" << 0 << 0;
     QTest::addRow("plus sign") << three << "+1" << 4 << 1;
 }
 

@@ -1,9 +1,9 @@
 // The editor's save key, Ctrl+S: writes the file being edited, whatever the QC list shows.
-#include "support/editor_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
+#include "support/editor_page.h"
 #include "support/test_registry.h"
 
 #include <QScrollBar>
