@@ -173,7 +173,8 @@ private slots:
         QVERIFY(form()->editPath.isEmpty());
         QVERIFY(form()->loadFailed);
         QCOMPARE(edit.crlfText().toLatin1(), "kept " + aQc);
-        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
+        // The caption as typing left it, edit marker included.
+        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
         QCOMPARE(edit.SelStart(), 5);
         // The text is no longer anyone's: later switches never write it.
         QTest::keyClicks(&edit, "more");
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
         QVERIFY(form()->editPath.isEmpty());
         QCOMPARE(form()->qcedit->crlfText().toLatin1(), "edited " + aQc);
-        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
+        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
         QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
     }
