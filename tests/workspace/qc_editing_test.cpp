@@ -242,7 +242,7 @@ private slots:
     void badInput_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addRow("empty file") << QByteArray();
-        QTest::addRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\xff\xfe\r\r\n\n", 34);
+        QTest::addRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\xff\xfe\r\r\n\n", 30);
         QTest::addRow("one line of 5 MB") << QByteArray(5 * 1024 * 1024, 'v').replace(100, 4, "void");
     }
     void badInput() {
