@@ -1,5 +1,7 @@
 // The code editor on generated QuakeC of 1k, 10k and 100k lines, each figure beside its floor
 // in the same run: a plain QPlainTextEdit::setPlainText of the same text, until painted.
+// "Painted" is the window painting what the operation made dirty, as it does when the event
+// loop comes back (paintDirty), for the floor and every figure alike.
 #include "bench_main.h"
 
 #include "../tests/support/generated_quakec.h"
@@ -11,11 +13,16 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <map>
 
 namespace {
+
+void paintDirty() {
+    QApplication::processEvents();
+}
 
 const QString& quakeC(int lines) {
     static std::map<int, QString> texts;
@@ -55,7 +62,7 @@ void BM_SetPlainTextFloor(benchmark::State& state) {
     edit.show();
     for (auto _ : state) {
         edit.setPlainText(text);
-        paintNow(edit);
+        paintDirty();
     }
 }
 BENCHMARK(BM_SetPlainTextFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -65,7 +72,7 @@ void BM_WholeSwitch(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         window.form->qclistaDblClick(window.form->refresh);
-        paintNow(*window.form);
+        paintDirty();
     }
 }
 BENCHMARK(BM_WholeSwitch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -82,7 +89,7 @@ void colourAfterLoad(benchmark::State& state, Colour colour) {
         paintNow(edit);
         state.ResumeTiming();
         colour(*window.form);
-        paintNow(edit);
+        paintDirty();
     }
 }
 
@@ -94,7 +101,8 @@ void BM_Colouring(benchmark::State& state) {
 }
 BENCHMARK(BM_Colouring)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The passes occurrence by occurrence on the editor, for comparison.
+// The passes occurrence by occurrence on the editor, for comparison: each occurrence its own
+// search, selection and format change; the screen shows only the end.
 void BM_LiteralColouring(benchmark::State& state) {
     colourAfterLoad(state, [](TForm1& form) {
         tarven::test::literalResetColor(*form.qcedit);
@@ -102,6 +110,25 @@ void BM_LiteralColouring(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_LiteralColouring)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same, with the view following each selection on the screen, as the passes describe it:
+// whenever a selection scrolls the editor, the editor is painted there.
+void BM_LiteralColouringViewFollows(benchmark::State& state) {
+    colourAfterLoad(state, [](TForm1& form) {
+        tarven::RichEdit& edit = *form.qcedit;
+        QPoint shown(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value());
+        const auto follow = [&edit, &shown] {
+            const QPoint now(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value());
+            if (now != shown) {
+                shown = now;
+                edit.viewport()->repaint();
+            }
+        };
+        tarven::test::literalResetColor(edit, follow);
+        tarven::test::literalSyntaxColour(edit, follow);
+    });
+}
+BENCHMARK(BM_LiteralColouringViewFollows)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_IndexRebuild(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
@@ -111,8 +138,7 @@ void BM_IndexRebuild(benchmark::State& state) {
 BENCHMARK(BM_IndexRebuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One letter typed in the middle of the text: key-down colour, status, marker, the character
-// itself and the repaint of what it changed (the window paints its dirty parts, as it does
-// between two keys).
+// itself and the repaint of what it changed.
 void BM_Keystroke(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
     tarven::RichEdit& edit = *window.form->qcedit;
@@ -124,7 +150,7 @@ void BM_Keystroke(benchmark::State& state) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(&edit, &press);
         QApplication::sendEvent(&edit, &release);
-        QApplication::processEvents();
+        paintDirty();
     }
 }
 BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

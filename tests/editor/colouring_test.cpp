@@ -136,6 +136,17 @@ private slots:
         QCOMPARE(fast.SelLength(), reference.SelLength());
         QCOMPARE(fast.plainText(), text);
         QVERIFY(fast.hasFocus());
+
+        // As after a load: a text of one format, which the fast colouring sets stretch by stretch.
+        for (RichEdit* edit : {&reference, &fast})
+            edit->setText(text);
+        literalResetColor(reference);
+        literalSyntaxColour(reference);
+        (*form_)->resetColor();
+        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        QCOMPARE(looks(fast), looks(reference));
+        QCOMPARE(fast.SelStart(), reference.SelStart());
+        QCOMPARE(fast.SelLength(), reference.SelLength());
     }
 
     void lastRangeStaysSelectedAndInView() {

@@ -186,21 +186,37 @@ private slots:
         QCOMPARE(edit.plainText(), QStringLiteral("keep"));
     }
 
-    void formattedTextIsOneBatchWithoutUndo() {
+    void mergedFormatsAreOneBatchWithoutUndo() {
         RichEdit edit;
-        edit.setText(QStringLiteral("old"));
-        QTest::keyClicks(&edit, "typed");
-        QVERIFY(edit.document()->isUndoAvailable());
-        const QString text = QStringLiteral("void x\n// y\n");
-        edit.setFormattedText(text, {{0, 4, true, QColor(0, 0, 0)}, {4, 3, false, QColor(0, 0, 0)},
-                                     {7, 5, false, QColor(0, 128, 0)}});
-        QCOMPARE(edit.plainText(), text);
-        QVERIFY(!edit.document()->isUndoAvailable());
-        QCOMPARE(formatAt(edit, 0).fontWeight(), int(QFont::Bold));
-        QCOMPARE(formatAt(edit, 4).fontWeight(), int(QFont::Normal));
-        QCOMPARE(formatAt(edit, 8).foreground().color(), QColor(0, 128, 0));
-        // The new document keeps the editor's look and still takes typing as an undo step.
-        QCOMPARE(edit.document()->defaultFont(), edit.font());
+        const auto at = [&edit](int documentPos) {
+            QTextCursor cursor(edit.document());
+            cursor.setPosition(documentPos + 1);
+            return cursor.charFormat();
+        };
+        for (const bool typedFirst : {false, true}) {
+            // Document positions: "void x" 0-5, "// y" 7-10.
+            edit.setText(QStringLiteral("void x\n// y\n"));
+            if (typedFirst) {
+                // Typed text ends the one format of a loaded text: the merge must look.
+                edit.setSelStart(5);
+                edit.setSelLength(1);
+                edit.setSelectionBold();
+                QVERIFY(edit.document()->isUndoAvailable());
+            }
+            edit.mergeFormats({{0, 4, true, QColor()}, {7, 5, false, QColor(0, 128, 0)}, {8, 1, true, QColor()}});
+            QVERIFY(!edit.document()->isUndoAvailable());
+            QCOMPARE(at(0).fontWeight(), int(QFont::Bold));
+            QCOMPARE(at(0).foreground().color(), QColor(0, 0, 0));
+            QCOMPARE(at(4).fontWeight(), int(QFont::Normal));
+            QCOMPARE(at(5).fontWeight(), typedFirst ? int(QFont::Bold) : int(QFont::Normal));
+            QCOMPARE(at(7).foreground().color(), QColor(0, 128, 0));
+            QCOMPARE(at(7).fontWeight(), int(QFont::Normal));
+            // Overlapping runs add up.
+            QCOMPARE(at(8).foreground().color(), QColor(0, 128, 0));
+            QCOMPARE(at(8).fontWeight(), int(QFont::Bold));
+            QCOMPARE(at(10).foreground().color(), QColor(0, 128, 0));
+        }
+        // Typing after a merge is an undo step again.
         QTest::keyClick(&edit, Qt::Key_A);
         QVERIFY(edit.document()->isUndoAvailable());
     }

@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
-#include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -62,6 +62,11 @@ int clampInt(qint64 value, int low, int high) {
 RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
+    // Any change of text or format from outside the batches ends a uniform format.
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!inBatch_)
+            uniform_.reset();
+    });
 }
 
 // ---- Position mapping ----
@@ -194,6 +199,7 @@ void RichEdit::setText(const QString& text) {
     const QString lines = text::normalizeLineBreaks(text);
     if (lineWrapMode() == NoWrap) {
         setPlainText(lines);
+        uniform_ = plain;
         return;
     }
     // Wrapping at word boundaries costs a scan to the end of the word for every screen line,
@@ -207,6 +213,7 @@ void RichEdit::setText(const QString& text) {
         setPlainText(lines);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
+    uniform_ = plain;
 }
 
 // ---- Search ----
@@ -261,63 +268,77 @@ QColor RichEdit::defaultColor() const {
     return palette().color(QPalette::Text);
 }
 
-QTextDocument* RichEdit::newDocument() {
-    auto* doc = new QTextDocument(this);
-    doc->setUndoRedoEnabled(false);
-    const QTextDocument* old = document();
-    doc->setDefaultFont(old->defaultFont());
-    doc->setDefaultTextOption(old->defaultTextOption());
-    doc->setDocumentMargin(old->documentMargin());
-    return doc;
-}
-
-void RichEdit::adoptDocument(QTextDocument* doc) {
-    // The layout goes on last, so that building the text laid out nothing.
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-    doc->setUndoRedoEnabled(true);
-    QPointer<QTextDocument> old = document();
-    setDocument(doc);
-    // Documents made here are the editor's children; the first one belongs to Qt's control,
-    // which deletes it itself.
-    if (old && old->parent() == this)
-        delete old.data();
-}
-
-void RichEdit::setFormattedText(const QString& text, const std::vector<FormatRun>& runs) {
-    QTextDocument* doc = newDocument();
-    QTextCursor cursor(doc);
-    const QTextCharFormat plain;
-    int at = 0;
-    const auto size = static_cast<int>(text.size());
-    for (const FormatRun& run : runs) {
-        const int start = std::clamp(run.start, at, size);
-        const int end = std::clamp(run.start + run.length, start, size);
-        if (start > at)
-            cursor.insertText(text.mid(at, start - at), plain);
-        if (end > start)
-            cursor.insertText(text.mid(start, end - start), formatOf(run));
-        at = end;
+bool RichEdit::mergeIntoUniform(QTextCursor& cursor, const std::vector<FormatRun>& runs, int size) {
+    // Every character has the same format: each stretch gets its final format set whole, with
+    // no merge fragment by fragment, and stretches that keep the format are not touched.
+    const QTextCharFormat base = *uniform_;
+    struct Edge {
+        int at;
+        bool opens;
+        std::size_t run;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(2 * runs.size());
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const int start = std::clamp(runs[r].start, 0, size);
+        const int end = std::clamp(runs[r].start + runs[r].length, start, size);
+        if (end > start) {
+            edges.push_back({start, true, r});
+            edges.push_back({end, false, r});
+        }
     }
-    if (at < size)
-        cursor.insertText(text.mid(at), plain);
-    adoptDocument(doc);
+    std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
+    // The runs covering the stretch from one edge to the next, in the order given.
+    std::vector<std::size_t> open;
+    int changed = 0;
+    bool changedWhole = false;
+    for (std::size_t e = 0; e < edges.size();) {
+        const int from = edges[e].at;
+        for (; e < edges.size() && edges[e].at == from; ++e) {
+            if (edges[e].opens)
+                open.insert(std::upper_bound(open.begin(), open.end(), edges[e].run), edges[e].run);
+            else
+                open.erase(std::find(open.begin(), open.end(), edges[e].run));
+        }
+        if (open.empty() || e == edges.size())
+            continue;
+        QTextCharFormat format = base;
+        for (const std::size_t r : open)
+            format.merge(formatOf(runs[r]));
+        if (format == base)
+            continue;
+        cursor.setPosition(from);
+        cursor.setPosition(edges[e].at, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+        ++changed;
+        changedWhole = from == 0 && edges[e].at == size;
+        if (changedWhole)
+            uniform_ = format;
+    }
+    return changed == 0 || (changed == 1 && changedWhole);
 }
 
 void RichEdit::mergeFormats(const std::vector<FormatRun>& runs) {
     QTextDocument* doc = document();
     const int size = doc->characterCount() - 1;
+    const QScopedValueRollback<bool> batch(inBatch_, true);
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     // One edit block: the layout hears of the change once, not once a run.
     cursor.beginEditBlock();
-    for (const FormatRun& run : runs) {
-        const int start = std::clamp(run.start, 0, size);
-        const int end = std::clamp(run.start + run.length, start, size);
-        if (end == start)
-            continue;
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(formatOf(run));
+    if (uniform_) {
+        if (!mergeIntoUniform(cursor, runs, size))
+            uniform_.reset();
+    } else {
+        for (const FormatRun& run : runs) {
+            const int start = std::clamp(run.start, 0, size);
+            const int end = std::clamp(run.start + run.length, start, size);
+            if (end == start)
+                continue;
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(formatOf(run));
+        }
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);

@@ -2,14 +2,17 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCharFormat>
+#include <optional>
 #include <vector>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace tarven {
 
-// One stretch of text of a document being built by RichEdit::setFormattedText. Positions and
-// lengths here are in the control's plain text, where a line break is the single '\n'.
+// A stretch of text to format (RichEdit::mergeFormats). Positions and lengths here are in the
+// control's plain text, where a line break is the single '\n'.
 struct FormatRun {
     int start = 0;
     int length = 0;
@@ -89,14 +92,10 @@ public:
     void setDefaultColor(const QColor& colour);
     QColor defaultColor() const;
 
-    // Replaces the whole text with text ('\n' breaks) carrying the formats of runs, which must
-    // be in order and not overlap; text between runs is unformatted. Built away from the
-    // visible layout in one batch and not an undo step (the undo history is cleared). The
-    // caret goes to position 0.
-    void setFormattedText(const QString& text, const std::vector<FormatRun>& runs);
     // Sets bold and colour on runs of the current text (document positions as in FormatRun;
-    // a run's invalid colour or false bold leaves that property as it was) in one batch, not
-    // an undo step (the undo history is cleared). The selection is left as it was.
+    // a run's invalid colour or false bold leaves that property as it was; where runs overlap,
+    // each adds its properties) in one batch, not an undo step (the undo history is cleared).
+    // The selection is left as it was.
     void mergeFormats(const std::vector<FormatRun>& runs);
 
     // ---- Files (through the text files layer) ----
@@ -127,9 +126,14 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // Gives the editor a document built elsewhere, keeping the look of the old one.
-    void adoptDocument(QTextDocument* document);
-    QTextDocument* newDocument();
+    // Returns false when the text is no longer of one format afterwards.
+    bool mergeIntoUniform(QTextCursor& cursor, const std::vector<FormatRun>& runs, int size);
+
+    // The one format of every character, while the text is known to have one (after a load,
+    // until the first change from outside mergeFormats): merging then needs no look at the
+    // formats in the document, and a merge that changes nothing touches nothing.
+    std::optional<QTextCharFormat> uniform_;
+    bool inBatch_ = false;
 };
 
 } // namespace tarven
