@@ -28,7 +28,12 @@ public:
 
     QWidget* addPage(const QString& caption, const QString& objectName);
     QString caption(int page) const { return tabText(page); }
-    void setCaption(int page, const QString& caption) { setTabText(page, caption); }
+    // A caption set again unchanged (the edit marker, on every key) is left alone: a new tab
+    // text lays out and repaints the whole notebook with its page.
+    void setCaption(int page, const QString& caption) {
+        if (tabText(page) != caption)
+            setTabText(page, caption);
+    }
     // Shows a page; nothing happens when it already shows.
     void showPage(int page);
     int pageIndex() const { return currentIndex(); }
