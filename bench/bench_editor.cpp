@@ -12,10 +12,10 @@
 #include "platform/text/text_file.h"
 
 #include <QCheckBox>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <map>
 
 namespace {
@@ -79,8 +79,7 @@ BENCHMARK(BM_WholeSwitch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 
 // The colouring of a freshly loaded text, as the switch runs it: resetColor and the passes,
 // until the editor is painted. The load before it is not measured.
-template <class Colour>
-void colourAfterLoad(benchmark::State& state, Colour colour) {
+template <class Colour> void colourAfterLoad(benchmark::State& state, Colour colour) {
     Window window(static_cast<int>(state.range(0)));
     tarven::RichEdit& edit = *window.form->qcedit;
     for (auto _ : state) {
@@ -118,7 +117,8 @@ void BM_LiteralColouringViewFollows(benchmark::State& state) {
         tarven::RichEdit& edit = *form.qcedit;
         QPoint shown(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value());
         const auto follow = [&edit, &shown] {
-            const QPoint now(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value());
+            const QPoint now(edit.horizontalScrollBar()->value(),
+                             edit.verticalScrollBar()->value());
             if (now != shown) {
                 shown = now;
                 edit.viewport()->repaint();
@@ -156,7 +156,5 @@ void BM_Keystroke(benchmark::State& state) {
 BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-
 
 TARVEN_BENCH_MAIN()

@@ -34,7 +34,8 @@ void TForm1::syntaxcolorClick(QObject*) {
 }
 
 void TForm1::resetColor() {
-    qcedit->mergeFormats({{0, static_cast<int>(qcedit->document()->characterCount()), false, black}});
+    qcedit->mergeFormats(
+        {{0, static_cast<int>(qcedit->document()->characterCount()), false, black}});
     qcedit->setSelStart(0);
     qcedit->setSelLength(qcedit->textLength());
 }

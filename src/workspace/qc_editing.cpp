@@ -49,7 +49,8 @@ void TForm1::qclistaDblClick(QObject* Sender) {
         buildIndex();
         loadFailed = false;
         editPath = path;
-        setManagerCaption(PageEdit, QStringLiteral("&Edit ") + tarven::paths::fileNamePart(editPath));
+        setManagerCaption(PageEdit,
+                          QStringLiteral("&Edit ") + tarven::paths::fileNamePart(editPath));
         resetColor();
         syntaxcolorClick(Sender);
         qcedit->setDefaultColor(QColor(0, 0, 0));

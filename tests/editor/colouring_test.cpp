@@ -88,7 +88,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addRow("empty") << "";
         QTest::addRow("no keyword, no comment") << "x = y + 1;\nreturn;\n";
-        QTest::addRow("words inside words and in capitals") << "avoid VOID Void string_x\nFloat Vectors ENTITY\n";
+        QTest::addRow("words inside words and in capitals")
+            << "avoid VOID Void string_x\nFloat Vectors ENTITY\n";
         QTest::addRow("words back to back") << "entityvectorfloatstringvoid";
         QTest::addRow("case fold beyond ASCII") << "\u017Ftring \u00C9NTITY vo\u0130d";
         QTest::addRow("line comment in a string") << "s = \"http://x\"; float f;\nnext";

@@ -33,9 +33,11 @@ private slots:
         QTest::addRow("empty editor") << "" << QStringList();
         QTest::addRow("definition") << "void() main =\n{\n};" << QStringList{"void() main ="};
         QTest::addRow("prototype without =") << "void() main;\nfloat(entity e) f;" << QStringList();
-        QTest::addRow("first = only, body on the line") << "float(float a) half = { return a / 2; == };"
-                                                        << QStringList{"float(float a) half ="};
-        QTest::addRow("float before a name") << "float f = 1;\nfloat  g = 2;\nfloat\th = 3;" << QStringList();
+        QTest::addRow("first = only, body on the line")
+            << "float(float a) half = { return a / 2; == };"
+            << QStringList{"float(float a) half ="};
+        QTest::addRow("float before a name")
+            << "float f = 1;\nfloat  g = 2;\nfloat\th = 3;" << QStringList();
         QTest::addRow("the float patterns")
             << "float(x) a =\nfloat (x) b =\nfloat\t(x) c =\nfloat  (x) d =\nfloat   (x) e ="
             << QStringList{"float(x) a =", "float (x) b =", "float\t(x) c =", "float  (x) d ="};
@@ -48,11 +50,15 @@ private slots:
         QTest::addRow("capitals do not count") << "VOID() a =\nFloat(x) b =" << QStringList();
         QTest::addRow("void anywhere, also in a word or a comment")
             << "x = avoided;\ny = 2; // void" << QStringList{"x =", "y ="};
-        QTest::addRow("leading blanks and tabs kept") << "  \tvoid() a = {};" << QStringList{"  \tvoid() a ="};
-        QTest::addRow("equal lines give equal entries") << "void() a =\nvoid() a =" << QStringList{"void() a =", "void() a ="};
+        QTest::addRow("leading blanks and tabs kept")
+            << "  \tvoid() a = {};" << QStringList{"  \tvoid() a ="};
+        QTest::addRow("equal lines give equal entries")
+            << "void() a =\nvoid() a =" << QStringList{"void() a =", "void() a ="};
         const QString tail = QString(50, u'y');
-        QTest::addRow("250 characters after =") << "void() a =" + QString(200, u'x') + tail << QStringList{"void() a =" + tail};
-        QTest::addRow("exactly 200 after =") << "void() a =" + QString(200, u'x') << QStringList{"void() a ="};
+        QTest::addRow("250 characters after =")
+            << "void() a =" + QString(200, u'x') + tail << QStringList{"void() a =" + tail};
+        QTest::addRow("exactly 200 after =")
+            << "void() a =" + QString(200, u'x') << QStringList{"void() a ="};
     }
     void entriesOfLines() {
         QFETCH(QString, text);
@@ -71,7 +77,8 @@ private slots:
     }
 
     void carriageReturnsAreRemoved() {
-        QCOMPARE(editor::indexEntry(QStringLiteral("void\r() a\r =")), std::optional<QString>(QStringLiteral("void() a =")));
+        QCOMPARE(editor::indexEntry(QStringLiteral("void\r() a\r =")),
+                 std::optional<QString>(QStringLiteral("void() a =")));
         QCOMPARE(editor::indexEntry(QStringLiteral("void() a;")), std::nullopt);
     }
 
@@ -90,7 +97,8 @@ private slots:
 
     void typeAheadPicksTheFirstEntryInAnyCase() {
         RichEdit& edit = *(*form_)->qcedit;
-        edit.setText(QStringLiteral("// top\nfloat(entity e) Fire =\n{\n};\nfloat(entity e) fire2 =\n"));
+        edit.setText(
+            QStringLiteral("// top\nfloat(entity e) Fire =\n{\n};\nfloat(entity e) fire2 =\n"));
         QTest::mouseClick((*form_)->com->lineEdit(), Qt::LeftButton);
         QVERIFY((*form_)->com->hasFocus());
         QCOMPARE((*form_)->com->count(), 2);
@@ -121,8 +129,10 @@ private slots:
         QTest::mouseClick((*form_)->com->lineEdit(), Qt::LeftButton);
         QStringList seen;
         DefinitionBox& box = *(*form_)->com;
-        auto onClick = connect(&box, &DefinitionBox::clicked, this, [&] { seen << "click:" + box.currentText(); });
-        auto onChange = connect(&box, &DefinitionBox::changed, this, [&] { seen << "change:" + box.currentText(); });
+        auto onClick = connect(&box, &DefinitionBox::clicked, this,
+                               [&] { seen << "click:" + box.currentText(); });
+        auto onChange = connect(&box, &DefinitionBox::changed, this,
+                                [&] { seen << "change:" + box.currentText(); });
         QTest::keyClick(&box, Qt::Key_Down);
         disconnect(onClick);
         disconnect(onChange);
@@ -139,7 +149,8 @@ private slots:
         (*form_)->com->setEditText(QStringLiteral("found text"));
         (*form_)->qcedit->setText(QStringLiteral("void() a =\nvoid() new =\n"));
         QTest::mouseClick((*form_)->com->lineEdit(), Qt::LeftButton);
-        QCOMPARE((*form_)->com->entries(), (QStringList{QStringLiteral("void() a ="), QStringLiteral("void() new =")}));
+        QCOMPARE((*form_)->com->entries(),
+                 (QStringList{QStringLiteral("void() a ="), QStringLiteral("void() new =")}));
         QCOMPARE((*form_)->com->currentText(), QString());
     }
 

@@ -182,7 +182,8 @@ private slots:
     void aFailedLoadKeepsTheText() {
         RichEdit edit;
         edit.setText(QStringLiteral("keep"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, edit.loadFromFile(QStringLiteral("/nonexistent/x.qc")));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 edit.loadFromFile(QStringLiteral("/nonexistent/x.qc")));
         QCOMPARE(edit.plainText(), QStringLiteral("keep"));
     }
 
@@ -203,7 +204,8 @@ private slots:
                 edit.setSelectionBold();
                 QVERIFY(edit.document()->isUndoAvailable());
             }
-            edit.mergeFormats({{0, 4, true, QColor()}, {7, 5, false, QColor(0, 128, 0)}, {8, 1, true, QColor()}});
+            edit.mergeFormats(
+                {{0, 4, true, QColor()}, {7, 5, false, QColor(0, 128, 0)}, {8, 1, true, QColor()}});
             QVERIFY(!edit.document()->isUndoAvailable());
             QCOMPARE(at(0).fontWeight(), int(QFont::Bold));
             QCOMPARE(at(0).foreground().color(), QColor(0, 0, 0));

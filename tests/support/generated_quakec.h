@@ -55,9 +55,9 @@ inline QString generatedQuakeC(int lines, quint32 seed = 1) {
             break;
         }
         const QString type = types.at(random.bounded(5));
-        const QString gap = QStringList{QString(), QStringLiteral(" "), QStringLiteral("\t"),
-                                        QStringLiteral("  ")}
-                                .at(random.bounded(4));
+        const QString gap =
+            QStringList{QString(), QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("  ")}
+                .at(random.bounded(4));
         out << QStringLiteral("%1%2(entity targ, float damage) %3 =").arg(type, gap, name)
             << QStringLiteral("{");
         const int length = 3 + random.bounded(14);

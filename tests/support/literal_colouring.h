@@ -22,8 +22,9 @@ inline void literalResetColor(RichEdit& edit, const AfterSelection& afterSelecti
 
 inline void literalSyntaxColour(RichEdit& edit, const AfterSelection& afterSelection = {}) {
     const int length = edit.textLength();
-    for (const QString& word : {QStringLiteral("void"), QStringLiteral("string"), QStringLiteral("float"),
-                                QStringLiteral("vector"), QStringLiteral("entity")}) {
+    for (const QString& word :
+         {QStringLiteral("void"), QStringLiteral("string"), QStringLiteral("float"),
+          QStringLiteral("vector"), QStringLiteral("entity")}) {
         int p = edit.findText(word, 0, length);
         while (p >= 0) {
             edit.setSelStart(p);
@@ -34,7 +35,8 @@ inline void literalSyntaxColour(RichEdit& edit, const AfterSelection& afterSelec
             p = edit.findText(word, p + edit.SelLength(), length);
         }
     }
-    const auto commentPass = [&edit, length, &afterSelection](const QString& open, const QString& close) {
+    const auto commentPass = [&edit, length, &afterSelection](const QString& open,
+                                                              const QString& close) {
         int p = edit.findText(open, 0, length);
         while (p >= 0) {
             edit.setSelStart(p);

@@ -95,7 +95,8 @@ private slots:
         QByteArray saved = aQc;
         saved.insert(aQc.indexOf("main"), "my");
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), saved);
-        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc"))});
+        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") +
+                                                   mod_->filePath(QStringLiteral("a.qc"))});
         QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("b.qc")));
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit b.qc"));
         QCOMPARE(edit.crlfText().toLatin1(), bQc);
@@ -150,7 +151,8 @@ private slots:
         QByteArray saved = aQc;
         saved.insert(3, "/* x */");
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), saved);
-        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc"))});
+        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") +
+                                                   mod_->filePath(QStringLiteral("a.qc"))});
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
         QCOMPARE(edit.SelStart(), 10);
         QCOMPARE(edit.SelLength(), 0);
@@ -167,8 +169,9 @@ private slots:
         form()->qclista->readAnew();
         form().markLog();
         QTest::mouseClick(form()->refresh, Qt::LeftButton);
-        QCOMPARE(form().newLogLines(), (QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc")),
-                                                     QStringLiteral("Load fail!!: ")}));
+        QCOMPARE(form().newLogLines(), (QStringList{QStringLiteral(":: Autosaved: ") +
+                                                        mod_->filePath(QStringLiteral("a.qc")),
+                                                    QStringLiteral("Load fail!!: ")}));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept " + aQc);
         QVERIFY(form()->editPath.isEmpty());
         QVERIFY(form()->loadFailed);
@@ -213,7 +216,8 @@ private slots:
         const QStringList lines = form().newLogLines();
         QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
         QCOMPARE(lines.last(), QStringLiteral("Load fail!!: "));
-        QCOMPARE(lines.mid(0, lines.size() - 1), QStringList(lines.size() - 1, QStringLiteral("Open fail!!: ")));
+        QCOMPARE(lines.mid(0, lines.size() - 1),
+                 QStringList(lines.size() - 1, QStringLiteral("Open fail!!: ")));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
         QVERIFY(form()->editPath.isEmpty());
         QCOMPARE(form()->qcedit->crlfText().toLatin1(), "edited " + aQc);
@@ -242,8 +246,12 @@ private slots:
     void badInput_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addRow("empty file") << QByteArray();
-        QTest::addRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\xff\xfe\r\r\n\n", 30);
-        QTest::addRow("one line of 5 MB") << QByteArray(5 * 1024 * 1024, 'v').replace(100, 4, "void");
+        QTest::addRow("binary") << QByteArray(
+            "\x7f"
+            "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\xff\xfe\r\r\n\n",
+            30);
+        QTest::addRow("one line of 5 MB")
+            << QByteArray(5 * 1024 * 1024, 'v').replace(100, 4, "void");
     }
     void badInput() {
         QFETCH(QByteArray, bytes);
@@ -274,7 +282,8 @@ private slots:
     void autosaveOfAFileTheUserMayNotWrite() {
         QFETCH(bool, fileWritable);
         if (isRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-            QSKIP("setpriv is missing, so the autosave cannot run as an unprivileged user: not tested.");
+            QSKIP("setpriv is missing, so the autosave cannot run as an unprivileged user: not "
+                  "tested.");
         const QString dir = mod_->filePath(QStringLiteral("mod"));
         const QString file = mod_->write(QStringLiteral("mod/locked.qc"), aQc);
         const QByteArray dirName = QFile::encodeName(dir);
@@ -291,7 +300,8 @@ private slots:
         const QStringList args{dir, QStringLiteral("locked.qc"), QStringLiteral("typed ")};
         if (isRoot())
             run.start(QStringLiteral("setpriv"),
-                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", helper} + args);
+                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", helper} +
+                          args);
         else
             run.start(helper, args);
         QVERIFY(run.waitForFinished(60000));
@@ -300,7 +310,8 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("Autosaved fail!!: ")), qPrintable(log.join(u'|')));
         QVERIFY(!log.filter(QStringLiteral(":: Autosaved: ")).size());
         QCOMPARE(mod_->read(QStringLiteral("mod/locked.qc")), aQc);
-        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("locked.qc")});
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("locked.qc")});
         QCOMPARE(::chmod(dirName.constData(), 0755), 0);
     }
 

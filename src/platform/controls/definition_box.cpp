@@ -20,7 +20,8 @@ bool isWithin(const QWidget* widget, const QWidget* box) {
 
 } // namespace
 
-DefinitionBox::DefinitionBox(QWidget* parent) : QComboBox(parent), list_(new QStringListModel(this)) {
+DefinitionBox::DefinitionBox(QWidget* parent)
+    : QComboBox(parent), list_(new QStringListModel(this)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setModel(list_);
@@ -62,7 +63,8 @@ bool DefinitionBox::typeAhead(QChar key) {
     if (key.unicode() < 32 && key != u'\t')
         return false;
     QLineEdit* field = lineEdit();
-    const int upTo = field->hasSelectedText() ? field->selectionStart() : static_cast<int>(field->text().size());
+    const int upTo =
+        field->hasSelectedText() ? field->selectionStart() : static_cast<int>(field->text().size());
     const QString prefix = field->text().left(upTo) + key;
     const QStringList all = list_->stringList();
     for (int i = 0; i < all.size(); ++i) {

@@ -115,7 +115,8 @@ void RichEdit::setSelStart(int pos) {
 
 int RichEdit::SelLength() const {
     const QTextCursor cursor = textCursor();
-    return fromDocumentPosition(cursor.selectionEnd()) - fromDocumentPosition(cursor.selectionStart());
+    return fromDocumentPosition(cursor.selectionEnd()) -
+           fromDocumentPosition(cursor.selectionStart());
 }
 
 void RichEdit::setSelLength(int length) {
@@ -287,7 +288,8 @@ bool RichEdit::mergeIntoUniform(QTextCursor& cursor, const std::vector<FormatRun
             edges.push_back({end, false, r});
         }
     }
-    std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
+    std::stable_sort(edges.begin(), edges.end(),
+                     [](const Edge& a, const Edge& b) { return a.at < b.at; });
     // The runs covering the stretch from one edge to the next, in the order given.
     std::vector<std::size_t> open;
     int changed = 0;
