@@ -4,7 +4,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/text/text_file.h"
-#include "workspace/control_text.h"
+#include "platform/controls/plain_text.h"
 #include "workspace/memo_files.h"
 
 using namespace tarven;
@@ -30,7 +30,7 @@ void TForm1::salvamanClick(QObject* /*Sender*/) {
     if (manPath.isEmpty())
         return;
     try {
-        text::writeTextFile(manPath, workspace::plainTextOf(*test));
+        text::writeTextFile(manPath, plainTextOf(*test));
     } catch (...) {
         addLog(QStringLiteral("Save fail!!: "));
     }

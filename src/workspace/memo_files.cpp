@@ -14,18 +14,6 @@ void refuse(const QString& path, const char* why) {
                           .arg(QDir::toNativeSeparators(path), QLatin1String(why)));
 }
 
-qsizetype longestLine(const QString& text) {
-    qsizetype longest = 0;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    return longest;
-}
 } // namespace
 
 QString readMemoFile(const QString& path) {
@@ -36,7 +24,7 @@ QString readMemoFile(const QString& path) {
     const QString text = text::readTextFile(path);
     if (text.contains(QChar(0)))
         refuse(path, "the file is not text");
-    if (longestLine(text) > memoLineLimit)
+    if (text::longestLine(text) > memoLineLimit)
         refuse(path, "a line is too long for the memo");
     return text;
 }

@@ -5,7 +5,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/text/text_file.h"
-#include "workspace/control_text.h"
+#include "platform/controls/plain_text.h"
 #include "workspace/memo_files.h"
 
 using namespace tarven;
@@ -14,7 +14,7 @@ void TForm1::salvaxssClick(QObject* /*Sender*/) {
     const QString name = xxtfile->text();
     if (!name.isEmpty()) {
         try {
-            text::writeTextFile(name + QStringLiteral(".snip"), workspace::plainTextOf(*xxtcode));
+            text::writeTextFile(name + QStringLiteral(".snip"), plainTextOf(*xxtcode));
             xxtfilebox->readAnew();
             addLog(QStringLiteral("Save snip!!: "));
         } catch (...) {

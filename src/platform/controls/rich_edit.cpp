@@ -1,6 +1,7 @@
 #include "platform/controls/rich_edit.h"
 
 #include "platform/controls/edit_box.h"
+#include "platform/controls/plain_text.h"
 #include "platform/text/text_file.h"
 
 #include <QKeyEvent>
@@ -40,18 +41,6 @@ QTextCharFormat formatOf(const FormatRun& run) {
 // Lines longer than this wrap anywhere in a wrapping control.
 constexpr qsizetype longLine = 4096;
 
-qsizetype longestLine(const QString& text) {
-    qsizetype longest = 0;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    return longest;
-}
 
 int clampInt(qint64 value, int low, int high) {
     return static_cast<int>(std::clamp<qint64>(value, low, high));
@@ -130,9 +119,7 @@ void RichEdit::setSelLength(int length) {
 }
 
 QString RichEdit::SelText() const {
-    QString text = textCursor().selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
+    QString text = text::separatorsToLineBreaks(textCursor().selectedText());
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
@@ -175,10 +162,7 @@ int RichEdit::positionOfLine(int line) const {
 
 QString RichEdit::plainText() const {
     // Raw, so that U+00A0 stays what it is.
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
+    return plainTextOf(*this);
 }
 
 QString RichEdit::crlfText() const {
@@ -207,7 +191,7 @@ void RichEdit::setText(const QString& text) {
     // so a long line without blanks (a binary file) would take minutes to show: such a text
     // wraps anywhere. A change of the mode lays out the text the document holds at that
     // moment, so the cheap mode is set while the long line is in it.
-    if (longestLine(lines) > longLine) {
+    if (text::longestLine(lines) > longLine) {
         setWordWrapMode(QTextOption::WrapAnywhere);
         setPlainText(lines);
     } else {
@@ -391,9 +375,7 @@ void RichEdit::insertFromMimeData(const QMimeData* source) {
     // carriage return from another program becomes a line break.
     if (!source || !source->hasText() || isReadOnly())
         return;
-    QString text = source->text();
-    text.replace(QChar::LineSeparator, u'\n');
-    text.replace(QChar::ParagraphSeparator, u'\n');
+    const QString text = text::separatorsToLineBreaks(source->text());
     QTextCursor cursor = textCursor();
     cursor.insertText(text::normalizeLineBreaks(text));
     setTextCursor(cursor);

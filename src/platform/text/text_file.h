@@ -15,6 +15,13 @@ QByteArray encodeWindows1252(const QString& text);
 // Every CR LF, lone CR and lone LF becomes '\n'.
 QString normalizeLineBreaks(const QString& text);
 
+// Qt's paragraph and line separators (U+2029, U+2028) made '\n', as a control's raw text holds
+// them.
+QString separatorsToLineBreaks(QString text);
+
+// Length of the longest line of a text with '\n' line breaks.
+qsizetype longestLine(const QString& text);
+
 // The bytes a control's lines are saved as: every line followed by CR LF, the last one too
 // (a text that does not end in a line break gets one). An empty text gives no bytes.
 QByteArray toFileBytes(const QString& text);

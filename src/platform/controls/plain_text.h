@@ -3,7 +3,7 @@
 
 class QPlainTextEdit;
 
-namespace tarven::workspace {
+namespace tarven {
 
 // The text of a plain text control as it is saved. QPlainTextEdit::toPlainText() turns every
 // no-break space into a blank, which would change every 0xA0 byte of a file that passes through
@@ -11,4 +11,4 @@ namespace tarven::workspace {
 // '\n' (Shift+Enter types a line separator).
 QString plainTextOf(const QPlainTextEdit& control);
 
-} // namespace tarven::workspace
+} // namespace tarven

@@ -1,0 +1,14 @@
+#include "platform/controls/plain_text.h"
+
+#include "platform/text/text_file.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace tarven {
+
+QString plainTextOf(const QPlainTextEdit& control) {
+    return text::separatorsToLineBreaks(control.document()->toRawText());
+}
+
+} // namespace tarven
