@@ -122,6 +122,11 @@ private slots:
         QTest::addRow("empty text searched") << "" << 0 << 100 << -1;
         QTest::addRow("start past the end") << "c" << 40 << 100 << -1;
         QTest::addRow("negative start") << "v" << -3 << 100 << 0;
+        QTest::addRow("start between CR and LF") << "avoid" << 8 << 100 << 9;
+        QTest::addRow("range ends lines before the hit") << "c" << 0 << 23 << -1;
+        QTest::addRow("no match across a line break") << "x;a" << 0 << 100 << -1;
+        QTest::addRow("a separator matches no line break")
+            << QStringLiteral("x;\u2029a") << 0 << 100 << -1;
     }
     void findText() {
         RichEdit edit;

@@ -18,8 +18,11 @@ namespace tarven {
 
 namespace {
 
+// A separator counts too: the document keeps its line breaks as paragraph separators, which
+// a text without line breaks must never match.
 bool holdsLineBreak(const QString& text) {
-    return text.contains(u'\r') || text.contains(u'\n');
+    return text.contains(u'\r') || text.contains(u'\n') ||
+           text.contains(QChar::ParagraphSeparator) || text.contains(QChar::LineSeparator);
 }
 
 QTextCharFormat boldStyle() {
@@ -215,20 +218,20 @@ int RichEdit::findText(const QString& what, int start, int length) const {
         const qsizetype hit = range.indexOf(what, 0, Qt::CaseInsensitive);
         return hit < 0 ? -1 : start + static_cast<int>(hit);
     }
-    // Without line breaks a match lies within one line: search line by line.
-    const QTextDocument* doc = document();
-    QTextBlock block = doc->findBlock(toDocumentPosition(start));
-    int number = block.blockNumber();
-    int from = start - (block.position() + number);
-    for (; block.isValid(); block = block.next(), ++number, from = 0) {
-        const qint64 lineStart = block.position() + number;
-        if (lineStart + what.size() > end)
-            return -1;
-        const qsizetype hit = block.text().indexOf(what, from, Qt::CaseInsensitive);
-        if (hit >= 0)
-            return lineStart + hit + what.size() <= end ? static_cast<int>(lineStart + hit) : -1;
-    }
-    return -1;
+    // Without line breaks a match lies within one line, so the document's raw text (a line
+    // break one separator there) holds the same matches. It is read in one piece and searched
+    // once: reading it line by line cost an allocation a line, and a cursor's selected text
+    // is put together block by block.
+    const int documentStart = toDocumentPosition(start);
+    const int documentEnd = toDocumentPosition(static_cast<int>(end));
+    const QString raw = document()->toRawText();
+    const qsizetype hit = QStringView(raw)
+                              .mid(documentStart, documentEnd - documentStart)
+                              .indexOf(what, 0, Qt::CaseInsensitive);
+    if (hit < 0)
+        return -1;
+    const qint64 at = fromDocumentPosition(documentStart + static_cast<int>(hit));
+    return at + what.size() <= end ? static_cast<int>(at) : -1;
 }
 
 // ---- Formats ----
