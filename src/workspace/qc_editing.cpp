@@ -27,25 +27,34 @@ void TForm1::qclistaClick(QObject*) {
 
 void TForm1::qclistaDblClick(QObject* Sender) {
     savedCaret = qcedit->SelStart();
-    if (auto_->isChecked()) {
+    // A failure of another file operation (a preview, a file of the All list) says nothing about
+    // the editor's text, which still is editPath's: skipping the write for it would let the load
+    // below throw the user's edits away.
+    if (auto_->isChecked() && !editPath.isEmpty() && qcedit->textLength() > 0) {
         try {
-            if (!editPath.isEmpty() && qcedit->textLength() > 0 && !loadFailed) {
-                // Through the atomic replace: a full disk or a crash mid-write leaves the old
-                // file whole instead of a truncated one.
-                qcedit->saveToFile(editPath);
-                addLog(QStringLiteral(":: Autosaved: ") + editPath);
-                loadFailed = false;
-            }
+            // Through the atomic replace: a full disk or a crash mid-write leaves the old
+            // file whole instead of a truncated one.
+            qcedit->saveToFile(editPath);
+            addLog(QStringLiteral(":: Autosaved: ") + editPath);
+            loadFailed = false;
         } catch (...) {
             addLog(QStringLiteral("Autosaved fail!!: "));
             loadFailed = true;
+            // The text that could not be written stays in the editor, tied to its file: loading
+            // the next file over it would lose every edit since the last save. The next switch
+            // tries the write again.
+            showManagerPage(PageEdit);
+            qcedit->setSelStart(savedCaret);
+            return;
         }
     }
     // Before the load: the colouring ends by focusing the editor, which must be on the page shown.
     showManagerPage(PageEdit);
+    bool read = false;
     try {
         const QString path = qclista->FileName();
         qcedit->loadFromFile(path);
+        read = true;
         buildIndex();
         loadFailed = false;
         editPath = path;
@@ -57,7 +66,12 @@ void TForm1::qclistaDblClick(QObject* Sender) {
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
         loadFailed = true;
-        editPath.clear();
+        // A file that could not be read left the editor's text as it was: it still belongs to
+        // editPath, and later switches go on writing it there (cleared, the edits made after
+        // this failure would be dropped by the next load). Once the new text is in, it is no
+        // longer the old file's.
+        if (read)
+            editPath.clear();
     }
     qcedit->setSelStart(savedCaret);
 }

@@ -173,18 +173,76 @@ private slots:
                                                         mod_->filePath(QStringLiteral("a.qc")),
                                                     QStringLiteral("Load fail!!: ")}));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept " + aQc);
-        QVERIFY(form()->editPath.isEmpty());
         QVERIFY(form()->loadFailed);
         QCOMPARE(edit.crlfText().toLatin1(), "kept " + aQc);
         // The caption as typing left it, edit marker included.
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
         QCOMPARE(edit.SelStart(), 5);
-        // The text is no longer anyone's: later switches never write it.
-        QTest::keyClicks(&edit, "more");
+        // The text is still a.qc's: what is typed after the failure is written by the next
+        // switch, not dropped by it.
+        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
+        QTest::keyClicks(&edit, "more ");
         form().markLog();
         QTest::mouseClick(form()->refresh, Qt::LeftButton);
-        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral("Load fail!!: ")});
-        QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept " + aQc);
+        QCOMPARE(form().newLogLines(), (QStringList{QStringLiteral(":: Autosaved: ") +
+                                                        mod_->filePath(QStringLiteral("a.qc")),
+                                                    QStringLiteral("Load fail!!: ")}));
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept more " + aQc);
+        clickEntry(form()->qclista, QStringLiteral("b.qc"));
+        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        QCOMPARE(edit.crlfText().toLatin1(), bQc);
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept more " + aQc);
+    }
+
+    // An autosave that cannot write: the switch stops there, so the edits stay in the editor,
+    // still tied to their file, and the next switch writes them once it can.
+    void failedAutosaveKeepsTheEdits() {
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        RichEdit& edit = *form()->qcedit;
+        QTest::keyClicks(&edit, "typed ");
+        const QString aPath = mod_->filePath(QStringLiteral("a.qc"));
+        // A directory in the file's place: no user may replace it by a file.
+        QVERIFY(QFile::rename(aPath, mod_->filePath(QStringLiteral("a.moved"))));
+        QVERIFY(QDir(mod_->path()).mkdir(QStringLiteral("a.qc")));
+        form().markLog();
+        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral("Autosaved fail!!: ")});
+        QVERIFY(form()->loadFailed);
+        QCOMPARE(form()->editPath, aPath);
+        QCOMPARE(edit.crlfText().toLatin1(), "typed " + aQc);
+        QCOMPARE(edit.SelStart(), 6);
+        QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
+        QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(mod_->read(QStringLiteral("b.qc")), bQc);
+
+        QVERIFY(QDir(mod_->path()).rmdir(QStringLiteral("a.qc")));
+        form().markLog();
+        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") + aPath});
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), "typed " + aQc);
+        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("b.qc")));
+        QCOMPARE(edit.crlfText().toLatin1(), bQc);
+    }
+
+    // A file of the All list that fails to load sets the shared failure flag; the next switch
+    // writes the editor's edits all the same instead of loading over them.
+    void failedGeneralFileLoadKeepsTheEdits() {
+        mod_->write(QStringLiteral("tool.bin"), QByteArray("MZ\0\0\x01", 5));
+        form()->listado->readAnew();
+        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        QTest::keyClicks(form()->qcedit, "typed ");
+        clickEntry(form()->qclista, QStringLiteral("b.qc"));
+        form()->TabbedNotebook1->setCurrentIndex(1);
+        clickEntry(form()->listado, QStringLiteral("tool.bin"));
+        QVERIFY(form()->loadFailed);
+        form().markLog();
+        // "refresh" switches to the previewed b.qc with no preview in between to clear the flag.
+        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") +
+                                                   mod_->filePath(QStringLiteral("a.qc"))});
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), "typed " + aQc);
+        QCOMPARE(form()->qcedit->crlfText().toLatin1(), bQc);
+        QVERIFY(!form()->loadFailed);
     }
 
     void previewShowsTheDiskCopyFramedWhenEdited() {
@@ -215,11 +273,16 @@ private slots:
         doubleClickEntry(form()->qclista, QStringLiteral("c.qc"));
         const QStringList lines = form().newLogLines();
         QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
-        QCOMPARE(lines.last(), QStringLiteral("Load fail!!: "));
-        QCOMPARE(lines.mid(0, lines.size() - 1),
-                 QStringList(lines.size() - 1, QStringLiteral("Open fail!!: ")));
-        QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
-        QVERIFY(form()->editPath.isEmpty());
+        // The failed previews do not stop the autosave: the edits reach a.qc before the load
+        // of the vanished file fails, and the editor's text stays a.qc's.
+        const QString aPath = mod_->filePath(QStringLiteral("a.qc"));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral(":: Autosaved: ") + aPath,
+                              QStringLiteral("Load fail!!: ")}));
+        QCOMPARE(lines.mid(0, lines.size() - 2),
+                 QStringList(lines.size() - 2, QStringLiteral("Open fail!!: ")));
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), "edited " + aQc);
+        QCOMPARE(form()->editPath, aPath);
         QCOMPARE(form()->qcedit->crlfText().toLatin1(), "edited " + aQc);
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
