@@ -293,12 +293,25 @@ void FileListsTest::vanishedDirectoryLeavesConsistentLists() {
     // The working directory itself vanishes: reading the lists again gives empty lists.
     ModDir other;
     other.write("gone/a.qc", "a\r\n");
+    other.write("gone/deeper/b.qc", "b\r\n");
     f->dir->openDirectory(other.filePath("gone"));
     QCOMPARE(entries(f->qclista), QStringList{"a.qc"});
+    const QString gone = f->dir->directory();
+    const int lines = f->dir->count();
     QDir(other.filePath("gone")).removeRecursively();
     f->qclista->readAnew();
     QCOMPARE(f->qclista->count(), 0);
     QVERIFY(f->qclista->FileName().isEmpty());
+
+    // A line of the vanished directory is opened: the process has no directory to take, so the
+    // one shown stays, the caption naming it, and only the line of its vanished sub-directory
+    // goes from the rebuilt lines.
+    QCOMPARE(f->dir->pathOfRow(lines - 1), gone + "/deeper");
+    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, lines - 1));
+    QCOMPARE(f->dir->directory(), gone);
+    QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + gone);
+    QCOMPARE(f->dir->count(), lines - 1);
+    QCOMPARE(f->dir->pathOfRow(lines - 2), gone);
 }
 
 void FileListsTest::filterBoxSetsTheAllListMask_data() {

@@ -24,7 +24,15 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void DirectoryListBox::takeCurrentDirectory() {
-    directory_ = paths::nativeDirectory(QDir::currentPath());
+    const QString current = QDir::currentPath();
+    // A working directory removed meanwhile has no path any more: taking that empty path made
+    // the lines climb "../.." to the system's limit and emptied the caption. The one shown
+    // stays, as for any directory that cannot be entered.
+    if (current.isEmpty() && !directory_.isEmpty()) {
+        rebuildLines();
+        return;
+    }
+    directory_ = paths::nativeDirectory(current);
     drives::rememberDirectory(directory_);
     rebuildLines();
 }
