@@ -10,8 +10,10 @@
 void TForm1::Salva1Click(QObject*) {
     // The file written is the one being edited, never the QC list's selection: after a single
     // click the selection is a previewed other file, and writing the editor's text there would
-    // overwrite that file with a copy of this one.
-    if (editPath.isEmpty() || qcedit->textLength() == 0 || loadFailed)
+    // overwrite that file with a copy of this one. A failed preview or All-list load says
+    // nothing about the editor's text: refusing the key for it left the user believing the
+    // file saved.
+    if (editPath.isEmpty() || qcedit->textLength() == 0)
         return;
     try {
         qcedit->saveToFile(editPath);

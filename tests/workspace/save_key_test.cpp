@@ -30,6 +30,7 @@ private slots:
     void keepsTheSelectionAndTheView();
     void writesNothingWithoutAFileOrText_data();
     void writesNothingWithoutAFileOrText();
+    void savesAfterAnotherOperationFailed();
     void failureIsLogged();
     void onlyInTheEditor();
 };
@@ -93,7 +94,6 @@ void SaveKeyTest::writesNothingWithoutAFileOrText_data() {
     QTest::addColumn<bool>("failed");
     QTest::addRow("no file loaded") << false << false << false;
     QTest::addRow("text deleted") << true << true << false;
-    QTest::addRow("last file operation failed") << true << false << true;
 }
 
 void SaveKeyTest::writesNothingWithoutAFileOrText() {
@@ -114,6 +114,21 @@ void SaveKeyTest::writesNothingWithoutAFileOrText() {
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), edited);
     QCOMPARE(QDir(page.dir().path()).entryList(QDir::Files), QStringList{"edited.qc"});
     QCOMPARE(page->loadFailed, failed);
+    QCOMPARE(page.fixture().newLogLines(), QStringList());
+}
+
+// The failure of another file operation (a preview, a file of the All list) leaves the
+// editor's text its file's: the key writes it all the same and leaves the flag alone.
+void SaveKeyTest::savesAfterAnotherOperationFailed() {
+    EditorPage page;
+    page.load(QStringLiteral("edited.qc"), edited);
+    page.select(0, 0);
+    QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
+    page->loadFailed = true;
+    page.fixture().markLog();
+    pressSave(page->qcedit);
+    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
+    QVERIFY(page->loadFailed);
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
