@@ -118,6 +118,25 @@ void BM_CaretStatusNearTheEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_CaretStatusNearTheEnd)->Arg(smallFile)->Arg(bigFile)->Unit(benchmark::kMicrosecond);
 
+// Keys going down over a selection of the whole text that the first of them turned blue
+// (Ctrl+A, then Ctrl+C and an arrow, say): each later key finds it blue already.
+void BM_KeyDownOverABlueSelection(benchmark::State& state) {
+    const int lineCount = int(state.range(0));
+    TForm1& w = form(lineCount);
+    w.qcedit->setSelStart(0);
+    w.qcedit->setSelLength(w.qcedit->textLength());
+    press(w.qcedit, Qt::Key_Shift);
+    for (auto _ : state)
+        press(w.qcedit, Qt::Key_Shift);
+    w.qcedit->setSelStart(0);
+    if (w.qcedit->SelLength() != 0)
+        state.SkipWithError("the selection did not go");
+}
+BENCHMARK(BM_KeyDownOverABlueSelection)
+    ->Arg(smallFile)
+    ->Arg(bigFile)
+    ->Unit(benchmark::kMicrosecond);
+
 // Enter in the definition box: the text search from the top for a text found only near the
 // end, the hit selected and in view, painted.
 void BM_FindNearTheEnd(benchmark::State& state) {

@@ -213,6 +213,12 @@ private slots:
         edit.setSelLength(1);
         QTest::keyClick(&edit, Qt::Key_Shift);
         QCOMPARE(looks(edit), QStringLiteral("UUUUU.b.\n"));
+        // Further keys over the same blue selection change nothing more: one undo takes the
+        // blue away again (the key-down of Ctrl+Z itself included).
+        QTest::keyClick(&edit, Qt::Key_Shift);
+        QTest::keyClick(&edit, Qt::Key_Control);
+        QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(looks(edit), QStringLiteral("UUUUU...\n"));
     }
 
     void rangesOfAText() {

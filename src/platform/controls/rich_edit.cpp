@@ -56,6 +56,7 @@ RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(false);
     // Any change of text or format from outside the batches ends a uniform format.
     connect(document(), &QTextDocument::contentsChange, this, [this] {
+        coloured_.reset();
         if (!inBatch_)
             uniform_.reset();
     });
@@ -237,9 +238,18 @@ int RichEdit::findText(const QString& what, int start, int length) const {
 // ---- Formats ----
 
 void RichEdit::setSelectionColor(const QColor& colour) {
+    const QTextCursor cursor = textCursor();
+    // The typing colour comes on every key going down: a modifier or a held key over a large
+    // selection would merge the whole selection again each time, for nothing but one more undo
+    // step that changes nothing.
+    if (cursor.hasSelection() && coloured_ && coloured_->anchor == cursor.anchor() &&
+        coloured_->position == cursor.position() && coloured_->colour == colour)
+        return;
     QTextCharFormat format;
     format.setForeground(colour);
     mergeCurrentCharFormat(format);
+    if (cursor.hasSelection())
+        coloured_ = ColouredSelection{cursor.anchor(), cursor.position(), colour};
 }
 
 void RichEdit::setSelectionBold() {

@@ -134,6 +134,15 @@ private:
     // formats in the document, and a merge that changes nothing touches nothing.
     std::optional<QTextCharFormat> uniform_;
     bool inBatch_ = false;
+
+    // The selection last given a colour by setSelectionColor, until the next change of text or
+    // format: giving it the same colour again changes nothing.
+    struct ColouredSelection {
+        int anchor;
+        int position;
+        QColor colour;
+    };
+    std::optional<ColouredSelection> coloured_;
 };
 
 } // namespace tarven
