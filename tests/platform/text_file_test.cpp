@@ -315,8 +315,9 @@ void TextFileTest::unprivilegedWrites_data() {
     // Writable, but owned by another user: written in place, so the owner stays.
     QTest::addRow("writable file of another user") << 0777 << 0666 << false << true;
     QTest::addRow("own file") << 0755 << 0644 << true << true;
-    // No new file can be made beside it, and an atomic replace needs one.
-    QTest::addRow("writable file, read-only directory") << 0555 << 0666 << true << false;
+    // No new file can be made beside it: written in place, as a direct write would, with the
+    // safety copy in the temporary directory.
+    QTest::addRow("writable file, read-only directory") << 0555 << 0666 << true << true;
 }
 
 void TextFileTest::unprivilegedWrites() {

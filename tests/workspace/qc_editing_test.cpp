@@ -335,8 +335,9 @@ private slots:
         QCOMPARE(form().newLogLines().size(), bytes.isEmpty() ? 0 : 1);
     }
 
-    // The autosave of a file the user may not write, run as an unprivileged user: the fixed
-    // failure line, and the old file whole. The same for a directory the user may not write.
+    // The autosave run as an unprivileged user: a file the user may not write gives the fixed
+    // failure line and stays whole; a writable file in a directory the user may not write is
+    // saved, as a direct write would save it.
     void autosaveOfAFileTheUserMayNotWrite_data() {
         QTest::addColumn<bool>("fileWritable");
         QTest::addRow("read-only file") << false;
@@ -370,9 +371,13 @@ private slots:
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), 0);
         const QStringList log = QString::fromLocal8Bit(run.readAllStandardOutput()).split(u'\n');
-        QVERIFY2(log.contains(QStringLiteral("Autosaved fail!!: ")), qPrintable(log.join(u'|')));
-        QVERIFY(!log.filter(QStringLiteral(":: Autosaved: ")).size());
-        QCOMPARE(mod_->read(QStringLiteral("mod/locked.qc")), aQc);
+        // A file the user may write is written in place even where no new file can be made
+        // beside it; one the user may not write fails and stays whole.
+        QVERIFY2(log.contains(fileWritable ? QStringLiteral(":: Autosaved: ") + file
+                                           : QStringLiteral("Autosaved fail!!: ")),
+                 qPrintable(log.join(u'|')));
+        QCOMPARE(log.filter(QStringLiteral("Autosaved fail!!: ")).size(), fileWritable ? 0 : 1);
+        QCOMPARE(mod_->read(QStringLiteral("mod/locked.qc")), fileWritable ? "typed " + aQc : aQc);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("locked.qc")});
         QCOMPARE(::chmod(dirName.constData(), 0755), 0);

@@ -47,6 +47,12 @@ bool hasOtherLinks(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_nlink > 1;
 }
 
+// False when the user may not make a file in the directory of path (no write permission).
+bool directoryTakesNewFiles(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(folder.constData(), W_OK | X_OK) == 0 || errno != EACCES;
+}
+
 // Gives the new file the old one's owner and group. Root editing a user's file would otherwise
 // leave it owned by root, and the user could no longer save it. False when the program may not
 // give them (another user's file): the file must then be written in place.
@@ -88,11 +94,16 @@ void replaceInPlace(const QString& path, const QByteArray& bytes) {
     source.close();
 
     // A copy aside under a name of its own (never a user's file) until the new text is safely
-    // on disk.
+    // on disk: beside the file, or, in a directory that takes no new file, in the system's
+    // temporary directory (made readable by the user alone).
     QTemporaryFile aside(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
     aside.setAutoRemove(false);
-    if (!aside.open())
-        throw TarvenError(QStringLiteral("Cannot write %1: no room for a safety copy").arg(describe(path)));
+    if (!aside.open()) {
+        aside.setFileTemplate(QDir::temp().filePath(QFileInfo(path).fileName() + QStringLiteral(".XXXXXX")));
+        if (!aside.open())
+            throw TarvenError(
+                QStringLiteral("Cannot write %1: no room for a safety copy").arg(describe(path)));
+    }
     const QString asideName = aside.fileName();
     try {
         writeWhole(aside, old, asideName);
@@ -228,8 +239,17 @@ void replaceFile(const QString& requested, const QByteArray& bytes) {
 #endif
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+#ifdef Q_OS_UNIX
+        // A directory that takes no new file still lets its writable files be written, as a
+        // direct write would: refusing left the user unable to save them at all.
+        if (info.exists() && !directoryTakesNewFiles(path)) {
+            replaceInPlace(path, bytes);
+            return;
+        }
+#endif
         throw TarvenError(QStringLiteral("Cannot create file %1: %2").arg(describe(path), file.errorString()));
+    }
 #ifdef Q_OS_UNIX
     if (info.exists() && !takeOwner(file, path)) {
         file.cancelWriting();
