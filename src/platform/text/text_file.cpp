@@ -216,7 +216,11 @@ QString readTextFile(const QString& path) {
     return normalizeLineBreaks(decodeWindows1252(bytes));
 }
 
-void replaceFile(const QString& requested, const QByteArray& bytes) {
+namespace {
+
+enum class NoNewFile { Refuse, WriteInPlace };
+
+void replace(const QString& requested, const QByteArray& bytes, NoNewFile noNewFile) {
     if (requested.isEmpty() || QFileInfo(requested).isDir())
         throw TarvenError(QStringLiteral("Cannot create file %1").arg(describe(requested)));
     // The system takes a name only up to a NUL: "weapons.qc<NUL>x" would replace weapons.qc.
@@ -242,8 +246,8 @@ void replaceFile(const QString& requested, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) {
 #ifdef Q_OS_UNIX
         // A directory that takes no new file still lets its writable files be written, as a
-        // direct write would: refusing left the user unable to save them at all.
-        if (info.exists() && !directoryTakesNewFiles(path)) {
+        // direct write would: refusing left the user unable to save a text there at all.
+        if (noNewFile == NoNewFile::WriteInPlace && info.exists() && !directoryTakesNewFiles(path)) {
             replaceInPlace(path, bytes);
             return;
         }
@@ -267,8 +271,14 @@ void replaceFile(const QString& requested, const QByteArray& bytes) {
         throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
 }
 
+} // namespace
+
+void replaceFile(const QString& path, const QByteArray& bytes) {
+    replace(path, bytes, NoNewFile::Refuse);
+}
+
 void writeTextFile(const QString& path, const QString& text) {
-    replaceFile(path, toFileBytes(text));
+    replace(path, toFileBytes(text), NoNewFile::WriteInPlace);
 }
 
 } // namespace tarven::text

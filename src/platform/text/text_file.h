@@ -36,7 +36,10 @@ QString readTextFile(const QString& path);
 // only after success, so links and owner stay.
 void replaceFile(const QString& path, const QByteArray& bytes);
 
-// toFileBytes + replaceFile.
+// toFileBytes + replaceFile, except that an existing file the user may write, in a directory
+// that takes no new file, is written in place (its safety copy in the temporary directory), as a
+// direct write would write it: the user's text stays saveable there. replaceFile refuses such a
+// file, so a launch script is not replaced in a directory where its output cannot be made.
 void writeTextFile(const QString& path, const QString& text);
 
 } // namespace tarven::text
