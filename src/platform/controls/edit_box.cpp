@@ -1,6 +1,8 @@
 #include "platform/controls/edit_box.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace tarven {
 
@@ -30,6 +32,19 @@ QChar characterOf(const QKeyEvent* event) {
         event->key() <= Qt::Key_Z)
         return QChar(event->key() - Qt::Key_A + 1);
     return {};
+}
+
+EditBox::EditBox(QWidget* parent) : EditBox(QString(), parent) {}
+
+EditBox::EditBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        const qsizetype lineBreak = edited.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (lineBreak < 0)
+            return;
+        const int caret = std::min(cursorPosition(), static_cast<int>(lineBreak));
+        setText(edited.left(lineBreak));
+        setCursorPosition(caret);
+    });
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {

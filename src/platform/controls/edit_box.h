@@ -4,11 +4,14 @@
 namespace tarven {
 
 // A one-line edit box that reports every key producing a character (Enter is '\r') before the
-// box acts on it; the key is never swallowed.
+// box acts on it; the key is never swallowed. Like the Windows edit control it holds one line:
+// pasted text stops at its first line break (otherwise a pasted break would reach a log line,
+// a file name or a script line).
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit EditBox(QWidget* parent = nullptr);
+    explicit EditBox(const QString& text, QWidget* parent = nullptr);
 
 signals:
     void keyPressed(QChar key);
