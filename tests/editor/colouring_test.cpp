@@ -121,33 +121,33 @@ private slots:
             edit->setSelStart(1);
             edit->setSelLength(2);
         }
+        // Colours both editors, the reference by the literal passes, and compares what the user
+        // sees: formats character by character and the selection left.
+        auto colourBoth = [&](bool reset) {
+            if (reset)
+                literalResetColor(reference);
+            literalSyntaxColour(reference);
+            if (reset)
+                (*form_)->resetColor();
+            (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+            QCOMPARE(looks(fast), looks(reference));
+            QCOMPARE(fast.SelStart(), reference.SelStart());
+            QCOMPARE(fast.SelLength(), reference.SelLength());
+        };
         // The button alone keeps what was there; after a load, reset and passes together.
-        literalSyntaxColour(reference);
-        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
-        QCOMPARE(looks(fast), looks(reference));
-        QCOMPARE(fast.SelStart(), reference.SelStart());
-        QCOMPARE(fast.SelLength(), reference.SelLength());
-
-        literalResetColor(reference);
-        literalSyntaxColour(reference);
-        (*form_)->resetColor();
-        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
-        QCOMPARE(looks(fast), looks(reference));
-        QCOMPARE(fast.SelStart(), reference.SelStart());
-        QCOMPARE(fast.SelLength(), reference.SelLength());
+        colourBoth(false);
+        if (QTest::currentTestFailed())
+            return;
+        colourBoth(true);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(fast.plainText(), text);
         QVERIFY(fast.hasFocus());
 
         // As after a load: a text of one format, which the fast colouring sets stretch by stretch.
         for (RichEdit* edit : {&reference, &fast})
             edit->setText(text);
-        literalResetColor(reference);
-        literalSyntaxColour(reference);
-        (*form_)->resetColor();
-        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
-        QCOMPARE(looks(fast), looks(reference));
-        QCOMPARE(fast.SelStart(), reference.SelStart());
-        QCOMPARE(fast.SelLength(), reference.SelLength());
+        colourBoth(true);
     }
 
     void lastRangeStaysSelectedAndInView() {

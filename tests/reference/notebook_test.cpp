@@ -6,6 +6,7 @@
 #include "app/tform1.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
+#include "reference_facts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -379,17 +380,9 @@ void NotebookTest::miniHelpShowsItsEightLines() {
     QStringList shown;
     for (QTextBlock b = f->Memo8->document()->begin(); b.isValid(); b = b.next())
         shown << b.text();
-    const QStringList expected = {
-        "::TARVEN::  Mini help",
-        "",
-        " TARVEN as a NO-SESION text editor, this concept remove the need for openfile ",
-        " save files dialogs and make very easy to work with multiple files.",
-        " You click the file you want to change and write text for it. Clicking in other file you "
-        "can",
-        " see a preview... if you dbl click, you change to it, and save the last.",
-        "",
-        " Tryit.",
-    };
+    QStringList expected;
+    for (const char* line : reference_facts::kMiniHelp)
+        expected << QLatin1String(line);
     QCOMPARE(shown, expected);
 }
 

@@ -193,6 +193,18 @@ inline constexpr std::string_view kDefsPageGroups[] = {
 // Temporary entities of other engines that the Defs page does not define.
 inline constexpr std::string_view kNotOnDefsPage[] = {"TE_PLASMA", "TE_RAILTRAIL"};
 
+// The program's short help, word for word, blanks at the line ends included.
+inline constexpr const char* kMiniHelp[] = {
+    "::TARVEN::  Mini help",
+    "",
+    " TARVEN as a NO-SESION text editor, this concept remove the need for openfile ",
+    " save files dialogs and make very easy to work with multiple files.",
+    " You click the file you want to change and write text for it. Clicking in other file you can",
+    " see a preview... if you dbl click, you change to it, and save the last.",
+    "",
+    " Tryit.",
+};
+
 // clang-format on
 
 } // namespace reference_facts

@@ -204,17 +204,9 @@ void ReferenceTest::resourceFileListsEveryPage() {
 
 // The short help is given word for word, blanks at the line ends included.
 void ReferenceTest::miniHelpIsExact() {
-    const QList<QByteArray> expected = {
-        "::TARVEN::  Mini help",
-        "",
-        " TARVEN as a NO-SESION text editor, this concept remove the need for openfile ",
-        " save files dialogs and make very easy to work with multiple files.",
-        " You click the file you want to change and write text for it. Clicking in other file you "
-        "can",
-        " see a preview... if you dbl click, you change to it, and save the last.",
-        "",
-        " Tryit.",
-    };
+    QList<QByteArray> expected;
+    for (const char* line : reference_facts::kMiniHelp)
+        expected << QByteArray(line);
     QCOMPARE(strippedLines(QStringLiteral("minihelp.txt")), expected);
 }
 
