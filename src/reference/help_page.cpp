@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QVBoxLayout>
-#include <iterator>
 #include <memory>
 
 using namespace tarven;
@@ -18,6 +17,7 @@ namespace {
 struct HelpPageDesign {
     const char* caption;
     const char* memo;
+    Memo* TForm1::*member;
     const char* resource;
     bool readOnly;
     bool scrollBar;
@@ -27,19 +27,21 @@ struct HelpPageDesign {
 };
 
 const HelpPageDesign helpPages[] = {
-    {"&Console", "Memo1", "console.txt", true, true, "System", 9, true},
-    {"QCman - &Index", "Memo2", "qcman_index.txt", true, true, "System", 9, true},
-    {"QCMan - &Lex", "Memo3", "qcman_lex.txt", true, true, "System", 9, true},
-    {"QCman - &Builtin", "Memo4", "qcman_builtin.txt", true, true, "System", 9, true},
-    {"QCman  - &Defs", "Memo5", "qcman_defs.txt", true, true, "System", 9, true},
-    {"QCman - &Misc", "Memo6", "qcman_misc.txt", true, true, "System", 9, true},
-    {"QCman - &Exampl", "Memo7", "qcman_exampl.txt", true, true, "System", 9, true},
-    {"QSG_EXT", "Memo9", "qsg_ext.txt", false, true, nullptr, 0, false},
-    {"TQscript", "Memo10", "tqscript.txt", false, true, nullptr, 0, false},
-    {"TARVEN -Minihelp", "Memo8", "minihelp.txt", true, false, "Comic Sans MS", 10, false},
-    {"TomazQ", "Memo11", "tomazq.txt", false, true, nullptr, 0, false},
-    {"CharSet", "Memo12", "charset.txt", false, false, "Lucida Console", 12, true},
-    {"MapsTQ", "Memo13", "mapstq.txt", false, true, nullptr, 0, false},
+    {"&Console", "Memo1", &TForm1::Memo1, "console.txt", true, true, "System", 9, true},
+    {"QCman - &Index", "Memo2", &TForm1::Memo2, "qcman_index.txt", true, true, "System", 9, true},
+    {"QCMan - &Lex", "Memo3", &TForm1::Memo3, "qcman_lex.txt", true, true, "System", 9, true},
+    {"QCman - &Builtin", "Memo4", &TForm1::Memo4, "qcman_builtin.txt", true, true, "System", 9,
+     true},
+    {"QCman  - &Defs", "Memo5", &TForm1::Memo5, "qcman_defs.txt", true, true, "System", 9, true},
+    {"QCman - &Misc", "Memo6", &TForm1::Memo6, "qcman_misc.txt", true, true, "System", 9, true},
+    {"QCman - &Exampl", "Memo7", &TForm1::Memo7, "qcman_exampl.txt", true, true, "System", 9, true},
+    {"QSG_EXT", "Memo9", &TForm1::Memo9, "qsg_ext.txt", false, true, nullptr, 0, false},
+    {"TQscript", "Memo10", &TForm1::Memo10, "tqscript.txt", false, true, nullptr, 0, false},
+    {"TARVEN -Minihelp", "Memo8", &TForm1::Memo8, "minihelp.txt", true, false, "Comic Sans MS", 10,
+     false},
+    {"TomazQ", "Memo11", &TForm1::Memo11, "tomazq.txt", false, true, nullptr, 0, false},
+    {"CharSet", "Memo12", &TForm1::Memo12, "charset.txt", false, false, "Lucida Console", 12, true},
+    {"MapsTQ", "Memo13", &TForm1::Memo13, "mapstq.txt", false, true, nullptr, 0, false},
 };
 
 // A page's text as its memo shows it. Every file ends its last line with CR LF like any text
@@ -78,7 +80,6 @@ void TForm1::ensureHelpNotebook() {
     TabbedNotebook2->setObjectName(QStringLiteral("TabbedNotebook2"));
     TabbedNotebook2->tabBar()->setFont(designFont(QStringLiteral("MS Sans Serif"), 8));
 
-    Memo* memos[std::size(helpPages)] = {};
     int at = 0;
     for (const HelpPageDesign& design : helpPages) {
         QWidget* tab = TabbedNotebook2->addPage(QString::fromLatin1(design.caption),
@@ -98,21 +99,9 @@ void TForm1::ensureHelpNotebook() {
         auto* tabLayout = new QVBoxLayout(tab);
         tabLayout->setContentsMargins(0, 0, 0, 0);
         tabLayout->addWidget(memo);
-        memos[at++] = memo;
+        this->*design.member = memo;
+        ++at;
     }
-    Memo1 = memos[0];
-    Memo2 = memos[1];
-    Memo3 = memos[2];
-    Memo4 = memos[3];
-    Memo5 = memos[4];
-    Memo6 = memos[5];
-    Memo7 = memos[6];
-    Memo9 = memos[7];
-    Memo10 = memos[8];
-    Memo8 = memos[9];
-    Memo11 = memos[10];
-    Memo12 = memos[11];
-    Memo13 = memos[12];
     TabbedNotebook2->setCurrentIndex(4);
     helpPage_->layout()->addWidget(TabbedNotebook2);
     // A layout shows a child added to a visible page only at the next turn of the event loop;
