@@ -1,6 +1,7 @@
 // The working directory and the three file lists: what they show, the event order the
 // handlers rely on, and how the directory list, the drive box and the filter box move them.
 #include "support/fixtures.h"
+#include "support/list_helpers.h"
 #include "support/test_registry.h"
 
 #include "app/tform1.h"
@@ -17,13 +18,6 @@ using namespace tarven;
 using namespace tarven::test;
 
 namespace {
-
-QStringList entries(const QListWidget* list) {
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
 
 // Records the events of a file list in the order they come.
 struct EventLog {

@@ -1,6 +1,6 @@
 // The Man page driven through the window: clicks in the All list load a file into the memo,
 // "Save Man -->" writes it back.
-#include "list_helpers.h"
+#include "support/list_helpers.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"

@@ -1,6 +1,6 @@
 // "Create New", the QC list's "create new" and "delete this", and the re-reading of the lists,
 // driven through the window.
-#include "list_helpers.h"
+#include "support/list_helpers.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"

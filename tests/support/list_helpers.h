@@ -1,5 +1,5 @@
 #pragma once
-// What a user sees of the file lists of the workspace pages.
+// What a user sees of a file list: its entries and the selected ones.
 #include <QListWidget>
 #include <QStringList>
 
