@@ -11,6 +11,7 @@
 #include "platform/guard.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -94,4 +95,8 @@ void TForm1::bindEvents() {
     onEvent(this, openwithnotepad1, &QAction::triggered, &TForm1::openwithnotepad1Click);
     onEvent(this, shellopen1, &QAction::triggered, &TForm1::shellopen1Click);
     onEvent(this, ExploreFolder1, &QAction::triggered, &TForm1::ExploreFolder1Click);
+
+    // Results: Qt's itemActivated comes with a double click, and with Enter on the list.
+    connectGuarded(resultlist, &QListWidget::itemActivated, this,
+                   [this](QListWidgetItem* item) { openResult(item); });
 }

@@ -140,6 +140,7 @@ void TForm1::buildRightPane() {
     buildCmdPage(Manager->addPage(QStringLiteral("&Cmd"), QStringLiteral("CmdPage")));
     buildGoPage(Manager->addPage(QStringLiteral("&GO!"), QStringLiteral("GoPage")));
     buildHelpPage(Manager->addPage(QStringLiteral("&Help"), QStringLiteral("HelpPage")));
+    buildResultsPage(Manager->addPage(QStringLiteral("&Results"), QStringLiteral("ResultsPage")));
     Manager->setCurrentIndex(PageGo);
 }
 

@@ -2,6 +2,7 @@
 // The main window: the map of the program. Every control is a member under its design name,
 // every handler a member function under its design name, and the workspace state lives here.
 // Handlers are defined in the folder of the subsystem that owns them.
+#include <QList>
 #include <QMainWindow>
 
 class QAction;
@@ -9,6 +10,8 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -23,6 +26,7 @@ class FilterComboBox;
 class Memo;
 class Notebook;
 class RichEdit;
+struct ResultEntry;
 } // namespace tarven
 
 class TForm1 : public QMainWindow {
@@ -38,7 +42,7 @@ public:
 
     // Pages of Manager, by number.
     enum ManagerPage { PageMan = 0, PageEdit = 1, PageSee = 2, PageSnip = 3, PageCmd = 4,
-                       PageGo = 5, PageHelp = 6 };
+                       PageGo = 5, PageHelp = 6, PageResults = 7 };
 
     // ---- Workspace state ----
     QString editPath;
@@ -139,6 +143,10 @@ public:
     tarven::Memo* Memo12 = nullptr;
     tarven::Memo* Memo13 = nullptr;
 
+    // Page "&Results": places found by a compile or a search
+    QLabel* resultline = nullptr;
+    QListWidget* resultlist = nullptr;
+
     // Popup menus
     QMenu* PopupMenu1 = nullptr;
     QAction* openwithnotepad1 = nullptr;
@@ -158,6 +166,15 @@ public:
     void qclistaClick(QObject* Sender);
     void qclistaDblClick(QObject* Sender);
     void Salva1Click(QObject* Sender);
+    // The autosave step of a switch: writes the editor's text back while "autosave edit" is
+    // ticked. False when a needed write failed; the caller must then keep the text.
+    bool autosaveEditor();
+    // The whole switch of a double click, for any file: autosave, load, index, colour, caption,
+    // caret. True when the file's text is in the editor.
+    bool switchEditorTo(const QString& path, QObject* Sender);
+    // Opens a place: line and column count from 1, as compilers count. Another file is switched
+    // to first; the line shows in the middle of the view and the editor takes the focus.
+    void openLocation(const QString& path, int line, int column = 0);
     void create_newClick(QObject* Sender);
     void donewqcClick(QObject* Sender);
     void deletemeClick(QObject* Sender);
@@ -204,6 +221,12 @@ public:
     void shellopen1Click(QObject* Sender);
     void ExploreFolder1Click(QObject* Sender);
 
+    // ---- Results handlers ----
+    // Fills the "&Results" page (the newest list replaces the older one) and shows it.
+    void showResults(const QString& summary, const QList<tarven::ResultEntry>& entries,
+                     bool show = true);
+    void openResult(QListWidgetItem* item);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -219,6 +242,7 @@ private:
     void buildCmdPage(QWidget* page);
     void buildGoPage(QWidget* page);
     void buildHelpPage(QWidget* page);
+    void buildResultsPage(QWidget* page);
 public:
     // Makes the Help notebook and its memos; done when the "&Help" page first shows.
     void ensureHelpNotebook();

@@ -26,33 +26,44 @@ void TForm1::qclistaClick(QObject*) {
 }
 
 void TForm1::qclistaDblClick(QObject* Sender) {
-    savedCaret = qcedit->SelStart();
+    switchEditorTo(qclista->FileName(), Sender);
+}
+
+bool TForm1::autosaveEditor() {
     // A failure of another file operation (a preview, a file of the All list) says nothing about
     // the editor's text, which still is editPath's: skipping the write for it would let the load
-    // below throw the user's edits away.
-    if (auto_->isChecked() && !editPath.isEmpty() && qcedit->textLength() > 0) {
-        try {
-            // Through the atomic replace: a full disk or a crash mid-write leaves the old
-            // file whole instead of a truncated one.
-            qcedit->saveToFile(editPath);
-            addLog(QStringLiteral(":: Autosaved: ") + editPath);
-            loadFailed = false;
-        } catch (...) {
-            addLog(QStringLiteral("Autosaved fail!!: "));
-            loadFailed = true;
-            // The text that could not be written stays in the editor, tied to its file: loading
-            // the next file over it would lose every edit since the last save. The next switch
-            // tries the write again.
-            showManagerPage(PageEdit);
-            qcedit->setSelStart(savedCaret);
-            return;
-        }
+    // that follows throw the user's edits away.
+    if (!auto_->isChecked() || editPath.isEmpty() || qcedit->textLength() == 0)
+        return true;
+    try {
+        // Through the atomic replace: a full disk or a crash mid-write leaves the old file whole
+        // instead of a truncated one.
+        qcedit->saveToFile(editPath);
+        addLog(QStringLiteral(":: Autosaved: ") + editPath);
+        loadFailed = false;
+        return true;
+    } catch (...) {
+        addLog(QStringLiteral("Autosaved fail!!: "));
+        loadFailed = true;
+        return false;
+    }
+}
+
+bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
+    savedCaret = qcedit->SelStart();
+    if (!autosaveEditor()) {
+        // The text that could not be written stays in the editor, tied to its file: loading the
+        // next file over it would lose every edit since the last save. The next switch tries the
+        // write again.
+        showManagerPage(PageEdit);
+        qcedit->setSelStart(savedCaret);
+        return false;
     }
     // Before the load: the colouring ends by focusing the editor, which must be on the page shown.
     showManagerPage(PageEdit);
     bool read = false;
+    bool loaded = false;
     try {
-        const QString path = qclista->FileName();
         qcedit->loadFromFile(path);
         read = true;
         buildIndex();
@@ -63,6 +74,7 @@ void TForm1::qclistaDblClick(QObject* Sender) {
         resetColor();
         syntaxcolorClick(Sender);
         qcedit->setDefaultColor(QColor(0, 0, 0));
+        loaded = true;
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
         loadFailed = true;
@@ -74,4 +86,5 @@ void TForm1::qclistaDblClick(QObject* Sender) {
             editPath.clear();
     }
     qcedit->setSelStart(savedCaret);
+    return loaded;
 }

@@ -209,9 +209,10 @@ void MainWindowTest::captionNamesTheStartDirectory() {
     FormFixture f(mod_.path());
     QCOMPARE(f->windowTitle(), QStringLiteral(":: T A R V E N :: - ") +
                                    QDir::toNativeSeparators(QDir(mod_.path()).canonicalPath()));
-    QCOMPARE(f->Manager->count(), 7);
-    const QStringList captions = {"&Man", "&Edit", "&See", "&Snip", "&Cmd", "&GO!", "&Help"};
-    for (int i = 0; i < 7; ++i)
+    QCOMPARE(f->Manager->count(), 8);
+    const QStringList captions = {"&Man", "&Edit", "&See",  "&Snip",
+                                  "&Cmd", "&GO!",  "&Help", "&Results"};
+    for (int i = 0; i < 8; ++i)
         QCOMPARE(f->Manager->caption(i), captions.at(i));
     QCOMPARE(f->TabbedNotebook1->caption(0), QStringLiteral("&QC"));
     QCOMPARE(f->TabbedNotebook1->caption(1), QStringLiteral("&All"));
@@ -310,16 +311,17 @@ void MainWindowTest::helpLettersActOnlyWhileHelpShows() {
 void MainWindowTest::arrowsOnTabsMoveAndWrap() {
     FormFixture f(mod_.path());
     QTabBar* tabs = f->Manager->tabBar();
-    f->Manager->setCurrentIndex(6);
+    const int last = f->Manager->count() - 1;
+    f->Manager->setCurrentIndex(last);
     tabs->setFocus();
     QTest::keyClick(tabs, Qt::Key_Right);
     QCOMPARE(f->Manager->currentIndex(), 0);
     QTest::keyClick(tabs, Qt::Key_Left);
-    QCOMPARE(f->Manager->currentIndex(), 6);
+    QCOMPARE(f->Manager->currentIndex(), last);
     QTest::keyClick(tabs, Qt::Key_Up);
-    QCOMPARE(f->Manager->currentIndex(), 5);
+    QCOMPARE(f->Manager->currentIndex(), last - 1);
     QTest::keyClick(tabs, Qt::Key_Down);
-    QCOMPARE(f->Manager->currentIndex(), 6);
+    QCOMPARE(f->Manager->currentIndex(), last);
 }
 
 void MainWindowTest::uncaughtErrorShowsTheBoxAndTheWindowStaysUsable() {

@@ -1,0 +1,97 @@
+// The "&Results" page: places in the mod's files that an operation found (a compiler's
+// messages, the hits of a search, the definitions of a name), one a line; a double click or
+// Enter on one opens it in the editor.
+#include "app/tform1.h"
+
+#include "platform/paths.h"
+#include "platform/result_entry.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString entryLine(const tarven::ResultEntry& entry) {
+    QString place = QDir::toNativeSeparators(entry.path);
+    const QString current = QDir::toNativeSeparators(QDir::currentPath());
+    // Paths inside the working directory read as the compiler writes them.
+    if (place.startsWith(current + QDir::separator()))
+        place = place.mid(current.size() + 1);
+    if (entry.line > 0)
+        place += QLatin1Char(':') + QString::number(entry.line);
+    return place + QStringLiteral(": ") + entry.text;
+}
+
+QColor entryColour(tarven::ResultEntry::Kind kind) {
+    switch (kind) {
+    case tarven::ResultEntry::Kind::Error:
+        return QColor(0xB0, 0, 0);
+    case tarven::ResultEntry::Kind::Warning:
+        return QColor(0x80, 0x60, 0);
+    case tarven::ResultEntry::Kind::Info:
+        break;
+    }
+    return QColor(0, 0, 0);
+}
+
+// Enter on the list opens the current entry, as a double click does.
+class ResultList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+            emit itemActivated(currentItem());
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+void TForm1::buildResultsPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    resultline = new QLabel(page);
+    resultline->setObjectName(QStringLiteral("resultline"));
+    resultline->setContentsMargins(4, 2, 4, 2);
+    resultline->setTextFormat(Qt::PlainText);
+    QFont bold = resultline->font();
+    bold.setBold(true);
+    resultline->setFont(bold);
+    layout->addWidget(resultline);
+    resultlist = new ResultList(page);
+    resultlist->setObjectName(QStringLiteral("resultlist"));
+    resultlist->setFrameShape(QFrame::Box);
+    resultlist->setFrameShadow(QFrame::Plain);
+    resultlist->setUniformItemSizes(true);
+    layout->addWidget(resultlist, 1);
+}
+
+void TForm1::showResults(const QString& summary, const QList<tarven::ResultEntry>& entries,
+                         bool show) {
+    resultline->setText(summary);
+    resultlist->clear();
+    for (const tarven::ResultEntry& entry : entries) {
+        auto* item = new QListWidgetItem(entryLine(entry), resultlist);
+        item->setData(Qt::UserRole, QVariant::fromValue(entry));
+        item->setForeground(entryColour(entry.kind));
+    }
+    if (!entries.isEmpty())
+        resultlist->setCurrentRow(0);
+    if (show)
+        showManagerPage(PageResults);
+}
+
+void TForm1::openResult(QListWidgetItem* item) {
+    if (!item)
+        return;
+    const auto entry = item->data(Qt::UserRole).value<tarven::ResultEntry>();
+    openLocation(entry.path, entry.line, entry.column);
+}

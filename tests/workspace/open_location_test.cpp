@@ -1,0 +1,127 @@
+// Opening a place from the results list, on the real window: the file switched to through the
+// normal switch, the caret on the line as a compiler counts it, the line in the middle of the view.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "app/tform1.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/result_entry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+// Sixty numbered lines, so a line near the end cannot be in view without scrolling.
+QByteArray numberedLines(const char* tag) {
+    QByteArray bytes;
+    for (int i = 1; i <= 60; ++i)
+        bytes += QByteArray(tag) + " line " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+int caretLine(const RichEdit& edit) {
+    return edit.lineOfPosition(edit.SelStart());
+}
+
+// The first and last line the editor's view shows.
+std::pair<int, int> visibleLines(RichEdit& edit) {
+    const int top = edit.cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int bottom =
+        edit.cursorForPosition(QPoint(0, edit.viewport()->height() - 1)).blockNumber();
+    return {top, bottom};
+}
+
+void activateRow(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    QVERIFY(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class OpenLocationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        mod_ = std::make_unique<ModDir>();
+        mod_->write(QStringLiteral("a.qc"), numberedLines("a"));
+        mod_->write(QStringLiteral("b.qc"), numberedLines("b"));
+        form_ = std::make_unique<FormFixture>(mod_->path());
+        (*form_)->resize(887, 556);
+        doubleClickEntry((*form_)->qclista, QStringLiteral("a.qc"));
+        QCOMPARE((*form_)->editPath, mod_->filePath(QStringLiteral("a.qc")));
+    }
+    void cleanup() {
+        form_.reset();
+        mod_.reset();
+    }
+
+    void doubleClickOpensAnotherFileAtItsLine() {
+        FormFixture& f = *form_;
+        f->qcedit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f->qcedit, "edit");
+        f.markLog();
+        const QString b = mod_->filePath(QStringLiteral("b.qc"));
+        f->showResults(
+            QStringLiteral("1 errors, 0 warnings: progs.dat not written"),
+            {{b, 45, 0, QStringLiteral("error: type mismatch"), ResultEntry::Kind::Error}});
+        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
+        QCOMPARE(f->resultline->text(),
+                 QStringLiteral("1 errors, 0 warnings: progs.dat not written"));
+        QCOMPARE(f->resultlist->item(0)->text(), QStringLiteral("b.qc:45: error: type mismatch"));
+
+        activateRow(f->resultlist, 0);
+        // Through the normal switch: the edited file is written back first.
+        QVERIFY(mod_->read(QStringLiteral("a.qc")).endsWith("edit\r\n"));
+        QCOMPARE(f.newLogLines(),
+                 QStringList{":: Autosaved: " + mod_->filePath(QStringLiteral("a.qc"))});
+        QCOMPARE(f->editPath, b);
+        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(f->qcedit->lineText(caretLine(*f->qcedit)), QStringLiteral("b line 45"));
+        const auto [top, bottom] = visibleLines(*f->qcedit);
+        QVERIFY2(top < 44 - 2 && bottom > 44 + 2, "the line is not at the view's edge");
+        QVERIFY(f->qcedit->hasFocus());
+    }
+
+    void enterOpensInTheSameFileWithoutSaving() {
+        FormFixture& f = *form_;
+        f.markLog();
+        const QString a = mod_->filePath(QStringLiteral("a.qc"));
+        f->showResults(QStringLiteral("2 hits"),
+                       {{a, 3, 0, QStringLiteral("a line 3"), ResultEntry::Kind::Info},
+                        {a, 58, 4, QStringLiteral("a line 58"), ResultEntry::Kind::Info}});
+        f->resultlist->setFocus();
+        f->resultlist->setCurrentRow(1);
+        QTest::keyClick(f->resultlist, Qt::Key_Return);
+        QCOMPARE(f->editPath, a);
+        QCOMPARE(caretLine(*f->qcedit), 57);
+        QCOMPARE(f->qcedit->SelStart() - f->qcedit->positionOfLine(57), 3);
+        QVERIFY(f.newLogLines().isEmpty());
+    }
+
+    void aLineOutsideTheFileIsClamped() {
+        FormFixture& f = *form_;
+        f->openLocation(mod_->filePath(QStringLiteral("a.qc")), 9999);
+        QCOMPARE(f->qcedit->lineText(caretLine(*f->qcedit)), QStringLiteral("a line 60"));
+        f->openLocation(mod_->filePath(QStringLiteral("a.qc")), 0);
+        QCOMPARE(caretLine(*f->qcedit), 0);
+    }
+
+private:
+    std::unique_ptr<ModDir> mod_;
+    std::unique_ptr<FormFixture> form_;
+};
+
+TARVEN_TEST(OpenLocationTest);
+#include "open_location_test.moc"
