@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace tarven;
@@ -128,6 +131,20 @@ private slots:
     void hardLinksKept();
     void symlinksKept_data();
     void symlinksKept();
+    void lineBreakOfTheFileIsKept_data();
+    void lineBreakOfTheFileIsKept();
+    void specialFilesFailAtOnce_data();
+    void specialFilesFailAtOnce();
+    void editableLimits_data();
+    void editableLimits();
+    void changesOnDiskAreSeen_data();
+    void changesOnDiskAreSeen();
+    void modeAclAndAttributesKept_data();
+    void modeAclAndAttributesKept();
+    void longNamesSave_data();
+    void longNamesSave();
+    void safetyCopyNamedAtTheNextLoad();
+    void reasonIsTheSystemsText();
 };
 
 void TextFileTest::everyByteValueSurvivesDecodeAndEncode() {
@@ -414,6 +431,256 @@ void TextFileTest::symlinksKept() {
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         QVERIFY(S_ISLNK(statOf(dir.filePath(chain.at(i))).st_mode));
     QCOMPARE(namesIn(dir.filePath(QStringLiteral("src"))), QStringList{chain.last()});
+}
+
+void TextFileTest::lineBreakOfTheFileIsKept_data() {
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("written"); // after "x" is put before the text
+    QTest::addRow("LF stays LF") << QByteArray("a\nb\n") << QByteArray("xa\nb\n");
+    QTest::addRow("CR LF stays CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("xa\r\nb\r\n");
+    QTest::addRow("CR stays CR") << QByteArray("a\rb\r") << QByteArray("xa\rb\r");
+    QTest::addRow("mixed takes the majority")
+        << QByteArray("a\nb\r\nc\nd\n") << QByteArray("xa\nb\nc\nd\n");
+    QTest::addRow("a tie is CR LF") << QByteArray("a\nb\r\n") << QByteArray("xa\r\nb\r\n");
+    QTest::addRow("no break at all is CR LF") << QByteArray("a") << QByteArray("xa\r\n");
+}
+
+void TextFileTest::lineBreakOfTheFileIsKept() {
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.qc"));
+    writeBytes(path, onDisk);
+    const text::LoadedFile loaded = text::loadTextFile(path);
+    text::writeTextFile(path, u'x' + loaded.text, loaded.lineBreak);
+    QCOMPARE(readBytes(path), written);
+}
+
+void TextFileTest::specialFilesFailAtOnce_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("FIFO") << "fifo";
+    QTest::addRow("link to a FIFO") << "link to fifo";
+    QTest::addRow("device") << "device";
+    QTest::addRow("link to a device") << "link to device";
+    QTest::addRow("directory") << "directory";
+}
+
+void TextFileTest::specialFilesFailAtOnce() {
+    QFETCH(QString, kind);
+    // A FIFO without a writer held the window forever, a device was read until memory ran
+    // out, and a link to either was replaced by a regular file.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString target = kind.contains(QStringLiteral("fifo"))     ? fifo
+                           : kind.contains(QStringLiteral("device")) ? QStringLiteral("/dev/zero")
+                                                                     : dir.filePath("sub");
+    QString path = target;
+    if (kind.startsWith(QStringLiteral("link"))) {
+        path = dir.filePath(QStringLiteral("weapons.qc"));
+        QCOMPARE(
+            ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()),
+            0);
+    }
+    QVERIFY_THROWS_EXCEPTION(TarvenError, text::loadTextFile(path));
+    QVERIFY_THROWS_EXCEPTION(TarvenError, text::writeTextFile(path, QStringLiteral("new")));
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    QVERIFY(kind.startsWith(QStringLiteral("link")) ? S_ISLNK(st.st_mode) : !S_ISREG(st.st_mode));
+    QVERIFY(!S_ISREG(statOf(target).st_mode));
+}
+
+void TextFileTest::editableLimits_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size"); // the file made this long (a sparse tail of NULs)
+    QTest::addColumn<bool>("taken");
+    QTest::addRow("text") << QByteArray("a\r\n") << qint64(0) << true;
+    QTest::addRow("a NUL byte") << QByteArray("a\0b\r\n", 5) << qint64(0) << false;
+    QTest::addRow("longest line taken") << QByteArray(64 * 1024, 'x') << qint64(0) << true;
+    QTest::addRow("line one too long") << QByteArray(64 * 1024 + 1, 'x') << qint64(0) << false;
+    QTest::addRow("over 32 MiB") << QByteArray("a\r\n") << qint64(32) * 1024 * 1024 + 1 << false;
+}
+
+void TextFileTest::editableLimits() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.qc"));
+    writeBytes(path, bytes);
+    if (size > 0)
+        QVERIFY(QFile::resize(path, size));
+    if (taken) {
+        QCOMPARE(text::loadTextFile(path, text::Limits::Editable).text.size(),
+                 text::loadTextFile(path).text.size());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(TarvenError, text::loadTextFile(path, text::Limits::Editable));
+    }
+}
+
+void TextFileTest::changesOnDiskAreSeen_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("changed");
+    QTest::addRow("nothing") << "none" << false;
+    QTest::addRow("only read again") << "read" << false;
+    // Same size, same second: only the bytes tell.
+    QTest::addRow("same size, time kept") << "same size" << true;
+    QTest::addRow("longer") << "longer" << true;
+    QTest::addRow("removed") << "removed" << true;
+    QTest::addRow("replaced by another file") << "replaced" << true;
+    QTest::addRow("replaced by a directory") << "directory" << true;
+}
+
+void TextFileTest::changesOnDiskAreSeen() {
+    QFETCH(QString, change);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.qc"));
+    writeBytes(path, "old text\r\n");
+    const text::FileStamp stamp = text::loadTextFile(path).stamp;
+    const struct stat before = statOf(path);
+    if (change == QStringLiteral("read")) {
+        text::readTextFile(path);
+    } else if (change == QStringLiteral("same size")) {
+        writeBytes(path, "new text\r\n");
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    } else if (change == QStringLiteral("longer")) {
+        writeBytes(path, "old text\r\nmore\r\n");
+    } else if (change == QStringLiteral("removed")) {
+        QVERIFY(QFile::remove(path));
+    } else if (change == QStringLiteral("replaced")) {
+        writeBytes(dir.filePath(QStringLiteral("new")), "old text\r\n");
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("new"))).constData(),
+                          QFile::encodeName(path).constData()),
+                 0);
+    } else if (change == QStringLiteral("directory")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("f.qc")));
+    }
+    QCOMPARE(text::changedOnDisk(stamp, path), changed);
+
+    // The stamp of a write is the file as written.
+    if (!changed) {
+        const text::FileStamp written = text::writeTextFile(path, QStringLiteral("mine"));
+        QVERIFY(!text::changedOnDisk(written, path));
+        QVERIFY(text::changedOnDisk(stamp, path));
+    }
+}
+
+void TextFileTest::modeAclAndAttributesKept_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("linked");
+    QTest::addRow("replaced") << 0640 << false;
+    // Root may write a read-only file; the new one was 0644.
+    QTest::addRow("read-only, as root") << 0444 << false;
+    QTest::addRow("in place") << 0640 << true;
+}
+
+void TextFileTest::modeAclAndAttributesKept() {
+    QFETCH(int, mode);
+    QFETCH(bool, linked);
+    if (mode == 0444 && !isRoot())
+        QSKIP("Only root writes a read-only file: not tested.");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.qc"));
+    writeBytes(path, "old\r\n");
+    const QByteArray name = QFile::encodeName(path);
+    if (linked)
+        QCOMPARE(::link(name.constData(), QFile::encodeName(dir.filePath("g.qc")).constData()), 0);
+    // An access ACL granting user nobody reading (the kernel's binary form: version 2, then
+    // tag, permissions and id for each entry).
+    QByteArray acl;
+    auto put = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += char((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    const quint32 entries[][3] = {{0x01, 6, 0xFFFFFFFF},
+                                  {0x02, 4, nobody},
+                                  {0x04, 4, 0xFFFFFFFF},
+                                  {0x10, 4, 0xFFFFFFFF},
+                                  {0x20, 0, 0xFFFFFFFF}};
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    if (::setxattr(name.constData(), "user.origin", "mod", 3, 0) != 0 ||
+        ::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()),
+                   0) != 0)
+        QSKIP("The temporary directory's file system takes no ACL or user attribute: not tested.");
+    QCOMPARE(::chmod(name.constData(), static_cast<mode_t>(mode)), 0);
+    const QByteArray aclBefore = [&] {
+        QByteArray value(256, '\0');
+        const ssize_t n =
+            ::getxattr(name.constData(), "system.posix_acl_access", value.data(), 256);
+        value.truncate(n < 0 ? 0 : qsizetype(n));
+        return value;
+    }();
+
+    text::writeTextFile(path, QStringLiteral("new"));
+    QCOMPARE(readBytes(path), QByteArray("new\r\n"));
+    QCOMPARE(int(statOf(path).st_mode & 07777), mode);
+    char origin[16] = {};
+    QCOMPARE(::getxattr(name.constData(), "user.origin", origin, sizeof origin), ssize_t(3));
+    QCOMPARE(QByteArray(origin), QByteArray("mod"));
+    QByteArray aclAfter(256, '\0');
+    const ssize_t n = ::getxattr(name.constData(), "system.posix_acl_access", aclAfter.data(), 256);
+    aclAfter.truncate(n < 0 ? 0 : qsizetype(n));
+    QCOMPARE(aclAfter, aclBefore);
+    QCOMPARE(namesIn(dir.path()).size(), linked ? 2 : 1);
+}
+
+void TextFileTest::longNamesSave_data() {
+    QTest::addColumn<int>("length");
+    QTest::addRow("249 bytes") << 249;
+    QTest::addRow("255 bytes") << 255;
+}
+
+void TextFileTest::longNamesSave() {
+    QFETCH(int, length);
+    // The temporary name (the name and a suffix) passed the system's limit of 255 bytes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(length - 3, u'w') + QStringLiteral(".qc"));
+    writeBytes(path, "old\r\n");
+    text::writeTextFile(path, QStringLiteral("new"));
+    QCOMPARE(readBytes(path), QByteArray("new\r\n"));
+    QCOMPARE(namesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+}
+
+void TextFileTest::safetyCopyNamedAtTheNextLoad() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.qc"));
+    writeBytes(path, "old\r\n");
+    QCOMPARE(::link(QFile::encodeName(path).constData(),
+                    QFile::encodeName(dir.filePath(QStringLiteral("b.qc"))).constData()),
+             0);
+    QVERIFY(text::loadTextFile(path).safetyCopies.isEmpty());
+    // A successful in-place save leaves no copy.
+    text::writeTextFile(path, QStringLiteral("new"));
+    QCOMPARE(namesIn(dir.path()), (QStringList{"a.qc", "b.qc"}));
+    // What a save killed after its copy was made leaves: the next load names it (and only the
+    // copies of this file).
+    const QString copy = dir.filePath(QStringLiteral("a.qc.safety-Ab12Cd"));
+    writeBytes(copy, "new\r\n");
+    writeBytes(dir.filePath(QStringLiteral("b.qc.safety-Ab12Cd")), "other\r\n");
+    QCOMPARE(text::loadTextFile(path).safetyCopies, QStringList{copy});
+}
+
+void TextFileTest::reasonIsTheSystemsText() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    try {
+        text::writeTextFile(dir.filePath(QStringLiteral("sub")), QStringLiteral("x"));
+        QFAIL("a directory was written");
+    } catch (const TarvenError& error) {
+        QVERIFY2(error.message().contains(QString::fromLocal8Bit(std::strerror(EISDIR))),
+                 qPrintable(error.message()));
+        QVERIFY2(error.message().contains(dir.filePath(QStringLiteral("sub"))),
+                 qPrintable(error.message()));
+    }
 }
 
 TARVEN_TEST(TextFileTest);

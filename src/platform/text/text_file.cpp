@@ -2,6 +2,8 @@
 
 #include "platform/error.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,12 +11,18 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
 #endif
 
 namespace tarven::text {
@@ -40,11 +48,121 @@ QString describe(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+[[noreturn]] void fail(const char* what, const QString& path, const QString& reason) {
+    throw TarvenError(QStringLiteral("%1 %2: %3").arg(QLatin1String(what), describe(path), reason));
+}
+
+QByteArray digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// A file system may keep times to the second (or two, on FAT): a write within that span of a
+// read can leave the time as it was.
+constexpr qint64 timeGranularityNs = qint64(2) * 1000 * 1000 * 1000;
+
+// Safety copies are named after the file, cut so the name stays within the system's limit.
+const QString safetyInfix = QStringLiteral(".safety-");
+constexpr int nameMax = 255;
+
+QString safetyPrefix(const QString& fileName) {
+    QString base = fileName;
+    while (!base.isEmpty() && QFile::encodeName(base).size() + safetyInfix.size() + 6 > nameMax)
+        base.chop(1);
+    return base + safetyInfix;
+}
+
 #ifdef Q_OS_UNIX
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+qint64 modifiedNsOf(const struct stat& st) {
+    return qint64(st.st_mtim.tv_sec) * 1000 * 1000 * 1000 + st.st_mtim.tv_nsec;
+}
+
+FileStamp stampFrom(const struct stat& st, const QByteArray& bytes) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = modifiedNsOf(st);
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.digest = digestOf(bytes);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
+    stamp.timeInDoubt = stamp.modifiedNs + timeGranularityNs >= now;
+    return stamp;
+}
+
+// Opens a regular file for reading, links followed. A FIFO is opened without waiting for a
+// writer (O_NONBLOCK) and refused with any other file that is not regular, before a byte is
+// read: reading a FIFO held the window forever, a device until memory ran out.
+int openRegular(const QString& path, struct stat& st) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail("Cannot open file", path, systemText(errno));
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail("Cannot open file", path, systemText(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail("Cannot open file", path,
+             S_ISDIR(st.st_mode) ? systemText(EISDIR) : QStringLiteral("not a regular file"));
+    }
+    return fd;
+}
+
+// Reads from an open file to its end.
+QByteArray readAll(int fd, qint64 sizeHint, const QString& path) {
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::max<qint64>(sizeHint, 0)) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("Cannot read", path, systemText(errno));
+        }
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(used);
+    return bytes;
+}
+
+bool writeAllAt(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put =
+            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += put;
+    }
+    return true;
+}
+
+// Makes a directory's new or renamed entries last through a crash of the system.
+void syncDirectory(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // A new file in the same directory would not carry the old file's other names.
-bool hasOtherLinks(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_nlink > 1;
+bool hasOtherLinks(const struct stat& st) {
+    return st.st_nlink > 1;
 }
 
 // False when the user may not make a file in the directory of path (no write permission).
@@ -53,86 +171,136 @@ bool directoryTakesNewFiles(const QString& path) {
     return ::access(folder.constData(), W_OK | X_OK) == 0 || errno != EACCES;
 }
 
-// Gives the new file the old one's owner and group. Root editing a user's file would otherwise
-// leave it owned by root, and the user could no longer save it. False when the program may not
-// give them (another user's file): the file must then be written in place.
-bool takeOwner(QSaveFile& file, const QString& path) {
-    struct stat old {};
+// Gives the new file the old one's owner, group and exact mode bits. Root editing a user's file
+// would otherwise leave it owned by root, and the user could no longer save it; a new file
+// would get the mode of the process's mask, or gain the owner's write bit. False when the
+// program may not give them (another user's file): the file must then be written in place.
+bool takeOwnerAndMode(int fd, const struct stat& old) {
     struct stat now {};
-    if (::stat(QFile::encodeName(path).constData(), &old) != 0 || ::fstat(file.handle(), &now) != 0)
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((old.st_uid != now.st_uid || old.st_gid != now.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Copies the ACL and the user extended attributes of the old file to the new one. False when
+// one cannot be copied: the file is then written in place, which keeps them all.
+bool copyAttributes(const QString& from, int fd) {
+#ifdef Q_OS_LINUX
+    const QByteArray source = QFile::encodeName(from);
+    const ssize_t length = ::listxattr(source.constData(), nullptr, 0);
+    if (length < 0)
+        return errno == ENOTSUP;
+    if (length == 0)
         return true;
-    if (old.st_uid == now.st_uid && old.st_gid == now.st_gid)
-        return true;
-    return ::fchown(file.handle(), old.st_uid, old.st_gid) == 0;
+    QByteArray names(qsizetype(length), '\0');
+    const ssize_t got = ::listxattr(source.constData(), names.data(), size_t(names.size()));
+    if (got < 0)
+        return false;
+    names.truncate(got);
+    for (const QByteArray& name : names.split('\0')) {
+        // Other name spaces belong to the system (security labels) or need privileges, and are
+        // kept only by writing in place.
+        const bool wanted = name.startsWith("user.") || name == "system.posix_acl_access";
+        if (!wanted) {
+            if (!name.isEmpty())
+                return false;
+            continue;
+        }
+        const ssize_t size = ::getxattr(source.constData(), name.constData(), nullptr, 0);
+        if (size < 0)
+            return false;
+        QByteArray value(qsizetype(size), '\0');
+        const ssize_t read =
+            ::getxattr(source.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (read < 0 || ::fsetxattr(fd, name.constData(), value.constData(), size_t(read), 0) != 0)
+            return false;
+    }
+    return true;
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(fd);
+    return true;
+#endif
 }
 #endif
 
 void writeWhole(QFileDevice& file, const QByteArray& bytes, const QString& path) {
     if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
-        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
+        fail("Cannot write", path, file.errorString());
 #ifdef Q_OS_UNIX
     // Some file systems report a failed write only here.
     if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        throw TarvenError(QStringLiteral("Cannot write %1: %2")
-                              .arg(describe(path), QString::fromLocal8Bit(std::strerror(errno))));
+        fail("Cannot write", path, systemText(errno));
 #endif
 }
 
-bool writeBack(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
-           file.flush();
-}
+#ifdef Q_OS_UNIX
+// Writes a file through its own inode, for the files a new file cannot stand in for. The old
+// text is first put in a safety copy, flushed to disk before the file is touched, so a crash at
+// any instant leaves the old text there or the new text in the file; the copy goes only after
+// the new text is on disk.
+FileStamp replaceInPlace(const QString& path, const QByteArray& bytes) {
+    struct stat st {};
+    const int source = openRegular(path, st);
+    const QByteArray old = readAll(source, qint64(st.st_size), path);
+    ::close(source);
 
-void replaceInPlace(const QString& path, const QByteArray& bytes) {
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), source.errorString()));
-    const QByteArray old = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), source.errorString()));
-    source.close();
-
-    // A copy aside under a name of its own (never a user's file) until the new text is safely
-    // on disk: beside the file, or, in a directory that takes no new file, in the system's
-    // temporary directory (made readable by the user alone).
-    QTemporaryFile aside(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    // Beside the file, or, in a directory that takes no new file, in the system's temporary
+    // directory (readable by the user alone).
+    const QString prefix = safetyPrefix(QFileInfo(path).fileName());
+    QTemporaryFile aside(QFileInfo(path).absoluteDir().filePath(prefix + QStringLiteral("XXXXXX")));
     aside.setAutoRemove(false);
     if (!aside.open()) {
-        aside.setFileTemplate(QDir::temp().filePath(QFileInfo(path).fileName() + QStringLiteral(".XXXXXX")));
+        aside.setFileTemplate(QDir::temp().filePath(prefix + QStringLiteral("XXXXXX")));
         if (!aside.open())
-            throw TarvenError(
-                QStringLiteral("Cannot write %1: no room for a safety copy").arg(describe(path)));
+            fail("Cannot write", path,
+                 QStringLiteral("no room for a safety copy: %1").arg(aside.errorString()));
     }
     const QString asideName = aside.fileName();
     try {
         writeWhole(aside, old, asideName);
         aside.close();
-    } catch (...) {
+        syncDirectory(asideName);
+    } catch (const TarvenError& error) {
         aside.close();
         QFile::remove(asideName);
-        throw TarvenError(QStringLiteral("Cannot write %1: no room for a safety copy").arg(describe(path)));
+        fail("Cannot write", path,
+             QStringLiteral("no room for a safety copy: %1").arg(error.message()));
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+        const int error = fd < 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
         QFile::remove(asideName);
-        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
+        fail("Cannot write", path,
+             error ? systemText(error) : QStringLiteral("not a regular file"));
     }
-    try {
-        writeWhole(file, bytes, path);
-        file.close();
-    } catch (const TarvenError& error) {
-        file.close();
+    // The new text over the old, then the rest cut off: the file never stands empty.
+    if (!writeAllAt(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0) {
+        const QString reason = systemText(errno);
         // Put the old text back through the same links; keep the copy if even that fails.
-        if (!writeBack(path, old))
-            throw TarvenError(QStringLiteral("%1; the old text is kept in %2")
-                                  .arg(error.message(), describe(asideName)));
+        const bool restored =
+            writeAllAt(fd, old) && ::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!restored)
+            throw TarvenError(QStringLiteral("Cannot write %1: %2; the old text is kept in %3")
+                                  .arg(describe(path), reason, describe(asideName)));
         QFile::remove(asideName);
-        throw;
+        fail("Cannot write", path, reason);
     }
+    ::fstat(fd, &now);
+    ::close(fd);
     QFile::remove(asideName);
+    return stampFrom(now, bytes);
 }
+#endif
 
 } // namespace
 
@@ -198,31 +366,223 @@ qsizetype longestLine(const QString& text) {
     return longest;
 }
 
-QByteArray toFileBytes(const QString& text) {
-    QString lines = normalizeLineBreaks(text);
-    if (!lines.isEmpty() && !lines.endsWith(u'\n'))
-        lines += u'\n';
-    lines.replace(u'\n', QStringLiteral("\r\n"));
-    return encodeWindows1252(lines);
+LineBreak dominantLineBreak(const QByteArray& bytes) {
+    qsizetype crlf = 0;
+    qsizetype lf = 0;
+    qsizetype cr = 0;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    for (; p != end; ++p) {
+        if (*p == '\n') {
+            ++lf;
+        } else if (*p == '\r') {
+            if (p + 1 != end && p[1] == '\n') {
+                ++crlf;
+                ++p;
+            } else {
+                ++cr;
+            }
+        }
+    }
+    if (crlf >= lf && crlf >= cr)
+        return LineBreak::CrLf;
+    return lf >= cr ? LineBreak::Lf : LineBreak::Cr;
+}
+
+QByteArray toFileBytes(const QString& text, LineBreak lineBreak) {
+    // One pass: each line break of the text (CR LF, CR or LF) becomes the file's break.
+    const char* const brk = lineBreak == LineBreak::CrLf ? "\r\n"
+                            : lineBreak == LineBreak::Lf ? "\n"
+                                                         : "\r";
+    const qsizetype brkSize = lineBreak == LineBreak::CrLf ? 2 : 1;
+    QByteArray out(text.size() * brkSize + brkSize, Qt::Uninitialized);
+    char* dst = out.data();
+    const QChar* src = text.constData();
+    const QChar* const end = src + text.size();
+    bool atLineStart = true;
+    while (src != end) {
+        const char16_t c = (src++)->unicode();
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && src != end && src->unicode() == u'\n')
+                ++src;
+            for (qsizetype i = 0; i < brkSize; ++i)
+                *dst++ = brk[i];
+            atLineStart = true;
+        } else {
+            *dst++ = encodeOne(c);
+            atLineStart = false;
+        }
+    }
+    if (!atLineStart)
+        for (qsizetype i = 0; i < brkSize; ++i)
+            *dst++ = brk[i];
+    out.truncate(dst - out.constData());
+    return out;
+}
+
+bool changedOnDisk(const FileStamp& stamp, const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp.exists;
+    if (!stamp.exists || !S_ISREG(st.st_mode))
+        return true;
+    if (qint64(st.st_size) != stamp.size || modifiedNsOf(st) != stamp.modifiedNs ||
+        quint64(st.st_dev) != stamp.device || quint64(st.st_ino) != stamp.inode)
+        return true;
+    if (!stamp.timeInDoubt)
+        return false;
+    try {
+        struct stat again {};
+        const int fd = openRegular(path, again);
+        const QByteArray bytes = readAll(fd, qint64(again.st_size), path);
+        ::close(fd);
+        return digestOf(bytes) != stamp.digest;
+    } catch (const TarvenError&) {
+        return true;
+    }
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp.exists;
+    QFile file(path);
+    if (!stamp.exists || !file.open(QIODevice::ReadOnly))
+        return true;
+    return file.size() != stamp.size || digestOf(file.readAll()) != stamp.digest;
+#endif
+}
+
+LoadedFile loadTextFile(const QString& path, Limits limits) {
+    if (path.isEmpty())
+        throw TarvenError(QStringLiteral("Cannot open file: no file is selected"));
+    LoadedFile loaded;
+    QByteArray bytes;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    const int fd = openRegular(path, st);
+    // Measured before reading, so a huge file is never read into memory.
+    if (limits == Limits::Editable && qint64(st.st_size) > editableFileLimit) {
+        ::close(fd);
+        fail("Cannot load", path, QStringLiteral("the file is larger than 32 MiB"));
+    }
+    try {
+        bytes = readAll(fd, qint64(st.st_size), path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    loaded.stamp = stampFrom(st, bytes);
+#else
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        fail("Cannot open file", path, file.errorString());
+    if (limits == Limits::Editable && file.size() > editableFileLimit)
+        fail("Cannot load", path, QStringLiteral("the file is larger than 32 MiB"));
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail("Cannot read", path, file.errorString());
+    loaded.stamp.exists = true;
+    loaded.stamp.size = bytes.size();
+    loaded.stamp.digest = digestOf(bytes);
+    loaded.stamp.timeInDoubt = true;
+#endif
+    if (limits == Limits::Editable) {
+        if (qint64(bytes.size()) > editableFileLimit)
+            fail("Cannot load", path, QStringLiteral("the file is larger than 32 MiB"));
+        // A binary file: a save would damage it by rewriting its line ends.
+        if (bytes.contains('\0'))
+            fail("Cannot load", path, QStringLiteral("the file is not text (it holds NUL bytes)"));
+    }
+    loaded.lineBreak = dominantLineBreak(bytes);
+    loaded.text = normalizeLineBreaks(decodeWindows1252(bytes));
+    if (limits == Limits::Editable && longestLine(loaded.text) > editableLineLimit)
+        fail("Cannot load", path, QStringLiteral("a line is longer than 65536 characters"));
+    loaded.safetyCopies = safetyCopiesOf(path);
+    return loaded;
 }
 
 QString readTextFile(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw TarvenError(QStringLiteral("Cannot open file %1").arg(describe(path)));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TarvenError(QStringLiteral("Cannot read %1: %2").arg(describe(path), file.errorString()));
-    return normalizeLineBreaks(decodeWindows1252(bytes));
+    return loadTextFile(path).text;
+}
+
+QStringList safetyCopiesOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = safetyPrefix(info.fileName());
+    QStringList found;
+    for (const QDir& dir : {info.absoluteDir(), QDir::temp()}) {
+        const QStringList names =
+            dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+        for (const QString& name : names)
+            if (name.startsWith(prefix)) // the pattern is case-blind where the system is not
+                found << dir.filePath(name);
+        if (dir == QDir::temp())
+            break;
+    }
+    found.removeDuplicates();
+    return found;
 }
 
 namespace {
 
 enum class NoNewFile { Refuse, WriteInPlace };
 
-void replace(const QString& requested, const QByteArray& bytes, NoNewFile noNewFile) {
-    if (requested.isEmpty() || QFileInfo(requested).isDir())
-        throw TarvenError(QStringLiteral("Cannot create file %1").arg(describe(requested)));
+// The new file that replaces an old one: QSaveFile, or, for a name so long that QSaveFile's
+// temporary name (the name and a suffix of 7) would pass the system's limit of 255 bytes, a
+// temporary file under a short name renamed over the old one in the same way.
+class Replacement {
+public:
+    explicit Replacement(const QString& path) : path_(path) {
+        const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+        if (name.size() + 7 > nameMax) {
+            temporary_ = std::make_unique<QTemporaryFile>(
+                QFileInfo(path).absoluteDir().filePath(QStringLiteral(".tarven-XXXXXX")));
+        } else {
+            saving_ = std::make_unique<QSaveFile>(path);
+            saving_->setDirectWriteFallback(false);
+        }
+    }
+    bool open() { return saving_ ? saving_->open(QIODevice::WriteOnly) : temporary_->open(); }
+    QFileDevice& device() { return saving_ ? static_cast<QFileDevice&>(*saving_) : *temporary_; }
+    void cancel() {
+        if (saving_)
+            saving_->cancelWriting();
+        else
+            temporary_->close(); // removed with the object
+    }
+    // False with the reason in errorString.
+    bool commit() {
+        if (saving_)
+            return saving_->commit();
+#ifdef Q_OS_UNIX
+        temporary_->close();
+        if (::rename(QFile::encodeName(temporary_->fileName()).constData(),
+                     QFile::encodeName(path_).constData()) != 0) {
+            reason_ = systemText(errno);
+            return false;
+        }
+        temporary_->setAutoRemove(false);
+        return true;
+#else
+        return temporary_->rename(path_);
+#endif
+    }
+    QString errorString() const {
+        return !reason_.isEmpty() ? reason_
+               : saving_          ? saving_->errorString()
+                                  : temporary_->errorString();
+    }
+
+private:
+    QString path_;
+    std::unique_ptr<QSaveFile> saving_;
+    std::unique_ptr<QTemporaryFile> temporary_;
+    QString reason_;
+};
+
+FileStamp replace(const QString& requested, const QByteArray& bytes, NoNewFile noNewFile) {
+    if (requested.isEmpty())
+        throw TarvenError(QStringLiteral("Cannot create file: no file name"));
     // The system takes a name only up to a NUL: "weapons.qc<NUL>x" would replace weapons.qc.
     if (requested.contains(QChar(0)))
         throw TarvenError(QStringLiteral("Cannot create file %1: the name holds a NUL character")
@@ -230,55 +590,80 @@ void replace(const QString& requested, const QByteArray& bytes, NoNewFile noNewF
     // A link keeps pointing at the file: the replace happens where the link leads.
     const QFileInfo asked(requested);
     const QString path = asked.isSymLink() ? asked.symLinkTarget() : requested;
-    const QFileInfo info(path);
+#ifdef Q_OS_UNIX
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        fail("Cannot create file", path, systemText(EISDIR));
+    // A FIFO or a device (or a link to one) is not the user's text: replacing it with a
+    // regular file would break what uses it.
+    if (exists && !S_ISREG(old.st_mode))
+        fail("Cannot create file", path, QStringLiteral("not a regular file"));
     // The replace never bypasses permissions: a file the user may not write fails as a
     // direct write would, although the directory would let a new file be renamed over it.
-    if (info.exists() && !info.isWritable())
-        throw TarvenError(QStringLiteral("Cannot create file %1: permission denied").arg(describe(path)));
-#ifdef Q_OS_UNIX
-    if (info.exists() && hasOtherLinks(path)) {
-        replaceInPlace(path, bytes);
-        return;
-    }
+    if (exists && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        fail("Cannot create file", path, systemText(errno));
+    if (exists && hasOtherLinks(old))
+        return replaceInPlace(path, bytes);
+#else
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    if (info.isDir())
+        fail("Cannot create file", path, QStringLiteral("it is a directory"));
+    if (exists && !info.isWritable())
+        fail("Cannot create file", path, QStringLiteral("permission denied"));
 #endif
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    Replacement file(path);
+    if (!file.open()) {
 #ifdef Q_OS_UNIX
         // A directory that takes no new file still lets its writable files be written, as a
         // direct write would: refusing left the user unable to save a text there at all.
-        if (noNewFile == NoNewFile::WriteInPlace && info.exists() && !directoryTakesNewFiles(path)) {
-            replaceInPlace(path, bytes);
-            return;
-        }
+        if (noNewFile == NoNewFile::WriteInPlace && exists && !directoryTakesNewFiles(path))
+            return replaceInPlace(path, bytes);
+#else
+        Q_UNUSED(noNewFile);
 #endif
-        throw TarvenError(QStringLiteral("Cannot create file %1: %2").arg(describe(path), file.errorString()));
+        fail("Cannot create file", path, file.errorString());
     }
 #ifdef Q_OS_UNIX
-    if (info.exists() && !takeOwner(file, path)) {
-        file.cancelWriting();
-        replaceInPlace(path, bytes);
-        return;
+    if (exists && (!takeOwnerAndMode(file.device().handle(), old) ||
+                   !copyAttributes(path, file.device().handle()))) {
+        file.cancel();
+        return replaceInPlace(path, bytes);
     }
 #endif
     try {
-        writeWhole(file, bytes, path);
+        writeWhole(file.device(), bytes, path);
     } catch (...) {
-        file.cancelWriting();
+        file.cancel();
         throw;
     }
     if (!file.commit())
-        throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(describe(path), file.errorString()));
+        fail("Cannot write", path, file.errorString());
+#ifdef Q_OS_UNIX
+    syncDirectory(path);
+    struct stat now {};
+    if (::stat(QFile::encodeName(path).constData(), &now) != 0)
+        fail("Cannot write", path, systemText(errno));
+    return stampFrom(now, bytes);
+#else
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = bytes.size();
+    stamp.digest = digestOf(bytes);
+    stamp.timeInDoubt = true;
+    return stamp;
+#endif
 }
 
 } // namespace
 
-void replaceFile(const QString& path, const QByteArray& bytes) {
-    replace(path, bytes, NoNewFile::Refuse);
+FileStamp replaceFile(const QString& path, const QByteArray& bytes) {
+    return replace(path, bytes, NoNewFile::Refuse);
 }
 
-void writeTextFile(const QString& path, const QString& text) {
-    replace(path, toFileBytes(text), NoNewFile::WriteInPlace);
+FileStamp writeTextFile(const QString& path, const QString& text, LineBreak lineBreak) {
+    return replace(path, toFileBytes(text, lineBreak), NoNewFile::WriteInPlace);
 }
 
 } // namespace tarven::text

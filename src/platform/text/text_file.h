@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 // Files are 8-bit Windows-1252 text with lines ended by CR LF. In the program, text is a
 // QString whose line breaks are '\n'.
@@ -22,24 +24,84 @@ QString separatorsToLineBreaks(QString text);
 // Length of the longest line of a text with '\n' line breaks.
 qsizetype longestLine(const QString& text);
 
-// The bytes a control's lines are saved as: every line followed by CR LF, the last one too
-// (a text that does not end in a line break gets one). An empty text gives no bytes.
-QByteArray toFileBytes(const QString& text);
+// How a file ends its lines. A file is written back with the break it was read with, so a
+// save changes only the lines that were edited.
+enum class LineBreak { CrLf, Lf, Cr };
 
-// Reads a whole file: decoded, line breaks made '\n'. Throws TarvenError when it cannot be read.
+// The break most lines of the bytes end with; CR LF for bytes without any, and on a tie.
+LineBreak dominantLineBreak(const QByteArray& bytes);
+
+// The bytes a control's lines are saved as: every line followed by the break, the last one too
+// (a text that does not end in a line break gets one). An empty text gives no bytes. The text's
+// breaks may be '\n', CR LF or a lone CR.
+QByteArray toFileBytes(const QString& text, LineBreak lineBreak = LineBreak::CrLf);
+
+// What identifies the version of a file that was read or written, to tell later whether
+// another program has changed it since.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // modification time in nanoseconds since the epoch
+    quint64 device = 0;
+    quint64 inode = 0;
+    // A digest of the bytes: a change within the file system's time granularity of the read
+    // (or by a program that keeps size and time) shows only in the bytes.
+    QByteArray digest;
+    // The modification time was too close to the read to tell a later write apart by it.
+    bool timeInDoubt = false;
+};
+
+// True when the file at path (links followed) is no longer the version of the stamp: created,
+// removed, replaced, or written since. The bytes are compared only when the rest agrees and
+// the stamp's time is in doubt.
+bool changedOnDisk(const FileStamp& stamp, const QString& path);
+
+// The limits of the text controls: above them a file is no text they are made for. A control
+// lays out every line; a file over 32 MiB held the window for many seconds and took near a
+// gigabyte, and a line without blanks costs time that grows with the square of its length (a
+// line of 1 Mi characters took over half a minute a keystroke).
+constexpr qint64 editableFileLimit = qint64(32) * 1024 * 1024;
+constexpr qsizetype editableLineLimit = 64 * 1024;
+
+// A file read whole, with what a later save of it needs.
+struct LoadedFile {
+    QString text; // decoded, line breaks '\n'
+    LineBreak lineBreak = LineBreak::CrLf;
+    FileStamp stamp;
+    // Copies of the file's old text left by a save that was interrupted (see writeTextFile).
+    QStringList safetyCopies;
+};
+
+enum class Limits { None, Editable };
+
+// Reads a regular file whole (links followed); anything else (a directory, a FIFO, a device)
+// fails at once, without waiting on it. With Limits::Editable a file with a NUL byte, more than
+// editableFileLimit bytes or a line longer than editableLineLimit is refused too. Throws
+// TarvenError with the reason (the system's text where the system gave one).
+LoadedFile loadTextFile(const QString& path, Limits limits = Limits::None);
+
+// loadTextFile's text alone.
 QString readTextFile(const QString& path);
 
-// Replaces a file whole, atomically: a temporary file in the same directory, flushed and
-// renamed over the old one, keeping its permissions. A failed write leaves the old file whole
-// and throws TarvenError. A file with more than one hard link, or one whose owner the program
-// cannot give to a new file, is instead copied aside, written in place, and the copy removed
-// only after success, so links and owner stay.
-void replaceFile(const QString& path, const QByteArray& bytes);
+// The safety copies of a file's old text that interrupted in-place saves left behind, beside
+// the file or in the temporary directory.
+QStringList safetyCopiesOf(const QString& path);
+
+// Replaces a regular file whole, atomically: a temporary file in the same directory, flushed
+// and renamed over the old one, keeping its mode bits, owner, ACL and user extended
+// attributes. A failed write leaves the old file whole and throws TarvenError. A file with more
+// than one hard link, one whose owner or attributes the program cannot give to a new file, is
+// instead written in place: its old text is first copied to a safety copy (flushed to disk
+// before the file is touched), removed only after success; after a crash the copy stays and
+// safetyCopiesOf names it. Anything but a regular file (or a link to one) is refused. Returns
+// the stamp of the file as written.
+FileStamp replaceFile(const QString& path, const QByteArray& bytes);
 
 // toFileBytes + replaceFile, except that an existing file the user may write, in a directory
 // that takes no new file, is written in place (its safety copy in the temporary directory), as a
 // direct write would write it: the user's text stays saveable there. replaceFile refuses such a
 // file, so a launch script is not replaced in a directory where its output cannot be made.
-void writeTextFile(const QString& path, const QString& text);
+FileStamp writeTextFile(const QString& path, const QString& text,
+                        LineBreak lineBreak = LineBreak::CrLf);
 
 } // namespace tarven::text
