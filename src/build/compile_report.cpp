@@ -1,0 +1,133 @@
+#include "build/compile_report.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tarven::build {
+
+ProjectList readProjectList(const QString& progsSrcText) {
+    QStringList words;
+    for (QString line : progsSrcText.split(u'\n')) {
+        const qsizetype comment = line.indexOf(QLatin1String("//"));
+        if (comment >= 0)
+            line.truncate(comment);
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        words << line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    }
+    ProjectList list;
+    list.output = words.isEmpty() ? QStringLiteral("progs.dat") : words.takeFirst();
+    list.sources = words;
+    return list;
+}
+
+FileStamp stampOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {true, info.lastModified(), info.size()};
+}
+
+bool writtenBetween(const FileStamp& before, const FileStamp& after) {
+    return after.exists && !(before == after);
+}
+
+QString compileSummary(const CompileOutcome& o) {
+    if (!o.missingProgram.isEmpty())
+        return QStringLiteral("the compiler '%1' was not found").arg(o.missingProgram);
+    if (o.written)
+        return QStringLiteral("compiled: progs.dat written, %1 warnings").arg(o.warnings);
+    return QStringLiteral("%1 errors, %2 warnings: progs.dat not written")
+        .arg(o.errors)
+        .arg(o.warnings);
+}
+
+namespace {
+
+QString slashes(QString name) {
+    name.replace(u'\\', u'/');
+    return name;
+}
+
+// The path with each part matched without regard to case where the exact part is missing,
+// as a mod written on Windows names "Weapons.qc" for weapons.qc.
+QString caseBlind(const QString& directory, const QString& relative) {
+    QDir dir(directory);
+    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        const bool last = i == parts.size() - 1;
+        QString found;
+        if (part == QLatin1String("..") || part == QLatin1String(".")) {
+            found = part;
+        } else if (QFileInfo::exists(dir.filePath(part))) {
+            found = part;
+        } else {
+            const QDir::Filters filter = last ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot;
+            for (const QString& entry : dir.entryList(filter)) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    found = entry;
+                    break;
+                }
+            }
+        }
+        if (found.isEmpty())
+            return {};
+        if (last)
+            return QFileInfo(dir.filePath(found)).absoluteFilePath();
+        if (!dir.cd(found))
+            return {};
+    }
+    return {};
+}
+
+QString existing(const QString& directory, const QString& relative) {
+    const QFileInfo info(QDir(directory).filePath(relative));
+    if (info.isFile())
+        return QDir::cleanPath(info.absoluteFilePath());
+    const QString blind = caseBlind(directory, relative);
+    return blind.isEmpty() ? QString() : QDir::cleanPath(blind);
+}
+
+} // namespace
+
+SourceLocator::SourceLocator(const QString& directory, const ProjectList& project)
+    : directory_(directory) {
+    for (const QString& source : project.sources) {
+        const QString path = existing(directory_, slashes(source));
+        if (!path.isEmpty())
+            listed_ << path;
+    }
+}
+
+QString SourceLocator::locate(const QString& named) const {
+    const QString name = slashes(named);
+    if (QDir::isAbsolutePath(name) && QFileInfo(name).isFile())
+        return QDir::cleanPath(name);
+    if (const QString path = existing(directory_, name); !path.isEmpty())
+        return path;
+    // Named by the file's name alone, or relative to a sub-directory: the sources progs.src
+    // lists first, then the sub-directories (a few levels: a mod is small).
+    const QString base = QFileInfo(name).fileName();
+    for (const QString& path : listed_) {
+        if (path.endsWith(u'/' + name, Qt::CaseInsensitive))
+            return path;
+    }
+    for (const QString& path : listed_) {
+        if (QFileInfo(path).fileName().compare(base, Qt::CaseInsensitive) == 0)
+            return path;
+    }
+    QDirIterator it(directory_, QDir::Files, QDirIterator::Subdirectories);
+    int looked = 0;
+    while (it.hasNext() && ++looked < 5000) {
+        const QString path = it.next();
+        if (path.endsWith(u'/' + name, Qt::CaseInsensitive))
+            return QDir::cleanPath(path);
+    }
+    return QDir::cleanPath(QDir(directory_).filePath(name));
+}
+
+} // namespace tarven::build

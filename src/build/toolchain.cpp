@@ -1,0 +1,70 @@
+#include "build/toolchain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace tarven::build {
+
+QString programWord(const QString& field) {
+    const QString line = field.trimmed();
+    if (line.startsWith(u'"')) {
+        const qsizetype close = line.indexOf(u'"', 1);
+        return close < 0 ? line.mid(1) : line.mid(1, close - 1);
+    }
+    const qsizetype end = line.indexOf(QRegularExpression(QStringLiteral("[\\s<>|&]")));
+    return end < 0 ? line : line.left(end);
+}
+
+namespace {
+
+bool runnable(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+QString findProgram(const QString& name, const QString& directory) {
+    if (name.isEmpty())
+        return {};
+    const QString slashed = QString(name).replace(u'\\', u'/');
+    const QString inDirectory = QDir(directory).absoluteFilePath(slashed);
+    if (slashed.contains(u'/'))
+        return runnable(inDirectory) ? QDir::cleanPath(inDirectory) : QString();
+    if (runnable(inDirectory))
+        return QDir::cleanPath(inDirectory);
+#ifdef Q_OS_WIN
+    for (const char* suffix : {".exe", ".com", ".bat", ".cmd"}) {
+        if (runnable(inDirectory + QLatin1String(suffix)))
+            return QDir::cleanPath(inDirectory + QLatin1String(suffix));
+    }
+#endif
+    return QStandardPaths::findExecutable(slashed);
+}
+
+QString engineDirectory(const QString& quakepath, const QString& workingDirectory) {
+    const QString path = QString(quakepath).trimmed().replace(u'\\', u'/');
+    if (path.isEmpty())
+        return workingDirectory;
+    const QFileInfo info(QDir(workingDirectory).absoluteFilePath(path));
+    return info.isDir() ? QDir::cleanPath(info.absoluteFilePath()) : workingDirectory;
+}
+
+QString versionLine(const QString& output, const QString& program) {
+    static const QRegularExpression dotted(QStringLiteral("\\d+\\.\\d+"));
+    const QString name = QFileInfo(program).completeBaseName();
+    for (const QStringView raw : QStringView(output).split(u'\n')) {
+        const QString line = raw.trimmed().toString();
+        if (line.isEmpty())
+            continue;
+        if (line.contains(QLatin1String("version"), Qt::CaseInsensitive) ||
+            dotted.match(line).hasMatch() ||
+            (!name.isEmpty() && line.startsWith(name, Qt::CaseInsensitive)))
+            return line;
+    }
+    return {};
+}
+
+} // namespace tarven::build

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+// Where the programs named on the "&GO!" page are, found as the launch scripts' interpreter
+// finds them: in the directory the line runs in first, then on the search path.
+namespace tarven::build {
+
+// The program a field names: its first word, as the interpreter reads the line ("tq145" for
+// "tq145 -window"; a quoted first word without its quotes).
+QString programWord(const QString& field);
+
+// The program's full path, empty when it is not found: a name with a separator is taken
+// relative to directory; a bare name is looked for in directory first, then on PATH.
+QString findProgram(const QString& name, const QString& directory);
+
+// The directory the engine's line runs in: the script changes to quakepath first ("cd "
+// quakepath, backslashes read as separators, relative to the working directory); when that
+// directory does not exist the line runs in the working directory.
+QString engineDirectory(const QString& quakepath, const QString& workingDirectory);
+
+// The line of a program's output that tells its version: the first that says "version", carries
+// a dotted number ("0.3.6"), or begins with the program's name; empty when there is none.
+QString versionLine(const QString& output, const QString& program);
+
+} // namespace tarven::build
