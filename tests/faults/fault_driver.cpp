@@ -1,0 +1,125 @@
+// The real window in a process of its own, so that a test can run it under strace, a file-size
+// limit, another user, or kill it at any instant:
+//   fault_driver DIR COMMAND...
+// starts the window in DIR and runs the commands in order with real mouse and key events:
+//   switch NAME     double click NAME in the QC list (the autosave, then the load)
+//   refresh         click "refresh"
+//   type TEXT       Ctrl+Home in the editor, then TEXT typed there
+//   save            Ctrl+S in the editor
+//   untick          untick "autosave edit"
+//   man NAME        click NAME in the All list (loads the Man memo)
+//   mantype TEXT    Ctrl+Home in the Man memo, then TEXT typed there
+//   saveman         click "Save Man -->"
+//   snip NAME TEXT  TEXT into the snippet memo, NAME into its name field, click "save as ..."
+//   cycle N A B     N times: a mark typed into the editor, then a switch to the other of A and B
+//   begin, end      marks for the trace: an access() of "/tarven-fault-begin" or "-end"
+// Then prints every log line written after the start ("log LINE"), "editPath PATH" and the
+// editor's text as file bytes in hex ("editor HEX"). A cycle prints "cycle K" to stderr as it
+// starts, so that a killer can follow.
+#include "app/tform1.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/text/text_file.h"
+#include "support/fixtures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tarven;
+
+namespace {
+
+void typeAtStart(QWidget* widget, const QString& text) {
+    QTest::keyClick(widget, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(widget, text);
+}
+
+void mark(const char* path) {
+    (void)::access(path, F_OK);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2)
+        return 64;
+    QDir::setCurrent(args.at(1));
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 70;
+    const int startLines = form.log->document()->blockCount();
+
+    for (int i = 2; i < args.size(); ++i) {
+        const QString& command = args.at(i);
+        auto next = [&]() -> QString {
+            if (i + 1 >= args.size())
+                std::exit(64);
+            return args.at(++i);
+        };
+        if (command == QLatin1String("switch")) {
+            test::doubleClickEntry(form.qclista, next());
+        } else if (command == QLatin1String("refresh")) {
+            QTest::mouseClick(form.refresh, Qt::LeftButton);
+        } else if (command == QLatin1String("type")) {
+            typeAtStart(form.qcedit, next());
+        } else if (command == QLatin1String("save")) {
+            QTest::keyClick(form.qcedit, Qt::Key_S, Qt::ControlModifier);
+        } else if (command == QLatin1String("untick")) {
+            form.auto_->setChecked(false);
+        } else if (command == QLatin1String("man")) {
+            test::clickEntry(form.listado, next());
+        } else if (command == QLatin1String("mantype")) {
+            typeAtStart(form.test, next());
+        } else if (command == QLatin1String("saveman")) {
+            QTest::mouseClick(form.salvaman, Qt::LeftButton);
+        } else if (command == QLatin1String("snip")) {
+            const QString name = next();
+            const QString text = next();
+            form.xxtcode->setPlainText(text);
+            form.xxtfile->setText(name);
+            QTest::mouseClick(form.salvaxss, Qt::LeftButton);
+        } else if (command == QLatin1String("cycle")) {
+            const int count = next().toInt();
+            const QString names[2] = {next(), next()};
+            for (int k = 0; k < count; ++k) {
+                std::fprintf(stderr, "cycle %d\n", k);
+                std::fflush(stderr);
+                typeAtStart(form.qcedit, QStringLiteral("c%1 ").arg(k));
+                test::doubleClickEntry(form.qclista, names[(k + 1) % 2]);
+            }
+        } else if (command == QLatin1String("begin")) {
+            mark("/tarven-fault-begin");
+        } else if (command == QLatin1String("end")) {
+            mark("/tarven-fault-end");
+        } else {
+            return 64;
+        }
+    }
+
+    QString out;
+    int line = 0;
+    for (QTextBlock b = form.log->document()->begin(); b.isValid(); b = b.next(), ++line)
+        if (line >= startLines)
+            out += QStringLiteral("log ") + b.text() + u'\n';
+    out += QStringLiteral("editPath ") + form.editPath + u'\n';
+    out += QStringLiteral("editor ") +
+           QString::fromLatin1(text::toFileBytes(form.qcedit->plainText()).toHex()) + u'\n';
+    const QByteArray bytes = out.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+    return 0;
+}

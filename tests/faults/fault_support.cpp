@@ -1,0 +1,264 @@
+#include "fault_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarven::test {
+
+DriverRun runDriver(const QString& dir, const QStringList& commands, const DriverOptions& options) {
+    QStringList line = options.prefix;
+    if (options.asNobody && isRoot())
+        line << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
+             << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
+    line << QStringLiteral(FAULT_DRIVER) << dir << commands;
+    QProcess process;
+    process.start(line.first(), line.mid(1));
+    DriverRun run;
+    if (!process.waitForStarted(10000)) {
+        run.errors = process.errorString();
+        return run;
+    }
+    if (!process.waitForFinished(options.timeoutMs)) {
+        process.kill();
+        process.waitForFinished(10000);
+        run.crashed = true;
+    }
+    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (process.exitStatus() == QProcess::CrashExit)
+        run.crashed = true;
+    run.exitCode = run.crashed ? -1 : process.exitCode();
+    run.finished = !run.crashed && run.exitCode == 0;
+    for (const QString& out : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+        if (out.startsWith(QLatin1String("log ")))
+            run.log << out.mid(4);
+        else if (out.startsWith(QLatin1String("editPath ")))
+            run.editPath = out.mid(9);
+        else if (out.startsWith(QLatin1String("editor ")))
+            run.editor = QByteArray::fromHex(out.mid(7).toLatin1());
+    }
+    return run;
+}
+
+DirPicture picture(const QString& dir) {
+    DirPicture out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(dir);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = base.relativeFilePath(path);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode))
+            out.insert(name, "<link> " + QFile::encodeName(QFile::symLinkTarget(path)));
+        else if (S_ISDIR(st.st_mode))
+            out.insert(name, "<dir>");
+        else if (S_ISFIFO(st.st_mode))
+            out.insert(name, "<fifo>");
+        else if (S_ISREG(st.st_mode))
+            out.insert(name, readBytes(path));
+        else
+            out.insert(name, "<device>");
+    }
+    return out;
+}
+
+QString differences(const DirPicture& expected, const DirPicture& actual) {
+    QStringList lines;
+    auto shown = [](const QByteArray& bytes) {
+        return QString::fromLatin1(bytes.left(80).toPercentEncoding(" /<>")) +
+               (bytes.size() > 80 ? QStringLiteral("... (%1 bytes)").arg(bytes.size()) : QString());
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (!actual.contains(it.key()))
+            lines << QStringLiteral("missing %1").arg(it.key());
+        else if (actual.value(it.key()) != it.value())
+            lines << QStringLiteral("%1: expected \"%2\", found \"%3\"")
+                         .arg(it.key(), shown(it.value()), shown(actual.value(it.key())));
+    }
+    for (auto it = actual.begin(); it != actual.end(); ++it)
+        if (!expected.contains(it.key()))
+            lines << QStringLiteral("stray %1: \"%2\"").arg(it.key(), shown(it.value()));
+    return lines.join(QStringLiteral("; "));
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("fault fixture: cannot write %s", qPrintable(path));
+}
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+QString missingTool(const QString& program) {
+    if (!QStandardPaths::findExecutable(program).isEmpty())
+        return {};
+    return QStringLiteral("%1 is not installed (scripts/install-deps installs it): not tested.")
+        .arg(program);
+}
+
+QList<TracedCall> readTrace(const QByteArray& record) {
+    // "PID  name(args..." for a call; "PID  <... name resumed>" continues one already counted.
+    static const QRegularExpression call(QStringLiteral("^(\\d+)\\s+([a-z0-9_]+)\\("));
+    QList<TracedCall> calls;
+    QHash<QString, int> counts;
+    bool inside = false;
+    for (const QByteArray& raw : record.split('\n')) {
+        const QString line = QString::fromLatin1(raw);
+        const QRegularExpressionMatch m = call.match(line);
+        if (!m.hasMatch())
+            continue;
+        TracedCall c;
+        c.pid = m.captured(1).toInt();
+        c.name = m.captured(2);
+        c.line = line;
+        c.ordinal = ++counts[m.captured(1) + u' ' + c.name];
+        if (line.contains(QLatin1String("\"/tarven-fault-begin\"")))
+            inside = true;
+        c.inside = inside && c.pid == (calls.isEmpty() ? c.pid : calls.first().pid);
+        if (line.contains(QLatin1String("\"/tarven-fault-end\"")))
+            inside = false;
+        calls << c;
+    }
+    return calls;
+}
+
+QStringList straceCommand(const QString& recordPath, const QStringList& options) {
+    return QStringList{QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-q"),
+                       QStringLiteral("-o"), recordPath} +
+           options;
+}
+
+} // namespace tarven::test
+
+namespace tarven::test {
+
+namespace {
+const QByteArray aText = "// a.qc\r\nvoid() main =\r\n{\r\n\tlocal float f;\r\n};\r\n";
+const QByteArray bText = "float(entity e) check =\r\n{\r\n\treturn 1;\r\n};\r\n";
+const QString typed = QStringLiteral("typed ");
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+} // namespace
+
+SaveCase::SaveCase(Save save, bool hardLinked)
+    : save_(save), hardLinked_(hardLinked), dir_(tmp_.path()), old_(aText),
+      new_(typed.toLatin1() + aText), other_(bText) {
+    writeBytes(dir_ + QStringLiteral("/a.qc"), old_);
+    writeBytes(dir_ + QStringLiteral("/b.qc"), other_);
+    if (hardLinked_) {
+        QDir(dir_).mkdir(QStringLiteral("links"));
+        if (::link(QFile::encodeName(edited()).constData(),
+                   QFile::encodeName(dir_ + QStringLiteral("/links/a.qc")).constData()) != 0)
+            qFatal("fault fixture: cannot link");
+    }
+}
+
+SaveCase::~SaveCase() = default;
+
+QStringList SaveCase::commands() const {
+    QStringList out{QStringLiteral("switch"), QStringLiteral("a.qc"), QStringLiteral("type"), typed,
+                    QStringLiteral("begin")};
+    if (save_ == Save::Autosave)
+        out << QStringLiteral("switch") << QStringLiteral("b.qc");
+    else
+        out << QStringLiteral("save");
+    return out << QStringLiteral("end");
+}
+
+QString SaveCase::check(const DriverRun* run) const {
+    DirPicture now = picture(dir_);
+    const QByteArray a = now.value(QStringLiteral("a.qc"));
+    DirPicture expected;
+    expected.insert(QStringLiteral("a.qc"), a);
+    expected.insert(QStringLiteral("b.qc"), other_);
+    if (hardLinked_) {
+        expected.insert(QStringLiteral("links"), "<dir>");
+        expected.insert(QStringLiteral("links/a.qc"), a);
+        if (inodeOf(edited()) != inodeOf(dir_ + QStringLiteral("/links/a.qc")))
+            return QStringLiteral("the hard link was broken: a.qc and links/a.qc are two files");
+    }
+    // A safety copy may hold the old text only while a.qc does not; the editor must name it.
+    QString copy;
+    for (auto it = now.begin(); it != now.end(); ++it)
+        if (!expected.contains(it.key()) && it.value() == old_ && a != old_)
+            copy = it.key();
+    if (!copy.isEmpty())
+        expected.insert(copy, old_);
+    QStringList problems;
+    if (const QString diff = differences(expected, now); !diff.isEmpty())
+        problems << diff;
+
+    const QString copyPath = copy.isEmpty() ? QString() : QDir(dir_).filePath(copy);
+    auto named = [&](const QStringList& log) {
+        for (const QString& line : log)
+            if (line.contains(copyPath) || line.contains(QDir::toNativeSeparators(copyPath)))
+                return true;
+        return false;
+    };
+    if (!run) {
+        if (a != old_ && a != new_ && copy.isEmpty())
+            problems << QStringLiteral("a.qc holds neither the old nor the new text, and no "
+                                       "copy holds the old one (%1 bytes)")
+                            .arg(a.size());
+        if (!copy.isEmpty()) {
+            const DriverRun next =
+                runDriver(dir_, {QStringLiteral("switch"), QStringLiteral("a.qc")});
+            if (!named(next.log))
+                problems << QStringLiteral("the next load of a.qc does not name the safety copy "
+                                           "%1: %2")
+                                .arg(copy, next.log.join(u'|'));
+        }
+        return problems.join(QStringLiteral("; "));
+    }
+
+    if (!run->finished)
+        problems << QStringLiteral("the window did not survive the save (exit %1%2): %3")
+                        .arg(run->exitCode)
+                        .arg(run->crashed ? QStringLiteral(", crashed") : QString())
+                        .arg(run->errors.right(300));
+    bool failed = false;
+    for (const QString& line : run->log)
+        failed = failed || line.contains(QLatin1String("fail!!"));
+    const bool succeeded = save_ == Save::Autosave
+                               ? run->log.contains(QStringLiteral(":: Autosaved: ") + edited())
+                               : !failed;
+    if (succeeded && a != new_)
+        problems << QStringLiteral(
+            "the save reported success, but a.qc does not hold the new text");
+    if (!succeeded && a != old_ && !(a != new_ && !copy.isEmpty() && named(run->log)))
+        problems << QStringLiteral("the save failed, but a.qc lost the old text without a "
+                                   "safety copy named in the log");
+    if (!succeeded && (run->editPath != edited() || run->editor != new_))
+        problems << QStringLiteral("after the failed save the editor no longer holds the typed "
+                                   "text for a.qc (editPath %1)")
+                        .arg(run->editPath);
+    if (!problems.isEmpty())
+        problems << QStringLiteral("log: ") + run->log.join(u'|');
+    return problems.join(QStringLiteral("; "));
+}
+
+} // namespace tarven::test

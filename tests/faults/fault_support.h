@@ -1,0 +1,101 @@
+#pragma once
+// What the fault cases share: the window run as a process of its own (fault_driver), a picture
+// of a directory to compare byte for byte, and the reading of strace's record.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace tarven::test {
+
+// One run of fault_driver.
+struct DriverRun {
+    bool finished = false; // ran to its end and exited 0
+    int exitCode = -1;
+    bool crashed = false; // ended by a signal (or not within the time allowed)
+    QStringList log;      // the log lines written after the start
+    QString editPath;
+    QByteArray editor; // the editor's text as file bytes
+    QString errors;    // its standard error
+};
+
+struct DriverOptions {
+    QStringList prefix;    // a program and its arguments that run the driver (strace, prlimit)
+    int timeoutMs = 60000; // killed after this long
+    bool asNobody = false; // run as the user nobody (through setpriv when root)
+};
+
+DriverRun runDriver(const QString& dir, const QStringList& commands,
+                    const DriverOptions& options = {});
+
+// A directory as a user sees it: every entry (hidden ones too, sub-directories followed) by its
+// path relative to the directory; a regular file by its bytes, anything else by a description
+// ("<dir>", "<fifo>", "<link> TARGET", "<device>").
+using DirPicture = QMap<QString, QByteArray>;
+DirPicture picture(const QString& dir);
+// The lines that tell two pictures apart, for a failure message.
+QString differences(const DirPicture& expected, const DirPicture& actual);
+
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+bool isRoot();
+// Empty when the program is installed; else the reason a case cannot run, for QSKIP.
+QString missingTool(const QString& program);
+
+// One system call in strace's record (-f -o): the thread, the call's name, its line.
+struct TracedCall {
+    int pid = 0;
+    QString name;
+    QString line;
+    int ordinal = 0;     // 1 for the thread's first call of this name, as strace counts for when=
+    bool inside = false; // between the driver's begin and end marks
+};
+QList<TracedCall> readTrace(const QByteArray& record);
+
+// The process that writes a test's record: strace with its options, for DriverOptions::prefix.
+QStringList straceCommand(const QString& recordPath, const QStringList& options);
+
+} // namespace tarven::test
+
+namespace tarven::test {
+
+// One save of the edited file under a fault: a mod directory holding a.qc (the file edited) and
+// b.qc (switched to), a.qc optionally with a second hard link links/a.qc. The driver loads a.qc
+// and types at its start; the save is the autosave of a switch to b.qc or the save key.
+class SaveCase {
+public:
+    enum class Save { Autosave, SaveKey };
+    SaveCase(Save save, bool hardLinked);
+    SaveCase(const SaveCase&) = delete;
+    SaveCase& operator=(const SaveCase&) = delete;
+    ~SaveCase();
+
+    QString dir() const { return dir_; }
+    QString edited() const { return dir_ + QStringLiteral("/a.qc"); }
+    // The commands of one run: load and type, then the save between the trace's marks.
+    QStringList commands() const;
+    QByteArray oldText() const { return old_; }
+    QByteArray newText() const { return new_; }
+
+    // Empty when the directory and the run's report agree with the model: a.qc holds the old
+    // or the new text (the new one exactly when the save reported success; a hard link stays
+    // one file); b.qc and every other file are untouched; no stray file, except a safety copy
+    // of the old text named in the log; a failed save keeps the text in the editor, tied to
+    // a.qc. With run null (killed), the old or the new text, and a safety copy must be named by
+    // the next load of a.qc.
+    QString check(const DriverRun* run) const;
+
+private:
+    Save save_;
+    bool hardLinked_;
+    QTemporaryDir tmp_;
+    QString dir_;
+    QByteArray old_;
+    QByteArray new_;
+    QByteArray other_;
+};
+
+} // namespace tarven::test
