@@ -49,7 +49,7 @@ inline constexpr Builtin kBuiltins[] = {
     {30, "traceoff", "void() traceoff = #30;"},
     {31, "eprint", "void(entity e) eprint = #31;"},
     {32, "walkmove", "float(float yaw, float dist) walkmove = #32;"},
-    {34, "droptofloor", "float() droptofloor = #34;"},
+    {34, "droptofloor", "float(float yaw, float dist) droptofloor = #34;"},
     {35, "lightstyle", "void(float style, string value) lightstyle = #35;"},
     {36, "rint", "float(float v) rint = #36;"},
     {37, "floor", "float(float v) floor = #37;"},
@@ -120,6 +120,8 @@ inline constexpr Constant kConstants[] = {
     {"TE_SPIKE", 0}, {"TE_SUPERSPIKE", 1}, {"TE_GUNSHOT", 2}, {"TE_EXPLOSION", 3},
     {"TE_TAREXPLOSION", 4}, {"TE_LIGHTNING1", 5}, {"TE_LIGHTNING2", 6}, {"TE_WIZSPIKE", 7},
     {"TE_KNIGHTSPIKE", 8}, {"TE_LIGHTNING3", 9}, {"TE_LAVASPLASH", 10}, {"TE_TELEPORT", 11},
+    // drawn by the released engine, not named by the stock defs.qc
+    {"TE_EXPLOSION2", 12}, {"TE_BEAM", 13},
     // TomazQuake's temporary entities
     {"TE_PLASMA", 16}, {"TE_RAILTRAIL", 17},
     // sound
@@ -191,7 +193,36 @@ inline constexpr std::string_view kDefsPageGroups[] = {
 };
 
 // Temporary entities of other engines that the Defs page does not define.
-inline constexpr std::string_view kNotOnDefsPage[] = {"TE_PLASMA", "TE_RAILTRAIL"};
+inline constexpr std::string_view kNotOnDefsPage[] = {"TE_PLASMA", "TE_RAILTRAIL",
+                                                     "TE_EXPLOSION2", "TE_BEAM"};
+
+// Functions of id's game code (v1.01) that mods call most, with the
+// declarations of the stock sources.
+struct StockFunction {
+    std::string_view name;
+    std::string_view declaration; // blanks normalised, ending in ";"
+};
+
+inline constexpr StockFunction kStockFunctions[] = {
+    {"T_Damage", "void(entity targ, entity inflictor, entity attacker, float damage) T_Damage;"},
+    {"T_RadiusDamage", "void(entity inflictor, entity attacker, float damage, entity ignore) T_RadiusDamage;"},
+    {"SUB_UseTargets", "void() SUB_UseTargets;"},
+    {"SUB_CalcMove", "void(vector tdest, float tspeed, void() func) SUB_CalcMove;"},
+    {"InitTrigger", "void() InitTrigger;"},
+    {"walkmonster_start", "void() walkmonster_start;"},
+    {"visible", "float(entity targ) visible;"},
+    {"infront", "float(entity targ) infront;"},
+    {"range", "float(entity targ) range;"},
+    {"ai_stand", "void() ai_stand;"},
+    {"ai_walk", "void(float dist) ai_walk;"},
+    {"ai_run", "void(float dist) ai_run;"},
+    {"ai_charge", "void(float d) ai_charge;"},
+    {"ai_face", "void() ai_face;"},
+    {"ai_turn", "void() ai_turn;"},
+    {"ai_forward", "void(float dist) ai_forward;"},
+    {"ai_back", "void(float dist) ai_back;"},
+    {"ai_pain", "void(float dist) ai_pain;"},
+};
 
 // The program's short help, word for word, blanks at the line ends included.
 inline constexpr const char* kMiniHelp[] = {

@@ -122,6 +122,108 @@ QList<Example> examples() {
     return found;
 }
 
+const reference_facts::StockFunction* stockFunctionNamed(const QString& name) {
+    for (const auto& f : reference_facts::kStockFunctions)
+        if (QLatin1String(f.name.data(), qsizetype(f.name.size())) == name)
+            return &f;
+    return nullptr;
+}
+
+// A declaration of a function of the stock game on a line of its own:
+// "type(params) name;".
+const QRegularExpression kStockFunctionLine(
+    QStringLiteral("^((?:void|float|vector|string|entity)\\s*\\([^;=]*\\)\\s*(\\w+)\\s*;)\\s*$"));
+
+// A code sample inside a page's prose, between its marks, indented with the prose.
+struct Sample {
+    QString page;
+    QString title;
+    QString source;
+    int beginLine = 0;
+    bool closed = false;
+};
+
+QList<Sample> samples() {
+    static const QRegularExpression begin(QStringLiteral("^(\\s*)// ---- sample: (.+) ----$"));
+    static const QRegularExpression end(QStringLiteral("^\\s*// ---- end of sample ----$"));
+    QList<Sample> found;
+    for (const QString& page :
+         {QStringLiteral("qcman_lex.txt"), QStringLiteral("qcman_builtin.txt"),
+          QStringLiteral("qcman_misc.txt")}) {
+        const QList<QByteArray> lines = strippedLines(page);
+        Sample* open = nullptr;
+        qsizetype indent = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString line = QString::fromLatin1(lines[i]);
+            if (auto m = begin.match(line); m.hasMatch()) {
+                found.append({page, m.captured(2), {}, i + 1, false});
+                open = &found.last();
+                indent = m.capturedLength(1);
+            } else if (open && end.match(line).hasMatch()) {
+                open->closed = true;
+                open = nullptr;
+            } else if (open) {
+                // a line less indented than its mark has left the sample
+                if (!line.trimmed().isEmpty() && !line.left(indent).trimmed().isEmpty())
+                    open = nullptr;
+                else
+                    open->source += line.mid(indent) + '\n';
+            }
+        }
+    }
+    return found;
+}
+
+struct CompileResult {
+    bool ran = false;
+    int exitCode = -1;
+    QString output;
+    QByteArray progs; // empty when no progs.dat was written
+};
+
+QString fteqcc() {
+    QString compiler = QStringLiteral(FTEQCC);
+    if (compiler.isEmpty() || !QFileInfo(compiler).isExecutable())
+        compiler = QStandardPaths::findExecutable(QStringLiteral("fteqcc"));
+    return compiler;
+}
+
+// Compiles the test's defs.qc, the declarations of the stock game's
+// functions and then `source`, in a fresh directory.
+CompileResult compileBesideDefs(const QString& compiler, const QByteArray& source) {
+    CompileResult result;
+    QTemporaryDir dir;
+    if (!dir.isValid() ||
+        !QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/defs.qc"), dir.filePath("defs.qc")))
+        return result;
+    QByteArray stock;
+    for (const auto& f : reference_facts::kStockFunctions)
+        stock += QByteArray(f.declaration.data(), qsizetype(f.declaration.size())) + '\n';
+    const QList<QPair<QString, QByteArray>> files = {
+        {QStringLiteral("stock.qc"), stock},
+        {QStringLiteral("example.qc"), source},
+        {QStringLiteral("progs.src"), "progs.dat\ndefs.qc\nstock.qc\nexample.qc\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return result;
+    }
+    QProcess qcc;
+    qcc.setWorkingDirectory(dir.path());
+    qcc.setProcessChannelMode(QProcess::MergedChannels);
+    qcc.start(compiler, {QStringLiteral("-src"), dir.path()});
+    if (!qcc.waitForFinished(60000) || qcc.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.ran = true;
+    result.exitCode = qcc.exitCode();
+    result.output = QString::fromLocal8Bit(qcc.readAll());
+    QFile progs(dir.filePath("progs.dat"));
+    if (progs.open(QIODevice::ReadOnly))
+        result.progs = progs.readAll();
+    return result;
+}
+
 } // namespace
 
 class ReferenceTest : public QObject {
@@ -144,6 +246,11 @@ private slots:
     void examplesAreMarked();
     void exampleCompiles_data();
     void exampleCompiles();
+    void stockFunctionsMatchTheTable();
+    void sampleCompiles_data();
+    void sampleCompiles();
+    void compilerBehavesAsThePagesSay_data();
+    void compilerBehavesAsThePagesSay();
 };
 
 void ReferenceTest::pageBytes_data() {
@@ -419,34 +526,110 @@ void ReferenceTest::exampleCompiles_data() {
 // Each program compiles, alone beside the minimal defs.qc, with fteqcc.
 void ReferenceTest::exampleCompiles() {
     QFETCH(QString, source);
-    QString compiler = QStringLiteral(FTEQCC);
-    if (compiler.isEmpty() || !QFileInfo(compiler).isExecutable())
-        compiler = QStandardPaths::findExecutable(QStringLiteral("fteqcc"));
+    const QString compiler = fteqcc();
     if (compiler.isEmpty())
         QSKIP("fteqcc is not installed (Debian package fteqcc); the example programs were not "
               "compiled");
+    const CompileResult result = compileBesideDefs(compiler, source.toLatin1());
+    QVERIFY2(result.ran, "fteqcc did not run to its end");
+    QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+    QVERIFY2(!result.progs.isEmpty(), qPrintable(result.output));
+}
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(
-        QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/defs.qc"), dir.filePath("defs.qc")));
-    QFile example(dir.filePath("example.qc"));
-    QVERIFY(example.open(QIODevice::WriteOnly));
-    example.write(source.toLatin1());
-    example.close();
-    QFile src(dir.filePath("progs.src"));
-    QVERIFY(src.open(QIODevice::WriteOnly));
-    src.write("progs.dat\ndefs.qc\nexample.qc\n");
-    src.close();
+// The functions of the stock game are declared on the Misc page as the
+// stock sources declare them, and none of the table is left out.
+void ReferenceTest::stockFunctionsMatchTheTable() {
+    QSet<QString> declared;
+    for (const QByteArray& line : strippedLines(QStringLiteral("qcman_misc.txt"))) {
+        const auto m = kStockFunctionLine.match(QString::fromLatin1(line));
+        if (!m.hasMatch())
+            continue;
+        const auto* known = stockFunctionNamed(m.captured(2));
+        QVERIFY2(known, qPrintable(m.captured(2) + " is not a stock function of the table"));
+        QCOMPARE(normalised(m.captured(1)),
+                 normalised(QString::fromLatin1(known->declaration.data(),
+                                                qsizetype(known->declaration.size()))));
+        declared.insert(m.captured(2));
+    }
+    for (const auto& f : reference_facts::kStockFunctions)
+        QVERIFY2(declared.contains(QString::fromLatin1(f.name.data(), qsizetype(f.name.size()))),
+                 f.name.data());
+}
 
-    QProcess qcc;
-    qcc.setWorkingDirectory(dir.path());
-    qcc.setProcessChannelMode(QProcess::MergedChannels);
-    qcc.start(compiler, {QStringLiteral("-src"), dir.path()});
-    QVERIFY2(qcc.waitForFinished(60000), "fteqcc did not finish");
-    const QString output = QString::fromLocal8Bit(qcc.readAll());
-    QVERIFY2(qcc.exitStatus() == QProcess::NormalExit && qcc.exitCode() == 0, qPrintable(output));
-    QVERIFY2(QFile::exists(dir.filePath("progs.dat")), qPrintable(output));
+void ReferenceTest::sampleCompiles_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("closed");
+    for (const Sample& s : samples())
+        QTest::addRow("%s:%d %s", qPrintable(s.page), s.beginLine, qPrintable(s.title))
+            << s.source << s.closed;
+}
+
+// Every code sample marked in the prose compiles with fteqcc beside defs.qc
+// and the stock game's declarations; an unclosed mark would drop lines.
+void ReferenceTest::sampleCompiles() {
+    QFETCH(QString, source);
+    QFETCH(bool, closed);
+    QVERIFY2(closed, "the sample has no end mark at its own indentation");
+    const QString compiler = fteqcc();
+    if (compiler.isEmpty())
+        QSKIP("fteqcc is not installed (Debian package fteqcc); the samples were not compiled");
+    const CompileResult result = compileBesideDefs(compiler, source.toLatin1());
+    QVERIFY2(result.ran, "fteqcc did not run to its end");
+    QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+    QVERIFY2(!result.output.contains(QLatin1String("error")), qPrintable(result.output));
+    QVERIFY2(!result.progs.isEmpty(), qPrintable(result.output));
+}
+
+void ReferenceTest::compilerBehavesAsThePagesSay_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("inProgs");
+    // Chapter 7: an unknown $ line is reported, yet progs.dat comes out and the exit code is 0.
+    QTest::addRow("model pragma unknown to the compiler")
+        << QByteArray("$eyeposition 0 0 24\n$sync\n$frame a1\n") << 0
+        << QStringLiteral("Unknown frame macro") << QByteArray();
+    QTest::addRow("$modelname skipped")
+        << QByteArray("$modelname soldier.mdl\n") << 0 << QString() << QByteArray();
+    QTest::addRow("no semicolon after a body")
+        << QByteArray("void() f1 = { }\nvoid() f2 = { };\n") << 0 << QString() << QByteArray();
+    QTest::addRow("value given twice") << QByteArray("float a1 = 1;\nfloat a1 = 2;\n") << 1
+                                       << QStringLiteral("a1 redeclared") << QByteArray();
+    QTest::addRow("type clash") << QByteArray("float a1;\nstring a1;\n") << 1
+                                << QStringLiteral("Type mismatch on redeclaration of a1")
+                                << QByteArray();
+    QTest::addRow("droptofloor without arguments")
+        << QByteArray("void() d1 = { if (!droptofloor()) remove(self); };\n") << 0
+        << QStringLiteral("Too few parameters") << QByteArray();
+    QTest::addRow("unknown escape") << QByteArray("string s1 = \"a\\qb\";\n") << 1
+                                    << QStringLiteral("Unknown escape char") << QByteArray();
+    // 2.13: the raised letters and the gold digits.
+    QTest::addRow("raised by \\b") << QByteArray("string s1 = \"x\\bAB\\by\";\n") << 0 << QString()
+                                   << QByteArray("x\xC1\xC2y");
+    QTest::addRow("code by \\{n}")
+        << QByteArray("string s1 = \"x\\{193}y\";\n") << 0 << QString() << QByteArray("x\xC1y");
+    QTest::addRow("gold digit") << QByteArray("string s1 = \"x\\5y\";\n") << 0 << QString()
+                                << QByteArray("x\x17y");
+}
+
+// What the pages say of fteqcc's answers, checked against the installed fteqcc.
+void ReferenceTest::compilerBehavesAsThePagesSay() {
+    QFETCH(QByteArray, source);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, inProgs);
+    const QString compiler = fteqcc();
+    if (compiler.isEmpty())
+        QSKIP("fteqcc is not installed (Debian package fteqcc); its answers were not checked");
+    const CompileResult result = compileBesideDefs(compiler, source);
+    QVERIFY2(result.ran, "fteqcc did not run to its end");
+    QVERIFY2(exitCode == 0 ? result.exitCode == 0 : result.exitCode != 0,
+             qPrintable(result.output));
+    QCOMPARE(!result.progs.isEmpty(), exitCode == 0);
+    if (!message.isEmpty())
+        QVERIFY2(result.output.contains(message), qPrintable(result.output));
+    if (!inProgs.isEmpty())
+        QVERIFY2(result.progs.contains(inProgs), qPrintable(result.output));
 }
 
 TARVEN_TEST(ReferenceTest);
