@@ -1,15 +1,109 @@
+#include "app/start_target.h"
 #include "app/tform1.h"
 #include "platform/fonts.h"
+#include "platform/guard.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const version = TARVEN_VERSION;
+
+// --help and --version answer on a terminal that may have no display, so they are told
+// apart before the window system is opened.
+bool asksForAnAnswerOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+struct Options {
+    QCommandLineOption exitWhenShown{QStringLiteral("exit-when-shown")};
+};
+
+void describe(QCommandLineParser& parser, Options& options) {
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(version));
+    parser.setApplicationDescription(
+        QStringLiteral("Edits the QuakeC sources of a Quake mod. Names a directory to work in, "
+                       "or a file to edit in its directory."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("path"),
+                                 QStringLiteral("Directory or file to open (default: the current "
+                                                "directory)."),
+                                 QStringLiteral("[path]"));
+    // For the package check: prints the caption and the edited file once the window has shown,
+    // then ends the program.
+    options.exitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(options.exitWhenShown);
+}
+
+void printShown(const TForm1& window) {
+    std::printf("shown: %s\nedit: %s\n", qUtf8Printable(window.windowTitle()),
+                qUtf8Printable(window.editPath));
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (asksForAnAnswerOnly(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("tarven"));
+        QCommandLineParser parser;
+        Options options;
+        describe(parser, options);
+        parser.process(core);
+        return 0;
+    }
+
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    Options options;
+    describe(parser, options);
+    parser.process(app);
     QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
     tarven::installFontSubstitutions();
 
+    const QStringList named = parser.positionalArguments();
+    if (named.size() > 1) {
+        std::fprintf(stderr, "tarven: one path at most, %d given\n",
+                     static_cast<int>(named.size()));
+        return 2;
+    }
+    const tarven::StartTarget target =
+        tarven::resolveStartTarget(named.value(0), QDir::currentPath());
+    if (!target.error.isEmpty()) {
+        std::fprintf(stderr, "tarven: %s\n", qUtf8Printable(target.error));
+        return 2;
+    }
+    // The window takes the process's current directory as its working directory.
+    if (!QDir::setCurrent(target.directory)) {
+        std::fprintf(stderr, "tarven: cannot enter %s\n",
+                     qUtf8Printable(QDir::toNativeSeparators(target.directory)));
+        return 2;
+    }
+
     TForm1 window;
-    Form1 = &window;
     window.show();
+    // The named file is switched to as a double click on it would.
+    if (!target.file.isEmpty())
+        tarven::guarded(&window, [&] { window.switchEditorTo(target.file, window.qclista); });
+    if (parser.isSet(options.exitWhenShown)) {
+        QTimer::singleShot(0, &window, [&window] {
+            printShown(window);
+            QCoreApplication::exit(window.isVisible() ? 0 : 1);
+        });
+    }
     return QApplication::exec();
 }
