@@ -1,5 +1,6 @@
 #include "app/start_target.h"
 #include "app/tform1.h"
+#include "platform/controls/file_list_box.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 

@@ -1,0 +1,172 @@
+// What the command line opens: the path a user or a file manager names, resolved without the
+// window, and the built program itself answering and starting as a terminal user sees it.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "app/start_target.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace tarven;
+using namespace tarven::test;
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namedPathResolves_data() {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("directory"); // relative to the mod directory
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("nothing named: where it was started") << ""
+                                                             << "."
+                                                             << ""
+                                                             << "";
+        QTest::addRow("directory") << "src"
+                                   << "src"
+                                   << ""
+                                   << "";
+        QTest::addRow("directory with a trailing slash") << "src/"
+                                                         << "src"
+                                                         << ""
+                                                         << "";
+        QTest::addRow("file: its directory and the file") << "src/weapons.qc"
+                                                          << "src"
+                                                          << "src/weapons.qc"
+                                                          << "";
+        QTest::addRow("file reached through ..") << "src/../src/progs.src"
+                                                 << "src"
+                                                 << "src/progs.src"
+                                                 << "";
+        QTest::addRow("absolute file") << "@/src/weapons.qc"
+                                       << "src"
+                                       << "src/weapons.qc"
+                                       << "";
+        QTest::addRow("missing path") << "src/nothere.qc"
+                                      << ""
+                                      << ""
+                                      << "no such file or directory: src/nothere.qc";
+    }
+    void namedPathResolves() {
+        QFETCH(QString, named);
+        QFETCH(QString, directory);
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        ModDir mod;
+        mod.write(QStringLiteral("src/weapons.qc"), "void() w = {};\r\n");
+        mod.write(QStringLiteral("src/progs.src"), "../progs.dat\r\n");
+        named.replace(QStringLiteral("@"), mod.path());
+        const StartTarget target = resolveStartTarget(named, mod.path());
+        const auto inMod = [&](const QString& relative) {
+            return relative.isEmpty() ? QString() : QDir::cleanPath(mod.filePath(relative));
+        };
+        QCOMPARE(target.error, error);
+        QCOMPARE(target.directory, inMod(directory));
+        QCOMPARE(target.file, inMod(file));
+    }
+
+    // --version and --help answer where no display can be opened.
+    void answersOnATerminalWithoutADisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("--version") << "--version"
+                                   << "tarven " TARVEN_VERSION "\n";
+        QTest::addRow("-v") << "-v"
+                            << "tarven " TARVEN_VERSION "\n";
+        QTest::addRow("--help names the path") << "--help"
+                                               << "[path]";
+    }
+    void answersOnATerminalWithoutADisplay() {
+        QFETCH(QString, option);
+        QFETCH(QString, expected);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const Run run = runProgram({option}, env);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(expected), qPrintable(run.out));
+    }
+
+    // The program started on a path shows its window in the named directory, with a named file
+    // in the editor; a path that is not there ends it with the reason.
+    void startsOnTheNamedPath_data() {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("edited");
+        QTest::addRow("file") << "mymod/src/weapons.qc"
+                              << "mymod/src"
+                              << "mymod/src/weapons.qc";
+        QTest::addRow("directory") << "mymod/src"
+                                   << "mymod/src"
+                                   << "";
+        QTest::addRow("nothing: the current directory") << ""
+                                                        << "."
+                                                        << "";
+    }
+    void startsOnTheNamedPath() {
+        QFETCH(QString, named);
+        QFETCH(QString, directory);
+        QFETCH(QString, edited);
+        ModDir mod;
+        mod.write(QStringLiteral("mymod/src/weapons.qc"), "void() w =\r\n{\r\n};\r\n");
+        QStringList args{QStringLiteral("--exit-when-shown")};
+        if (!named.isEmpty())
+            args << named;
+        const Run run = runProgram(args, offscreen(), mod.path());
+        QCOMPARE(run.exitCode, 0);
+        const auto inMod = [&](const QString& relative) {
+            return relative.isEmpty() ? QString() : QDir::cleanPath(mod.filePath(relative));
+        };
+        QCOMPARE(run.out, QStringLiteral("shown: :: T A R V E N :: - %1\nedit: %2\n")
+                              .arg(inMod(directory), inMod(edited)));
+    }
+
+    void aMissingPathEndsWithTheReason() {
+        ModDir mod;
+        const Run run = runProgram({QStringLiteral("--exit-when-shown"), QStringLiteral("gone.qc")},
+                                   offscreen(), mod.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains("tarven: no such file or directory: gone.qc"),
+                 qPrintable(run.err));
+    }
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    static QProcessEnvironment offscreen() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+    static Run runProgram(const QStringList& args, const QProcessEnvironment& env,
+                          const QString& workingDirectory = QString()) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        if (!workingDirectory.isEmpty())
+            program.setWorkingDirectory(workingDirectory);
+        program.start(QStringLiteral(TARVEN_PROGRAM), args);
+        Run run;
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            run.err = QStringLiteral("did not end");
+            return run;
+        }
+        run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        run.out = QString::fromUtf8(program.readAllStandardOutput());
+        run.err = QString::fromUtf8(program.readAllStandardError());
+        return run;
+    }
+};
+
+TARVEN_TEST(CommandLineTest);
+#include "command_line_test.moc"
