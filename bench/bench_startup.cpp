@@ -1,8 +1,10 @@
 // Start-up, as the user meets it: from launching the program until the main window's first
-// paint, in a directory of 500 files, beside the floor of a program that shows an empty
-// QMainWindow, both measured in the same run as whole processes (the bench starts itself in a
-// child mode). The in-process cost of constructing and showing the window is measured too.
+// paint, in a directory of 500 files, beside two floors measured in the same run as whole
+// processes (the bench starts itself in a child mode): a plain Qt program that paints the same
+// first frame (plain_first_frame.h), and one that shows an empty QMainWindow. The in-process
+// cost of constructing and showing each window is measured too.
 #include "bench_main.h"
+#include "plain_first_frame.h"
 
 #include "app/tform1.h"
 
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -34,24 +38,39 @@ QTemporaryDir& modDirectory() {
     return dir;
 }
 
-// Quits the event loop at the first paint of a window.
+// At the end of a window's first paint (the queued call runs once the whole frame is painted
+// and flushed), tells the parent on standard output and ends the process there: the parent's
+// clock stops when it reads that line, and a count of instructions (callgrind) of a child ends
+// at the same point, so the teardown at exit is part of neither.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QWidget* window) : window_(window) { window->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (watched == window_ && event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::fputs("painted\n", stdout);
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 
 private:
     QWidget* window_;
+    bool painted_ = false;
 };
 
 template <class Window> int runChild(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    // As the program's main does.
+    tarven::installFontSubstitutions();
     Window window;
     FirstPaint paint(&window);
     window.show();
@@ -62,17 +81,33 @@ void runProcess(benchmark::State& state, const char* mode) {
     for (auto _ : state) {
         QProcess child;
         child.setWorkingDirectory(modDirectory().path());
+        QElapsedTimer clock;
+        clock.start();
         child.start(executable(), {QString::fromLatin1(mode)});
-        if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        const bool painted = child.waitForReadyRead(30000);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        if (!painted || !child.waitForFinished(30000) || child.exitCode() != 0)
             state.SkipWithError("child did not reach its first paint");
     }
 }
 
-void BM_ProcessEmptyWindowFloor(benchmark::State& state) { runProcess(state, "--child-empty"); }
-BENCHMARK(BM_ProcessEmptyWindowFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+void BM_ProcessEmptyWindowFloor(benchmark::State& state) {
+    runProcess(state, "--child-empty");
+}
+BENCHMARK(BM_ProcessEmptyWindowFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
-void BM_ProcessStartupIn500Files(benchmark::State& state) { runProcess(state, "--child-form"); }
-BENCHMARK(BM_ProcessStartupIn500Files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+void BM_ProcessPlainFirstFrameFloor(benchmark::State& state) {
+    runProcess(state, "--child-plain");
+}
+BENCHMARK(BM_ProcessPlainFirstFrameFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
+
+void BM_ProcessStartupIn500Files(benchmark::State& state) {
+    runProcess(state, "--child-form");
+}
+BENCHMARK(BM_ProcessStartupIn500Files)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 void BM_InProcessEmptyWindow(benchmark::State& state) {
     for (auto _ : state) {
@@ -83,6 +118,18 @@ void BM_InProcessEmptyWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InProcessEmptyWindow)->Unit(benchmark::kMillisecond);
+
+void BM_InProcessPlainFirstFrame(benchmark::State& state) {
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(modDirectory().path());
+    for (auto _ : state) {
+        PlainFirstFrame window;
+        window.show();
+        paintNow(window);
+    }
+    QDir::setCurrent(before);
+}
+BENCHMARK(BM_InProcessPlainFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_InProcessFormIn500Files(benchmark::State& state) {
     const QString before = QDir::currentPath();
@@ -101,6 +148,8 @@ BENCHMARK(BM_InProcessFormIn500Files)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child-empty") == 0)
         return runChild<QMainWindow>(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--child-plain") == 0)
+        return runChild<PlainFirstFrame>(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--child-form") == 0)
         return runChild<TForm1>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,7 +2,6 @@
 
 #include "app/tform1.h"
 #include "platform/controls/memo.h"
-#include "platform/fonts.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,7 +11,6 @@ namespace tarven {
 
 void setUpConsoleLog(Memo& log) {
     log.setReadOnly(true);
-    log.setFont(designFont(QStringLiteral("System"), 9, Weight::Bold));
     QPalette palette = log.palette();
     palette.setColor(QPalette::Base, QColor(128, 128, 128));
     palette.setColor(QPalette::Text, Qt::black);

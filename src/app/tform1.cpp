@@ -6,10 +6,12 @@
 #include "platform/controls/drive_combo_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/controls/file_listing.h"
 #include "platform/controls/filter_combo_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/drives/drives.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 
@@ -19,10 +21,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace tarven;
 
@@ -42,6 +46,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     panes->setSpacing(0);
     setCentralWidget(central);
 
+    // The start reads the working directory once for the three file lists and the directory
+    // list, and asks the system for its mounted volumes once.
+    const listing::SharedReading oneReading;
+    const drives::SharedVolumes oneQuery;
     buildLeftPane();
     buildRightPane();
     panes->addWidget(Panel1);
@@ -69,7 +77,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::buildLeftPane() {
-    Panel1 = new QFrame;
+    // Made with its final parent: a widget given a parent later takes the window's font again,
+    // pushed through every child.
+    Panel1 = new QFrame(centralWidget());
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedWidth(129);
     auto* layout = new QVBoxLayout(Panel1);
@@ -107,7 +117,7 @@ void TForm1::buildLeftPane() {
 }
 
 void TForm1::buildRightPane() {
-    Panel2 = new QFrame;
+    Panel2 = new QFrame(centralWidget());
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto* layout = new QVBoxLayout(Panel2);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +152,26 @@ void TForm1::buildRightPane() {
     buildHelpPage(Manager->addPage(QStringLiteral("&Help"), QStringLiteral("HelpPage")));
     buildResultsPage(Manager->addPage(QStringLiteral("&Results"), QStringLiteral("ResultsPage")));
     Manager->setCurrentIndex(PageGo);
+    layOutWhenShown(PageMan, &TForm1::layOutManPage);
+    layOutWhenShown(PageEdit, &TForm1::layOutEditPage);
+    layOutWhenShown(PageSee, &TForm1::layOutSeePage);
+    layOutWhenShown(PageSnip, &TForm1::layOutSnipPage);
+    layOutWhenShown(PageCmd, &TForm1::layOutCmdPage);
+}
+
+void TForm1::layOutWhenShown(int page, void (TForm1::*layOut)(QWidget*)) {
+    // The notebook shows the page before it reports the change, and paints it only later: the
+    // layout made here is in force by then.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once =
+        connect(Manager, &QTabWidget::currentChanged, this, [this, page, layOut, once](int shown) {
+            if (shown != page)
+                return;
+            disconnect(*once);
+            QWidget* widget = Manager->widget(page);
+            (this->*layOut)(widget);
+            widget->layout()->activate();
+        });
 }
 
 void TForm1::buildPopupMenus() {

@@ -243,6 +243,14 @@ private:
     void buildGoPage(QWidget* page);
     void buildHelpPage(QWidget* page);
     void buildResultsPage(QWidget* page);
+    // The layout and fonts of the pages the first frame does not show, made when each page
+    // first shows (see layOutWhenShown).
+    void layOutManPage(QWidget* page);
+    void layOutEditPage(QWidget* page);
+    void layOutSeePage(QWidget* page);
+    void layOutSnipPage(QWidget* page);
+    void layOutCmdPage(QWidget* page);
+    void layOutWhenShown(int page, void (TForm1::*layOut)(QWidget*));
 public:
     // Makes the Help notebook and its memos; done when the "&Help" page first shows.
     void ensureHelpNotebook();

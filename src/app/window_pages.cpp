@@ -52,27 +52,28 @@ QHBoxLayout* row(QWidget* owner) {
     return layout;
 }
 
-QFont systemBold() { return designFont(QStringLiteral("System"), 9, Weight::Bold); }
+QFont systemBold() {
+    return designFont(QStringLiteral("System"), 9, Weight::Bold);
+}
 
 } // namespace
 
-void TForm1::buildManPage(QWidget* page) {
-    QHBoxLayout* layout = row(page);
+// Each page but "&GO!" is made in two steps. Its build function makes every control with its
+// final parent, texts and state, so the members are valid from the start. Its lay-out function
+// gives the controls their layout and fonts when the page first shows, before it paints
+// (layOutWhenShown): the first frame draws only the "&GO!" page, and a font's first use costs
+// its load, a layout the size of every control in it.
 
+void TForm1::buildManPage(QWidget* page) {
     Panel7 = panel(page, "Panel7");
     Panel7->setFixedWidth(120);
-    QVBoxLayout* left = column(Panel7);
-
     Panel8 = panel(Panel7, "Panel8");
     Panel8->setFixedHeight(152);
-    QVBoxLayout* block = column(Panel8);
-    block->setSpacing(2);
     drive = named(new DriveComboBox(Panel8), "drive");
     auto_ = named(new QCheckBox(QStringLiteral("autosave edit"), Panel8), "auto");
     auto_->setChecked(true);
     auto_->setToolTip(QStringLiteral("The main swich. Not touch!"));
     salvaman = named(new QPushButton(QStringLiteral("Save Man -->"), Panel8), "salvaman");
-    salvaman->setFont(designFont(QStringLiteral("Arial"), 9));
     salvaman->setToolTip(QStringLiteral("Save the right panel as the \"all\" selected file."));
     create_new = named(new QPushButton(QStringLiteral("Create New"), Panel8), "create_new");
     newqc = named(new EditBox(Panel8), "newqc");
@@ -80,97 +81,106 @@ void TForm1::buildManPage(QWidget* page) {
     FilterComboBox1->setFilter(QStringLiteral(
         "All files (*.*)|*.*|Proyect SRC.|progs.src|Text files.|*.txt|Web Docs.|*.htm*"));
     FilterComboBox1->setFileList(listado);
+    dir = named(new DirectoryListBox(Panel7), "dir");
+    dir->setToolTip(QStringLiteral("Select the dir you want to work, here."));
+    dir->setFileList(qclista);
+
+    test = named(new Memo(page), "test");
+    test->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    test->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    test->viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void TForm1::layOutManPage(QWidget* page) {
+    salvaman->setFont(designFont(QStringLiteral("Arial"), 9));
+    test->setFont(systemBold());
+    // Tab stops every eight average characters, as in the platform's own edit control (Qt's
+    // default of 80 pixels indents code much further).
+    test->setTabStopDistance(8.0 * test->fontMetrics().averageCharWidth());
+
+    QVBoxLayout* block = column(Panel8);
+    block->setSpacing(2);
     for (QWidget* w : {static_cast<QWidget*>(drive), static_cast<QWidget*>(auto_),
                        static_cast<QWidget*>(salvaman), static_cast<QWidget*>(create_new),
                        static_cast<QWidget*>(newqc), static_cast<QWidget*>(FilterComboBox1)})
         block->addWidget(w);
     block->addStretch(1);
+    QVBoxLayout* left = column(Panel7);
     left->addWidget(Panel8);
-
-    dir = named(new DirectoryListBox(Panel7), "dir");
-    dir->setToolTip(QStringLiteral("Select the dir you want to work, here."));
-    dir->setFileList(qclista);
     left->addWidget(dir, 1);
+    QHBoxLayout* layout = row(page);
     layout->addWidget(Panel7);
-
-    test = named(new Memo(page), "test");
-    test->setFont(systemBold());
-    // Tab stops every eight average characters, as in the platform's own edit control (Qt's
-    // default of 80 pixels indents code much further).
-    test->setTabStopDistance(8.0 * test->fontMetrics().averageCharWidth());
-    test->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    test->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    test->viewport()->setCursor(Qt::ArrowCursor);
     layout->addWidget(test, 1);
 }
 
 void TForm1::buildEditPage(QWidget* page) {
-    QVBoxLayout* layout = column(page);
-
     HeaderControl2 = panel(page, "HeaderControl2");
     HeaderControl2->setFixedHeight(22);
-    QHBoxLayout* top = row(HeaderControl2);
     findedit = named(new EditBox(HeaderControl2), "findedit");
     findedit->setFixedWidth(121);
-    findedit->setFont(designFont(QStringLiteral("Arial"), 9));
     findedit->setToolTip(QStringLiteral("Text to find from top."));
     com = named(new DefinitionBox(HeaderControl2), "com");
     com->setFixedWidth(561);
-    com->setFont(designFont(QStringLiteral("Terminal"), 9, Weight::Bold));
-    com->setStyleSheet(QStringLiteral("QComboBox { color: black; background: silver; }"));
-    top->addWidget(findedit);
-    top->addWidget(com);
-    top->addStretch(1);
-    layout->addWidget(HeaderControl2);
 
     qcedit = named(new RichEdit(page), "qcedit");
-    qcedit->setFont(designFont(QStringLiteral("Lucida Console"), 9));
     qcedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     qcedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(qcedit, 1);
 
     Panel9 = panel(page, "Panel9");
     Panel9->setFixedHeight(25);
-    QHBoxLayout* bottom = row(Panel9);
     editbar = named(new QStatusBar(Panel9), "editbar");
     editbar->setSizeGripEnabled(false);
-    bottom->addWidget(editbar, 1);
-
     Panel11 = panel(Panel9, "Panel11");
     Panel11->setFixedWidth(643);
     Panel11->setFrameShape(QFrame::Panel);
     Panel11->setFrameShadow(QFrame::Sunken);
-    QHBoxLayout* tools = row(Panel11);
-    tools->setContentsMargins(2, 1, 2, 1);
-    tools->setSpacing(3);
     num = named(new EditBox(Panel11), "num");
     num->setFixedWidth(73);
     syntaxcolor = named(new QPushButton(QStringLiteral("syntaxcolor"), Panel11), "syntaxcolor");
     syntaxcolor->setFixedSize(25, 9);
     refresh = named(new QPushButton(QStringLiteral("refresh"), Panel11), "refresh");
     Button7 = named(new QPushButton(QStringLiteral("Go!"), Panel11), "Button7");
-    Button7->setFont(designFont(QStringLiteral("Lucida Console"), 9));
     Label1 = named(new QLabel(QStringLiteral("HEAD"), Panel11), "Label1");
-    Label1->setFont(designFont(QStringLiteral("Arial"), 9));
     uptext = named(new EditBox(Panel11), "uptext");
     uptext->setFixedWidth(177);
     Label4 = named(new QLabel(QStringLiteral("CMD"), Panel11), "Label4");
-    Label4->setFont(designFont(QStringLiteral("Arial"), 9));
     commander = named(new EditBox(Panel11), "commander");
     commander->setFixedWidth(121);
+}
+
+void TForm1::layOutEditPage(QWidget* page) {
+    findedit->setFont(designFont(QStringLiteral("Arial"), 9));
+    com->setFont(designFont(QStringLiteral("Terminal"), 9, Weight::Bold));
+    com->setStyleSheet(QStringLiteral("QComboBox { color: black; background: silver; }"));
+    qcedit->setFont(designFont(QStringLiteral("Lucida Console"), 9));
+    Button7->setFont(designFont(QStringLiteral("Lucida Console"), 9));
+    Label1->setFont(designFont(QStringLiteral("Arial"), 9));
+    Label4->setFont(designFont(QStringLiteral("Arial"), 9));
     commander->setFont(designFont(QStringLiteral("Arial"), 9, Weight::Bold));
+
+    QHBoxLayout* top = row(HeaderControl2);
+    top->addWidget(findedit);
+    top->addWidget(com);
+    top->addStretch(1);
+    QHBoxLayout* tools = row(Panel11);
+    tools->setContentsMargins(2, 1, 2, 1);
+    tools->setSpacing(3);
     for (QWidget* w : {static_cast<QWidget*>(num), static_cast<QWidget*>(syntaxcolor),
                        static_cast<QWidget*>(refresh), static_cast<QWidget*>(Button7),
                        static_cast<QWidget*>(Label1), static_cast<QWidget*>(uptext),
                        static_cast<QWidget*>(Label4), static_cast<QWidget*>(commander)})
         tools->addWidget(w);
     tools->addStretch(1);
+    QHBoxLayout* bottom = row(Panel9);
+    bottom->addWidget(editbar, 1);
     bottom->addWidget(Panel11);
+    QVBoxLayout* layout = column(page);
+    layout->addWidget(HeaderControl2);
+    layout->addWidget(qcedit, 1);
     layout->addWidget(Panel9);
 }
 
 void TForm1::buildSeePage(QWidget* page) {
-    QVBoxLayout* layout = column(page);
     veer = named(new RichEdit(page), "veer");
     veer->setReadOnly(true);
     veer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -180,47 +190,51 @@ void TForm1::buildSeePage(QWidget* page) {
     QPalette palette = veer->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Inactive, QPalette::Window));
     veer->setPalette(palette);
-    layout->addWidget(veer);
+}
+
+void TForm1::layOutSeePage(QWidget* page) {
+    column(page)->addWidget(veer);
 }
 
 void TForm1::buildSnipPage(QWidget* page) {
-    QHBoxLayout* layout = row(page);
     Panel4 = panel(page, "Panel4");
     Panel4->setFixedWidth(121);
-    QVBoxLayout* left = column(Panel4);
     Panel10 = panel(Panel4, "Panel10");
     Panel10->setFixedHeight(51);
-    QVBoxLayout* block = column(Panel10);
     salvaxss = named(new QPushButton(QStringLiteral("save as ..."), Panel10), "salvaxss");
-    salvaxss->setFont(systemBold());
     salvaxss->setToolTip(QStringLiteral("Save as *.snip file"));
     xxtfile = named(new EditBox(Panel10), "xxtfile");
-    xxtfile->setFont(systemBold());
     xxtfile->setToolTip(QStringLiteral("write here the name of snif file you want"));
-    block->addWidget(salvaxss);
-    block->addWidget(xxtfile);
-    left->addWidget(Panel10);
     xxtfilebox = named(new FileListBox(QStringLiteral("*.snip"), Panel4), "xxtfilebox");
-    xxtfilebox->setFont(systemBold());
     xxtfilebox->setCursor(Qt::PointingHandCursor);
     xxtfilebox->setToolTip(QStringLiteral("The *.snip files in this dir. "));
-    left->addWidget(xxtfilebox, 1);
-    layout->addWidget(Panel4);
 
     xxtcode = named(new Memo(page), "xxtcode");
-    xxtcode->setFont(systemBold());
-    xxtcode->setTabStopDistance(8.0 * xxtcode->fontMetrics().averageCharWidth());
     xxtcode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     xxtcode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     xxtcode->setToolTip(QStringLiteral("Change or copy the text of snip here."));
+}
+
+void TForm1::layOutSnipPage(QWidget* page) {
+    for (QWidget* w : {static_cast<QWidget*>(salvaxss), static_cast<QWidget*>(xxtfile),
+                       static_cast<QWidget*>(xxtfilebox), static_cast<QWidget*>(xxtcode)})
+        w->setFont(systemBold());
+    xxtcode->setTabStopDistance(8.0 * xxtcode->fontMetrics().averageCharWidth());
+
+    QVBoxLayout* block = column(Panel10);
+    block->addWidget(salvaxss);
+    block->addWidget(xxtfile);
+    QVBoxLayout* left = column(Panel4);
+    left->addWidget(Panel10);
+    left->addWidget(xxtfilebox, 1);
+    QHBoxLayout* layout = row(page);
+    layout->addWidget(Panel4);
     layout->addWidget(xxtcode, 1);
 }
 
 void TForm1::buildCmdPage(QWidget* page) {
-    QVBoxLayout* layout = column(page);
     log = named(new Memo(page), "log");
     setUpConsoleLog(*log);
-    layout->addWidget(log, 1);
 
     Panel3 = panel(page, "Panel3");
     Panel3->setFixedHeight(24);
@@ -230,21 +244,28 @@ void TForm1::buildCmdPage(QWidget* page) {
     QPalette silver = Panel3->palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     Panel3->setPalette(silver);
-    QHBoxLayout* bar = row(Panel3);
     cmd = named(new EditBox(Panel3), "cmd");
     cmd->setFixedWidth(525);
-    cmd->setFont(systemBold());
     QPalette cmdPalette = cmd->palette();
     cmdPalette.setColor(QPalette::Base, QColor(192, 192, 192));
     cmd->setPalette(cmdPalette);
     help = named(new QPushButton(QStringLiteral("?"), Panel3), "help");
-    help->setFont(designFont(QStringLiteral("MS Sans Serif"), 14, Weight::Bold));
     // 25 wide as designed; a 25-pixel height would stick out of the 24-pixel bar and lose
     // its lower edge, so it takes the bar's height inside the bevel.
     help->setFixedSize(25, 22);
+}
+
+void TForm1::layOutCmdPage(QWidget* page) {
+    log->setFont(systemBold());
+    cmd->setFont(systemBold());
+    help->setFont(designFont(QStringLiteral("MS Sans Serif"), 14, Weight::Bold));
+
+    QHBoxLayout* bar = row(Panel3);
     bar->addWidget(cmd);
     bar->addWidget(help);
     bar->addStretch(1);
+    QVBoxLayout* layout = column(page);
+    layout->addWidget(log, 1);
     layout->addWidget(Panel3);
 }
 
@@ -255,8 +276,8 @@ void TForm1::buildGoPage(QWidget* page) {
 
     // Each label stands above its edit box; the group's button stands right of its first box.
     auto field = [&](QGroupBox* group, QGridLayout* grid, int at, QLabel*& label,
-                     const char* labelName, const char* caption, EditBox*& box,
-                     const char* boxName, const QString& text) {
+                     const char* labelName, const char* caption, EditBox*& box, const char* boxName,
+                     const QString& text) {
         label = named(new QLabel(QLatin1String(caption), group), labelName);
         label->setFont(font);
         box = named(new EditBox(text, group), boxName);

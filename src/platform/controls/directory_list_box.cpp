@@ -40,6 +40,10 @@ void DirectoryListBox::takeCurrentDirectory() {
 void DirectoryListBox::openDirectory(const QString& target) {
     if (paths::sameFileName(paths::nativeDirectory(target), directory_))
         return;
+    // The lines, the linked list and the lists that follow the change read the new directory
+    // once, and the drive questions ask the system once.
+    const listing::SharedReading oneReading;
+    const drives::SharedVolumes oneQuery;
     // A directory that cannot be entered keeps the old one, without a message.
     QDir::setCurrent(target);
     takeCurrentDirectory();
@@ -49,6 +53,7 @@ void DirectoryListBox::openDirectory(const QString& target) {
 }
 
 void DirectoryListBox::setDrive(const QString& driveRoot) {
+    const drives::SharedVolumes oneQuery;
     if (paths::sameFileName(drives::driveOf(directory_), driveRoot))
         return;
     const QString target = drives::lastDirectoryOn(driveRoot);

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
@@ -53,18 +53,21 @@ void sortCaseBlind(QStringList& names) {
 
 namespace {
 
-enum class EntryKind { Files, Directories };
+struct Entries {
+    QStringList files;
+    QStringList directories;
+};
 
-// The names of a directory's visible entries of one kind. On Unix the directory is read once
-// with the entry types it reports, so a list of hundreds of files costs no stat per file; links
-// count as what they point to, and a broken link as nothing.
-QStringList visibleEntries(const QString& directory, EntryKind kind) {
+// The names of a directory's visible files and sub-directories, in one reading. On Unix the
+// directory is read with the entry types it reports, so a list of hundreds of files costs no
+// stat per file; links count as what they point to, and a broken link as nothing.
+Entries readEntries(const QString& directory) {
+    Entries entries;
 #ifdef Q_OS_UNIX
-    QStringList names;
     const QByteArray encoded = QFile::encodeName(directory);
     DIR* stream = ::opendir(encoded.constData());
     if (!stream)
-        return names;
+        return entries;
     while (const dirent* entry = ::readdir(stream)) {
         if (entry->d_name[0] == '.')
             continue; // hidden, and "." and ".."
@@ -78,38 +81,77 @@ QStringList visibleEntries(const QString& directory, EntryKind kind) {
             isDir = S_ISDIR(st.st_mode);
             isFile = S_ISREG(st.st_mode);
         }
-        if ((kind == EntryKind::Files && isFile) || (kind == EntryKind::Directories && isDir))
-            names << QFile::decodeName(entry->d_name);
+        if (isFile)
+            entries.files << QFile::decodeName(entry->d_name);
+        else if (isDir)
+            entries.directories << QFile::decodeName(entry->d_name);
     }
     ::closedir(stream);
-    return names;
 #else
-    const QDir::Filters filter = kind == EntryKind::Files ? QDir::Files : QDir::Dirs;
-    return QDir(directory).entryList(filter | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QDir dir(directory);
+    entries.files = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    entries.directories = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
 #endif
+    return entries;
+}
+
+thread_local QHash<QString, Entries>* sharedReadings = nullptr;
+
+// The shared reading of a directory, read and sorted on first use; null when none is shared.
+const Entries* sharedEntries(const QString& directory) {
+    if (!sharedReadings)
+        return nullptr;
+    auto it = sharedReadings->find(directory);
+    if (it == sharedReadings->end()) {
+        it = sharedReadings->insert(directory, readEntries(directory));
+        sortCaseBlind(it->files);
+        sortCaseBlind(it->directories);
+    }
+    return &*it;
+}
+
+bool matchesAny(const QString& name, const QStringList& patterns) {
+    for (const QString& pattern : patterns)
+        if (matchesPattern(name, pattern))
+            return true;
+    return false;
 }
 
 } // namespace
 
+SharedReading::SharedReading() : outermost_(sharedReadings == nullptr) {
+    if (outermost_)
+        sharedReadings = new QHash<QString, Entries>;
+}
+
+SharedReading::~SharedReading() {
+    if (outermost_) {
+        delete sharedReadings;
+        sharedReadings = nullptr;
+    }
+}
+
 QStringList listFiles(const QString& directory, const QString& mask) {
     const QStringList patterns = splitMask(mask);
-    const QStringList all = visibleEntries(directory, EntryKind::Files);
     QStringList names;
-    QSet<QString> taken;
-    for (const QString& pattern : patterns) {
-        for (const QString& name : all) {
-            if (!taken.contains(name) && matchesPattern(name, pattern)) {
-                taken.insert(name);
+    if (const Entries* shared = sharedEntries(directory)) {
+        // Sorted already: what matches keeps the order.
+        for (const QString& name : shared->files)
+            if (matchesAny(name, patterns))
                 names << name;
-            }
-        }
+        return names;
     }
+    for (const QString& name : readEntries(directory).files)
+        if (matchesAny(name, patterns))
+            names << name;
     sortCaseBlind(names);
     return names;
 }
 
 QStringList listSubdirectories(const QString& directory) {
-    QStringList names = visibleEntries(directory, EntryKind::Directories);
+    if (const Entries* shared = sharedEntries(directory))
+        return shared->directories;
+    QStringList names = readEntries(directory).directories;
     sortCaseBlind(names);
     return names;
 }

@@ -23,4 +23,19 @@ QStringList listSubdirectories(const QString& directory);
 // Case-blind order, with the exact order as a tie-break so the result is stable.
 void sortCaseBlind(QStringList& names);
 
+// While one lives on a thread, each directory is read and sorted once there: the file lists and
+// the directory list pointed at the same directory share that reading (at start, and when a
+// directory is opened, four lists show one directory). It lives only as long as the step that
+// makes it, so no list shows the disk as it was before that step.
+class SharedReading {
+public:
+    SharedReading();
+    ~SharedReading();
+    SharedReading(const SharedReading&) = delete;
+    SharedReading& operator=(const SharedReading&) = delete;
+
+private:
+    bool outermost_;
+};
+
 } // namespace tarven::listing

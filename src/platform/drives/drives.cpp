@@ -18,11 +18,11 @@ bool browsable(const QStorageInfo& volume) {
     if (!volume.isValid() || !volume.isReady())
         return false;
     const QByteArray type = volume.fileSystemType();
-    static const QList<QByteArray> pseudo = {"proc",     "sysfs",  "devtmpfs", "devpts", "cgroup",
-                                             "cgroup2",  "securityfs", "pstore", "bpf",  "tracefs",
-                                             "debugfs",  "mqueue", "hugetlbfs", "fusectl",
-                                             "configfs", "autofs", "binfmt_misc", "nsfs", "efivarfs",
-                                             "rpc_pipefs", "squashfs", "overlay_lower"};
+    static const QList<QByteArray> pseudo = {
+        "proc",       "sysfs",      "devtmpfs", "devpts",       "cgroup",      "cgroup2",
+        "securityfs", "pstore",     "bpf",      "tracefs",      "debugfs",     "mqueue",
+        "hugetlbfs",  "fusectl",    "configfs", "autofs",       "binfmt_misc", "nsfs",
+        "efivarfs",   "rpc_pipefs", "squashfs", "overlay_lower"};
     if (pseudo.contains(type))
         return false;
     const QString root = volume.rootPath();
@@ -36,9 +36,14 @@ bool isInside(const QString& path, const QString& root) {
         return path.startsWith(u'/');
     return path == root || path.startsWith(root + u'/');
 }
-} // namespace
 
-QList<Drive> availableDrives() {
+struct SharedAnswer {
+    bool asked = false;
+    QList<Drive> drives;
+};
+thread_local SharedAnswer* sharedAnswer = nullptr;
+
+QList<Drive> queryDrives() {
     QList<Drive> drives;
 #ifdef Q_OS_WIN
     for (const QFileInfo& info : QDir::drives()) {
@@ -62,6 +67,30 @@ QList<Drive> availableDrives() {
               [](const Drive& a, const Drive& b) { return a.root < b.root; });
 #endif
     return drives;
+}
+
+} // namespace
+
+SharedVolumes::SharedVolumes() : outermost_(sharedAnswer == nullptr) {
+    if (outermost_)
+        sharedAnswer = new SharedAnswer;
+}
+
+SharedVolumes::~SharedVolumes() {
+    if (outermost_) {
+        delete sharedAnswer;
+        sharedAnswer = nullptr;
+    }
+}
+
+QList<Drive> availableDrives() {
+    if (!sharedAnswer)
+        return queryDrives();
+    if (!sharedAnswer->asked) {
+        sharedAnswer->drives = queryDrives();
+        sharedAnswer->asked = true;
+    }
+    return sharedAnswer->drives;
 }
 
 QString driveOf(const QString& path, const QStringList& roots) {

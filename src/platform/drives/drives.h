@@ -13,6 +13,20 @@ struct Drive {
 
 QList<Drive> availableDrives();
 
+// While one lives on a thread, the system is asked for its mounted volumes once there, and
+// every drive question of that step (the drive box's entries, the drive of a directory, the
+// drive a directory is remembered on) shares the answer. It lives only as long as the step.
+class SharedVolumes {
+public:
+    SharedVolumes();
+    ~SharedVolumes();
+    SharedVolumes(const SharedVolumes&) = delete;
+    SharedVolumes& operator=(const SharedVolumes&) = delete;
+
+private:
+    bool outermost_;
+};
+
 // The root of the drive that holds a path: its letter's root on Windows, the mount point that
 // holds it elsewhere (the longest one that is a prefix of the path).
 QString driveOf(const QString& path);
