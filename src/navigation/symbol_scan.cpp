@@ -1,0 +1,957 @@
+#include "navigation/symbol_scan.h"
+
+#include "platform/text/text_file.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace tarven::navigation {
+
+QString kindName(SymbolKind kind) {
+    switch (kind) {
+    case SymbolKind::Function:
+        return QStringLiteral("function");
+    case SymbolKind::Builtin:
+        return QStringLiteral("builtin");
+    case SymbolKind::Prototype:
+        return QStringLiteral("prototype");
+    case SymbolKind::Field:
+        return QStringLiteral("field");
+    case SymbolKind::Global:
+        return QStringLiteral("global");
+    case SymbolKind::Constant:
+        return QStringLiteral("constant");
+    case SymbolKind::Frame:
+        return QStringLiteral("frame");
+    case SymbolKind::Macro:
+        return QStringLiteral("macro");
+    case SymbolKind::Type:
+        return QStringLiteral("type");
+    case SymbolKind::Member:
+        return QStringLiteral("member");
+    case SymbolKind::EnumValue:
+        return QStringLiteral("enum value");
+    }
+    return QString();
+}
+
+namespace {
+
+QString decode(const unsigned char* data, qsizetype size) {
+    return text::decodeWindows1252(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), size));
+}
+
+QString decode(const char16_t* data, qsizetype size) {
+    return QString(reinterpret_cast<const QChar*>(data), size);
+}
+
+// Appends without a string of its own where the bytes are plain ASCII, as nearly all are.
+void appendDecoded(QString& to, const unsigned char* data, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] >= 0x80) {
+            to.append(decode(data, size));
+            return;
+        }
+    }
+    to.append(QLatin1StringView(reinterpret_cast<const char*>(data), size));
+}
+
+void appendDecoded(QString& to, const char16_t* data, qsizetype size) {
+    to.append(QStringView(data, size));
+}
+
+// The characters the body skipper stops at; everything else is passed over in a tight loop.
+constexpr std::array<bool, 128> skipStops = [] {
+    std::array<bool, 128> stops{};
+    for (const char c : {'{', '}', '"', '\'', '/', '\r', '\n', '#'})
+        stops[static_cast<unsigned char>(c)] = true;
+    return stops;
+}();
+
+bool isIdentStart(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80;
+}
+
+bool isIdentChar(char16_t c) {
+    return isIdentStart(c) || (c >= u'0' && c <= u'9');
+}
+
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+enum class Tok : quint8 { End, Ident, Number, String, Punct };
+
+// `::` is one punctuation token; it is given this code.
+constexpr char16_t scopeColons = 1;
+
+struct Token {
+    Tok type = Tok::End;
+    char16_t punct = 0;
+    int line = 0;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype lineStart = 0;
+    bool unclosed = false; // a string that a line break ended
+    bool is(char16_t c) const { return type == Tok::Punct && punct == c; }
+};
+
+enum class Scope : quint8 { File, Aggregate };
+
+template <class Ch> class Scanner {
+public:
+    Scanner(const Ch* data, qsizetype size) : d_(data), n_(size) {}
+
+    FileScan run() {
+        parseScope(Scope::File, QString());
+        return std::move(out_);
+    }
+
+private:
+    const Ch* d_;
+    qsizetype n_;
+    qsizetype p_ = 0;
+    int line_ = 1;
+    qsizetype lineStart_ = 0;
+    // Braces open at the current point. A conditional's later branches start again from the
+    // depth its first branch started at, and the depth after the first branch holds after
+    // `#endif`: a function whose head differs between the branches (`{` in each) would
+    // otherwise leave every later line of the file inside a body.
+    int depth_ = 0;
+    struct Conditional {
+        int atIf;
+        int afterFirst;
+    };
+    std::vector<Conditional> conditionals_;
+    FileScan out_;
+    Token pending_;
+    bool hasPending_ = false;
+    // The head of the declaration being read; kept to spare an allocation per declaration.
+    std::vector<Token> head_;
+
+    char16_t at(qsizetype i) const { return i < n_ ? char16_t(d_[i]) : char16_t(0); }
+
+    // The characters from start to end are the word (no string is made for the test).
+    bool spells(qsizetype start, qsizetype end, QLatin1StringView word) const {
+        if (end - start != word.size())
+            return false;
+        for (qsizetype i = 0; i < word.size(); ++i)
+            if (char16_t(d_[start + i]) != char16_t(word[i].unicode()))
+                return false;
+        return true;
+    }
+    template <std::size_t N>
+    bool spellsOneOf(qsizetype start, qsizetype end,
+                     const std::array<QLatin1StringView, N>& words) const {
+        for (const QLatin1StringView word : words)
+            if (spells(start, end, word))
+                return true;
+        return false;
+    }
+    bool isWord(const Token& t, QLatin1StringView word) const {
+        return t.type == Tok::Ident && spells(t.start, t.end, word);
+    }
+
+    // At a line break: passes it (CR LF counts once) and starts the next line.
+    void lineBreak() {
+        if (d_[p_] == u'\r' && at(p_ + 1) == u'\n')
+            ++p_;
+        ++p_;
+        ++line_;
+        lineStart_ = p_;
+    }
+
+    void toLineEnd() {
+        while (p_ < n_ && d_[p_] != u'\r' && d_[p_] != u'\n')
+            ++p_;
+    }
+
+    void blockComment() {
+        p_ += 2;
+        while (p_ < n_) {
+            const char16_t c = d_[p_];
+            if (c == u'*' && at(p_ + 1) == u'/') {
+                p_ += 2;
+                return;
+            }
+            if (c == u'\r' || c == u'\n')
+                lineBreak();
+            else
+                ++p_;
+        }
+    }
+
+    // A string or a vector literal. A line break ends one that is not closed, so an unpaired
+    // quote costs one line, not the rest of the file.
+    bool quoted() {
+        const char16_t close = d_[p_];
+        ++p_;
+        while (p_ < n_) {
+            const char16_t c = d_[p_];
+            if (c == close) {
+                ++p_;
+                return true;
+            }
+            if (c == u'\r' || c == u'\n')
+                return false;
+            p_ += (c == u'\\' && p_ + 1 < n_ && d_[p_ + 1] != u'\r' && d_[p_ + 1] != u'\n') ? 2 : 1;
+        }
+        return false;
+    }
+
+    bool onlyBlanksBefore(qsizetype pos) const {
+        for (qsizetype i = lineStart_; i < pos; ++i)
+            if (d_[i] != u' ' && d_[i] != u'\t')
+                return false;
+        return true;
+    }
+
+    qsizetype wordEnd(qsizetype from) const {
+        while (from < n_ && isIdentChar(d_[from]))
+            ++from;
+        return from;
+    }
+
+    void skipBlanks() {
+        while (p_ < n_ && (d_[p_] == u' ' || d_[p_] == u'\t'))
+            ++p_;
+    }
+
+    void addSymbol(qsizetype start, qsizetype end, int line, qsizetype lineStart, SymbolKind kind,
+                   const QString& container) {
+        Symbol s;
+        s.container = container;
+        s.line = line;
+        s.column = static_cast<int>(start - lineStart + 1);
+        s.kind = kind;
+        qsizetype lineEnd = end;
+        while (lineEnd < n_ && d_[lineEnd] != u'\r' && d_[lineEnd] != u'\n')
+            ++lineEnd;
+        qsizetype from = lineStart;
+        while (from < start && (d_[from] == u' ' || d_[from] == u'\t'))
+            ++from;
+        while (lineEnd > end && (d_[lineEnd - 1] == u' ' || d_[lineEnd - 1] == u'\t'))
+            --lineEnd;
+        lineEnd = std::min(lineEnd, std::max(from + 200, end));
+        s.textAt = static_cast<int>(out_.texts.size());
+        appendDecoded(out_.texts, d_ + from, lineEnd - from);
+        s.textLength = static_cast<int>(out_.texts.size() - s.textAt);
+        s.nameAt = s.textAt + static_cast<int>(start - from);
+        s.nameLength = static_cast<int>(end - start);
+        out_.symbols.append(std::move(s));
+    }
+    void addSymbol(const Token& t, SymbolKind kind, const QString& container) {
+        addSymbol(t.start, t.end, t.line, t.lineStart, kind, container);
+    }
+
+    // The rest of a preprocessor line, a backslash before the break continuing it.
+    void directiveEnd() {
+        while (p_ < n_) {
+            const char16_t c = d_[p_];
+            if (c == u'\r' || c == u'\n') {
+                if (p_ > 0 && d_[p_ - 1] == u'\\') {
+                    lineBreak();
+                    continue;
+                }
+                return;
+            }
+            if (c == u'/' && at(p_ + 1) == u'*') {
+                blockComment();
+                continue;
+            }
+            if (c == u'/' && at(p_ + 1) == u'/') {
+                toLineEnd();
+                return;
+            }
+            ++p_;
+        }
+    }
+
+    void directive() {
+        ++p_; // '#'
+        skipBlanks();
+        const qsizetype nameStart = p_;
+        p_ = wordEnd(p_);
+        const qsizetype nameEnd = p_;
+        auto word = [&](const char* w) {
+            return spells(nameStart, nameEnd, QLatin1StringView(w));
+        };
+        skipBlanks();
+        if (word("define")) {
+            const qsizetype start = p_;
+            const qsizetype end = wordEnd(p_);
+            if (end > start && isIdentStart(d_[start]))
+                addSymbol(start, end, line_, lineStart_, SymbolKind::Macro, QString());
+            p_ = end;
+        } else if (word("include")) {
+            const char16_t open = at(p_);
+            if (open == u'"' || open == u'<') {
+                const char16_t close = open == u'"' ? u'"' : u'>';
+                const qsizetype start = ++p_;
+                while (p_ < n_ && d_[p_] != close && d_[p_] != u'\r' && d_[p_] != u'\n')
+                    ++p_;
+                out_.includes.append(decode(d_ + start, p_ - start));
+            }
+        } else if (word("includelist")) {
+            includeList();
+            return;
+        } else if (word("if") || word("ifdef") || word("ifndef")) {
+            conditionals_.push_back({depth_, -1});
+        } else if (word("else") || word("elif") || word("elifdef") || word("elifndef")) {
+            if (!conditionals_.empty()) {
+                Conditional& c = conditionals_.back();
+                if (c.afterFirst < 0)
+                    c.afterFirst = depth_;
+                depth_ = c.atIf;
+            }
+        } else if (word("endif")) {
+            if (!conditionals_.empty()) {
+                if (conditionals_.back().afterFirst >= 0)
+                    depth_ = conditionals_.back().afterFirst;
+                conditionals_.pop_back();
+            }
+        }
+        directiveEnd();
+    }
+
+    // `#includelist` names one file a line up to `#endlist`.
+    void includeList() {
+        toLineEnd();
+        while (p_ < n_) {
+            lineBreak();
+            skipBlanks();
+            const qsizetype start = p_;
+            toLineEnd();
+            qsizetype end = p_;
+            const qsizetype comment = [&] {
+                for (qsizetype i = start; i + 1 < end; ++i)
+                    if (d_[i] == u'/' && d_[i + 1] == u'/')
+                        return i;
+                return end;
+            }();
+            end = comment;
+            while (end > start && (d_[end - 1] == u' ' || d_[end - 1] == u'\t'))
+                --end;
+            const QString name = decode(d_ + start, end - start);
+            if (name.startsWith(u'#'))
+                return;
+            if (!name.isEmpty())
+                out_.includes.append(name);
+        }
+    }
+
+    // A model compiler's `$` line; `$frame` names frames. Any other `$` (a frame reference of
+    // a frame function) is code.
+    bool dollarLine() {
+        const qsizetype start = p_ + 1;
+        const qsizetype end = wordEnd(start);
+        static constexpr std::array<QLatin1StringView, 17> commands = {
+            QLatin1StringView("frame"),        QLatin1StringView("cd"),
+            QLatin1StringView("origin"),       QLatin1StringView("base"),
+            QLatin1StringView("flags"),        QLatin1StringView("scale"),
+            QLatin1StringView("skin"),         QLatin1StringView("modelname"),
+            QLatin1StringView("framesave"),    QLatin1StringView("framevalue"),
+            QLatin1StringView("framerestore"), QLatin1StringView("skingroupstart"),
+            QLatin1StringView("skingroupend"), QLatin1StringView("spritename"),
+            QLatin1StringView("type"),         QLatin1StringView("load"),
+            QLatin1StringView("eyeposition"),
+        };
+        if (!spellsOneOf(start, end, commands))
+            return false;
+        p_ = end;
+        if (spells(start, end, QLatin1StringView("frame"))) {
+            while (p_ < n_ && d_[p_] != u'\r' && d_[p_] != u'\n') {
+                skipBlanks();
+                if (at(p_) == u'/' && (at(p_ + 1) == u'/' || at(p_ + 1) == u'*'))
+                    break;
+                const qsizetype nameStart = p_;
+                const qsizetype nameEnd = wordEnd(p_);
+                if (nameEnd == nameStart) {
+                    ++p_;
+                    continue;
+                }
+                addSymbol(nameStart, nameEnd, line_, lineStart_, SymbolKind::Frame, QString());
+                p_ = nameEnd;
+            }
+        }
+        toLineEnd();
+        return true;
+    }
+
+    // Blanks, line breaks, comments, preprocessor lines and `$` lines.
+    void skipSpace() {
+        while (p_ < n_) {
+            const char16_t c = d_[p_];
+            if (c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || c == 0x1A) {
+                ++p_;
+            } else if (c == u'\r' || c == u'\n') {
+                lineBreak();
+            } else if (c == u'/' && at(p_ + 1) == u'/') {
+                toLineEnd();
+            } else if (c == u'/' && at(p_ + 1) == u'*') {
+                blockComment();
+            } else if (c == u'#' && onlyBlanksBefore(p_)) {
+                directive();
+            } else if (c == u'$' && onlyBlanksBefore(p_) && dollarLine()) {
+                // passed
+            } else {
+                return;
+            }
+        }
+    }
+
+    Token next() {
+        if (hasPending_) {
+            hasPending_ = false;
+            return pending_;
+        }
+        skipSpace();
+        Token t;
+        t.line = line_;
+        t.lineStart = lineStart_;
+        t.start = p_;
+        if (p_ >= n_) {
+            t.end = p_;
+            return t;
+        }
+        const char16_t c = d_[p_];
+        if (isIdentStart(c)) {
+            t.type = Tok::Ident;
+            p_ = wordEnd(p_);
+        } else if (isDigit(c) || (c == u'.' && isDigit(at(p_ + 1)))) {
+            t.type = Tok::Number;
+            while (p_ < n_ && (isIdentChar(d_[p_]) || d_[p_] == u'.'))
+                ++p_;
+        } else if (c == u'"' || c == u'\'') {
+            t.type = Tok::String;
+            t.unclosed = !quoted();
+        } else if (c == u':' && at(p_ + 1) == u':') {
+            t.type = Tok::Punct;
+            t.punct = scopeColons;
+            p_ += 2;
+        } else {
+            t.type = Tok::Punct;
+            t.punct = c;
+            ++p_;
+        }
+        t.end = p_;
+        return t;
+    }
+
+    void pushBack(const Token& t) {
+        pending_ = t;
+        hasPending_ = true;
+    }
+
+    // Called after a body's `{` was read: passes everything up to its matching `}`.
+    void skipBody() {
+        const int target = depth_;
+        ++depth_;
+        while (p_ < n_) {
+            const char16_t c = d_[p_];
+            if (c < 128 && !skipStops[c]) {
+                ++p_;
+                continue;
+            }
+            if (c >= 128) {
+                ++p_;
+                continue;
+            }
+            switch (c) {
+            case u'{':
+                ++depth_;
+                ++p_;
+                break;
+            case u'}':
+                --depth_;
+                ++p_;
+                if (depth_ <= target) {
+                    depth_ = target;
+                    return;
+                }
+                break;
+            case u'"':
+            case u'\'':
+                quoted();
+                break;
+            case u'/':
+                if (at(p_ + 1) == u'/')
+                    toLineEnd();
+                else if (at(p_ + 1) == u'*')
+                    blockComment();
+                else
+                    ++p_;
+                break;
+            case u'\r':
+            case u'\n':
+                lineBreak();
+                break;
+            case u'#':
+                if (onlyBlanksBefore(p_)) {
+                    directive();
+                    if (depth_ <= target) {
+                        depth_ = target;
+                        return;
+                    }
+                } else {
+                    ++p_;
+                }
+                break;
+            default:
+                ++p_;
+                break;
+            }
+        }
+        depth_ = target;
+    }
+
+    // Passes tokens to the end of a statement: a `;` outside brackets (read) or a `}` that
+    // closes the scope (left for the scope to read).
+    void skipStatement() {
+        int nesting = 0;
+        for (;;) {
+            const Token t = next();
+            if (t.type == Tok::End)
+                return;
+            if (t.type != Tok::Punct)
+                continue;
+            if (t.punct == u'(' || t.punct == u'[') {
+                ++nesting;
+            } else if (t.punct == u')' || t.punct == u']') {
+                nesting = std::max(0, nesting - 1);
+            } else if (t.punct == u'{') {
+                skipBody();
+            } else if (t.punct == u'}') {
+                pushBack(t);
+                return;
+            } else if (t.punct == u';' && nesting == 0) {
+                return;
+            }
+        }
+    }
+
+    // Passes a variable's value; returns the token after it (`,` or `;`), or a `}` left unread.
+    Token skipValue() {
+        int nesting = 0;
+        for (;;) {
+            Token t = next();
+            if (t.type == Tok::End)
+                return t;
+            if (t.unclosed) {
+                t.type = Tok::Punct;
+                t.punct = u';';
+                return t;
+            }
+            if (t.type != Tok::Punct)
+                continue;
+            if (t.punct == u'(' || t.punct == u'[' || t.punct == u'{') {
+                ++nesting;
+            } else if (t.punct == u')' || t.punct == u']' || t.punct == u'}') {
+                if (nesting == 0) {
+                    pushBack(t);
+                    return t;
+                }
+                --nesting;
+            } else if ((t.punct == u',' || t.punct == u';') && nesting == 0) {
+                return t;
+            }
+        }
+    }
+
+    bool isModifier(const Token& t) const {
+        static constexpr std::array<QLatin1StringView, 36> modifiers = {
+            QLatin1StringView("var"),          QLatin1StringView("const"),
+            QLatin1StringView("static"),       QLatin1StringView("nosave"),
+            QLatin1StringView("shared"),       QLatin1StringView("noref"),
+            QLatin1StringView("local"),        QLatin1StringView("extern"),
+            QLatin1StringView("inline"),       QLatin1StringView("virtual"),
+            QLatin1StringView("nonvirtual"),   QLatin1StringView("__inline"),
+            QLatin1StringView("optional"),     QLatin1StringView("__unused"),
+            QLatin1StringView("__used"),       QLatin1StringView("__weak"),
+            QLatin1StringView("__wrap"),       QLatin1StringView("__accumulate"),
+            QLatin1StringView("strip"),        QLatin1StringView("public"),
+            QLatin1StringView("private"),      QLatin1StringView("protected"),
+            QLatin1StringView("__ignore"),     QLatin1StringView("noinline"),
+            QLatin1StringView("__deprecated"), QLatin1StringView("unsigned"),
+            QLatin1StringView("signed"),       QLatin1StringView("long"),
+            QLatin1StringView("short"),        QLatin1StringView("__const"),
+            QLatin1StringView("__variant"),    QLatin1StringView("__out"),
+            QLatin1StringView("__inout"),      QLatin1StringView("__in"),
+            QLatin1StringView("__state"),      QLatin1StringView("__attribute__"),
+        };
+        // Most heads start with a type word: the common ones are no modifier.
+        const qsizetype length = t.end - t.start;
+        if (t.type != Tok::Ident || length < 3 || length > 13)
+            return false;
+        return spellsOneOf(t.start, t.end, modifiers);
+    }
+
+    QString text(const Token& t) const { return decode(d_ + t.start, t.end - t.start); }
+
+    void parseScope(Scope scope, const QString& container) {
+        for (;;) {
+            const Token t = next();
+            if (t.type == Tok::End)
+                return;
+            if (t.is(u'}')) {
+                --depth_;
+                if (scope == Scope::Aggregate)
+                    return;
+                depth_ = 0;
+                continue;
+            }
+            if (t.is(u';'))
+                continue;
+            if (t.is(u'{')) {
+                skipBody();
+                continue;
+            }
+            declaration(t, scope, container);
+        }
+    }
+
+    // `enum [name] [: type] { A, B = 2, C }`
+    void enumeration(bool typedefed) {
+        Token t = next();
+        QString name;
+        if (t.type == Tok::Ident && !isWord(t, QLatin1StringView("class"))) {
+            name = text(t);
+            if (!typedefed)
+                addSymbol(t, SymbolKind::Type, QString());
+            t = next();
+        }
+        while (t.type != Tok::End && !t.is(u'{') && !t.is(u';'))
+            t = next();
+        if (!t.is(u'{'))
+            return;
+        ++depth_;
+        bool expectName = true;
+        int nesting = 0;
+        for (;;) {
+            t = next();
+            if (t.type == Tok::End)
+                return;
+            if (t.type == Tok::Ident && expectName && nesting == 0) {
+                addSymbol(t, SymbolKind::EnumValue, name);
+                expectName = false;
+            } else if (t.is(u'(') || t.is(u'[')) {
+                ++nesting;
+            } else if (t.is(u')') || t.is(u']')) {
+                nesting = std::max(0, nesting - 1);
+            } else if (t.is(u',') && nesting == 0) {
+                expectName = true;
+            } else if (t.is(u'}')) {
+                --depth_;
+                break;
+            }
+        }
+        afterAggregate(typedefed, QString());
+    }
+
+    // `class name [: base] { members };`, `struct`, `union`
+    void aggregate(bool typedefed) {
+        Token t = next();
+        QString name;
+        if (t.type == Tok::Ident) {
+            name = text(t);
+            if (!typedefed)
+                addSymbol(t, SymbolKind::Type, QString());
+            t = next();
+        }
+        while (t.type != Tok::End && !t.is(u'{') && !t.is(u';') && !t.is(u'}'))
+            t = next();
+        if (!t.is(u'{')) {
+            if (t.is(u'}'))
+                pushBack(t);
+            return;
+        }
+        ++depth_;
+        parseScope(Scope::Aggregate, name);
+        afterAggregate(typedefed, name);
+    }
+
+    // The names after an aggregate's closing brace: the type names of a typedef.
+    void afterAggregate(bool typedefed, const QString&) {
+        for (;;) {
+            const Token t = next();
+            if (t.type == Tok::End || t.is(u';'))
+                return;
+            if (t.is(u'}') || t.is(u'{')) {
+                pushBack(t);
+                return;
+            }
+            if (typedefed && t.type == Tok::Ident)
+                addSymbol(t, SymbolKind::Type, QString());
+        }
+    }
+
+    void declaration(Token t, Scope scope, const QString& container) {
+        bool isVar = false;
+        while (isModifier(t)) {
+            if (isWord(t, QLatin1StringView("var")))
+                isVar = true;
+            t = next();
+        }
+        if (t.type == Tok::Ident) {
+            if (isWord(t, QLatin1StringView("class")) || isWord(t, QLatin1StringView("struct")) ||
+                isWord(t, QLatin1StringView("union")) ||
+                isWord(t, QLatin1StringView("entityclass"))) {
+                aggregate(false);
+                return;
+            }
+            if (isWord(t, QLatin1StringView("enum")) || isWord(t, QLatin1StringView("enumflags"))) {
+                enumeration(false);
+                return;
+            }
+            if (isWord(t, QLatin1StringView("typedef"))) {
+                typedefDeclaration();
+                return;
+            }
+        }
+        const bool field = t.is(u'.');
+        if (field)
+            t = next();
+        if (t.type != Tok::Ident) {
+            pushBack(t);
+            skipStatement();
+            return;
+        }
+
+        // The head: every token up to `=`, `;`, `{` or `,` outside brackets.
+        std::vector<Token>& head = head_;
+        head.clear();
+        head.push_back(t);
+        int nesting = 0;
+        Token term;
+        for (;;) {
+            term = next();
+            // A last declaration without its semicolon still declares.
+            if (term.type == Tok::End)
+                break;
+            if (term.type == Tok::Punct) {
+                const char16_t c = term.punct;
+                if (c == u'(' || c == u'[') {
+                    ++nesting;
+                } else if (c == u')' || c == u']') {
+                    nesting = std::max(0, nesting - 1);
+                } else if (c == u'}') {
+                    pushBack(term);
+                    return;
+                } else if (nesting == 0 && (c == u'=' || c == u';' || c == u'{' || c == u',')) {
+                    break;
+                } else if (c == u'{' || c == u';') {
+                    // A brace or semicolon inside brackets: not a declaration's head.
+                    pushBack(term);
+                    skipStatement();
+                    return;
+                }
+            }
+            head.push_back(term);
+            if (head.size() > 64) {
+                skipStatement();
+                return;
+            }
+        }
+
+        // Array bounds after the name.
+        std::size_t last = head.size() - 1;
+        auto matchingOpen = [&](std::size_t close, char16_t open, char16_t shut) -> std::size_t {
+            int level = 0;
+            for (std::size_t i = close + 1; i-- > 0;) {
+                if (head[i].is(shut))
+                    ++level;
+                else if (head[i].is(open) && --level == 0)
+                    return i;
+            }
+            return head.size();
+        };
+        if (head[last].is(u']')) {
+            const std::size_t open = matchingOpen(last, u'[', u']');
+            if (open == head.size() || open == 0) {
+                finishUnknown(term);
+                return;
+            }
+            last = open - 1;
+        }
+
+        std::size_t nameAt = head.size();
+        bool cFunction = false;
+        bool functionType = false;
+        if (head[last].is(u')')) {
+            const std::size_t open = matchingOpen(last, u'(', u')');
+            if (open != head.size() && open >= 1 && head[open - 1].type == Tok::Ident &&
+                (open >= 2 || scope == Scope::Aggregate)) {
+                nameAt = open - 1;
+                cFunction = true;
+            }
+        } else if (head[last].type == Tok::Ident && last >= 1) {
+            nameAt = last;
+            for (std::size_t i = 0; i < last; ++i)
+                if (head[i].is(u'('))
+                    functionType = true;
+        }
+        if (nameAt == head.size()) {
+            finishUnknown(term);
+            return;
+        }
+        QString owner = container;
+        if (nameAt >= 2 && head[nameAt - 1].is(scopeColons) && head[nameAt - 2].type == Tok::Ident)
+            owner = text(head[nameAt - 2]);
+        const Token name = head[nameAt];
+
+        if (cFunction || functionType) {
+            SymbolKind kind = SymbolKind::Prototype;
+            if (field) {
+                kind = SymbolKind::Field;
+            } else if (term.is(u'{')) {
+                addSymbol(name, SymbolKind::Function, owner);
+                skipBody();
+                return;
+            } else if (term.is(u'=')) {
+                kind = functionValue();
+                addSymbol(name, kind, owner);
+                return;
+            }
+            addSymbol(name, kind, owner);
+            if (term.is(u','))
+                moreNames(field ? SymbolKind::Field : SymbolKind::Prototype, owner);
+            return;
+        }
+
+        const SymbolKind plain = field                       ? SymbolKind::Field
+                                 : scope == Scope::Aggregate ? SymbolKind::Member
+                                 : (term.is(u'=') && !isVar) ? SymbolKind::Constant
+                                                             : SymbolKind::Global;
+        addSymbol(name, plain, owner);
+        if (term.is(u'{')) {
+            // An accessor's or property's block.
+            skipBody();
+            return;
+        }
+        if (term.is(u'=')) {
+            term = skipValue();
+            if (!term.is(u','))
+                return;
+        }
+        if (term.is(u',')) {
+            const bool global = !field && scope != Scope::Aggregate;
+            moreNames(global ? SymbolKind::Global : plain, owner, global && !isVar);
+        }
+    }
+
+    // After `=` of a function: `#N` (a builtin), a body (with a frame function's
+    // `[$frame, next]`), or another function's name.
+    SymbolKind functionValue() {
+        Token t = next();
+        if (t.is(u'#')) {
+            skipStatement();
+            return SymbolKind::Builtin;
+        }
+        if (t.is(u'[')) {
+            int nesting = 1;
+            while (nesting > 0) {
+                t = next();
+                if (t.type == Tok::End)
+                    return SymbolKind::Function;
+                if (t.is(u'['))
+                    ++nesting;
+                else if (t.is(u']'))
+                    --nesting;
+            }
+            t = next();
+        }
+        if (t.is(u'{')) {
+            skipBody();
+            return SymbolKind::Function;
+        }
+        pushBack(t);
+        const Token after = skipValue();
+        (void)after;
+        return SymbolKind::Constant;
+    }
+
+    // The further names of `float a, b = 2, c;` (and of fields and prototypes).
+    void moreNames(SymbolKind kind, const QString& owner, bool valueMakesConstant = false) {
+        for (;;) {
+            const Token name = next();
+            if (name.type != Tok::Ident) {
+                pushBack(name);
+                skipStatement();
+                return;
+            }
+            Token t = next();
+            if (t.is(u'[')) {
+                int nesting = 1;
+                while (nesting > 0 && t.type != Tok::End) {
+                    t = next();
+                    if (t.is(u'['))
+                        ++nesting;
+                    else if (t.is(u']'))
+                        --nesting;
+                }
+                t = next();
+            }
+            addSymbol(name, valueMakesConstant && t.is(u'=') ? SymbolKind::Constant : kind, owner);
+            if (t.is(u'='))
+                t = skipValue();
+            if (t.is(u','))
+                continue;
+            if (!t.is(u';')) {
+                if (!t.is(u'}'))
+                    pushBack(t);
+                skipStatement();
+            }
+            return;
+        }
+    }
+
+    void finishUnknown(const Token& term) {
+        if (term.is(u'{'))
+            skipBody();
+        else if (!term.is(u';'))
+            skipStatement();
+    }
+
+    // `typedef struct {...} name;`, `typedef enum {...} name;`, `typedef float name;`
+    void typedefDeclaration() {
+        const Token t = next();
+        if (isWord(t, QLatin1StringView("struct")) || isWord(t, QLatin1StringView("union")) ||
+            isWord(t, QLatin1StringView("class"))) {
+            aggregate(true);
+            return;
+        }
+        if (isWord(t, QLatin1StringView("enum")) || isWord(t, QLatin1StringView("enumflags"))) {
+            enumeration(true);
+            return;
+        }
+        Token lastIdent;
+        Token u = t;
+        while (u.type != Tok::End && !u.is(u';')) {
+            if (u.is(u'}')) {
+                pushBack(u);
+                break;
+            }
+            if (u.type == Tok::Ident)
+                lastIdent = u;
+            u = next();
+        }
+        if (lastIdent.type == Tok::Ident)
+            addSymbol(lastIdent, SymbolKind::Type, QString());
+    }
+};
+
+} // namespace
+
+FileScan scanSymbols(const QByteArray& bytes) {
+    return Scanner<unsigned char>(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                  bytes.size())
+        .run();
+}
+
+FileScan scanSymbols(QStringView text) {
+    return Scanner<char16_t>(text.utf16(), text.size()).run();
+}
+
+} // namespace tarven::navigation

@@ -1,0 +1,81 @@
+#pragma once
+#include "navigation/symbol_scan.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The symbol index of a whole mod: the definitions of every file, in the mod's order. Built
+// from files on disk by buildSymbolTable; one file is replaced when it changes.
+namespace tarven::navigation {
+
+// A file on disk as last seen: a change of either means it must be read again.
+struct FileIdentity {
+    qint64 size = -1;
+    qint64 modified = 0; // milliseconds since the epoch
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+FileIdentity identityOf(const QString& path);
+
+struct FileSymbols : FileScan {
+    QString path; // absolute, '/' separators
+    FileIdentity identity;
+};
+using FileSymbolsPtr = std::shared_ptr<const FileSymbols>;
+
+// Reads and scans one file; an unreadable file gives no symbols.
+FileSymbolsPtr scanFile(const QString& path);
+
+// The names a `progs.src` lists, in order, as written. The classic form: the first name is the
+// compiler's output, every later name a source, `//` comments allowed. A list that starts with a
+// preprocessor line is QuakeC itself: its `#include` lines (and `#includelist` blocks) name the
+// sources.
+QStringList progsSrcEntries(const QByteArray& bytes);
+
+struct Location {
+    QString path;
+    Symbol symbol;
+    QString name;
+    QString text;
+};
+
+class SymbolTable {
+public:
+    SymbolTable() = default;
+    explicit SymbolTable(QList<FileSymbolsPtr> files);
+
+    const QList<FileSymbolsPtr>& files() const { return files_; }
+    FileSymbolsPtr file(const QString& path) const;
+    // A file scanned again takes its old place; a new file goes last.
+    void replaceFile(FileSymbolsPtr file);
+    void removeFile(const QString& path);
+    int symbolCount() const;
+
+    // Every definition of a name, exact letter case first (the other case only when there is
+    // none): bodies first, then builtins, variables and the other kinds, prototypes last; within
+    // a kind in the mod's order. `live` stands in for the table's copy of its file (the editor's
+    // text, which may be ahead of the disk).
+    QList<Location> definitionsOf(QStringView name, const FileSymbols* live = nullptr) const;
+
+    // The symbols whose name holds `filter`, letter case ignored: whole names first, then names
+    // that start with it, then the others, each in the mod's order; at most `limit`.
+    QList<Location> matching(QStringView filter, int limit,
+                             const FileSymbols* live = nullptr) const;
+
+private:
+    QList<FileSymbolsPtr> files_;
+    QHash<QString, qsizetype> at_;
+    template <class F> void forEachFile(const FileSymbols* live, F&& visit) const;
+};
+
+// Reads and scans a whole mod on the calling thread, in the mod's order: the files `progs.src`
+// names (the directory's own first, then those of its subdirectories), each followed by what its
+// `#include` lines name, then every other `.qc` and `.qh` of the tree, sorted by path. Hidden
+// folders and linked folders are left out; at most maxFolders folders are visited, so a
+// directory such as the user's home costs a bounded time.
+SymbolTable buildSymbolTable(const QString& root, int maxFolders = 2000);
+
+} // namespace tarven::navigation

@@ -1,0 +1,136 @@
+// The whole mod's index: which files, in which order, and what a name leads to.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "navigation/symbol_table.h"
+
+#include <QTest>
+
+using namespace tarven::navigation;
+using namespace tarven::test;
+
+namespace {
+
+QStringList relativeFiles(const SymbolTable& table, const ModDir& mod) {
+    QStringList out;
+    const QString root = QDir::cleanPath(mod.path()) + u'/';
+    for (const FileSymbolsPtr& file : table.files())
+        out << (file->path.startsWith(root) ? file->path.mid(root.size()) : file->path);
+    return out;
+}
+
+QStringList places(const QList<Location>& locations, const ModDir& mod) {
+    QStringList out;
+    const QString root = QDir::cleanPath(mod.path()) + u'/';
+    for (const Location& l : locations)
+        out << QStringLiteral("%1:%2 %3")
+                   .arg(QString(l.path).remove(root))
+                   .arg(l.symbol.line)
+                   .arg(kindName(l.symbol.kind));
+    return out;
+}
+
+} // namespace
+
+class SymbolTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void progsSrcForms_data() {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addRow("classic") << QByteArray(
+                                        "../progs.dat\r\n\r\ndefs.qc\r\nsubs.qc // helpers\r\n"
+                                        "\tai.qc\r\n")
+                                 << QStringList{"defs.qc", "subs.qc", "ai.qc"};
+        QTest::addRow("classic, comment first")
+            << QByteArray("// the game\n../progs.dat\ndefs.qc\n") << QStringList{"defs.qc"};
+        QTest::addRow("preprocessed")
+            << QByteArray("#pragma progs_dat \"../csprogs.dat\"\n#include \"defs.qh\"\n"
+                          "#includelist\nmain.qc\n#endlist\n")
+            << QStringList{"defs.qh", "main.qc"};
+    }
+    void progsSrcForms() {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, entries);
+        QCOMPARE(progsSrcEntries(list), entries);
+    }
+
+    void modOrder() {
+        ModDir mod;
+        mod.write("progs.src", "../progs.dat\r\ndefs.qc\r\nWorld.qc\r\nsub\\client.qc\r\n");
+        mod.write("defs.qc", "#include \"shared/consts.qh\"\r\nentity self;\r\n");
+        mod.write("shared/consts.qh", "float FL_FLY = 1;\r\n");
+        // Named "World.qc" in the list, as on a system that ignores letter case.
+        mod.write("world.qc", "void() worldspawn = {};\r\n");
+        mod.write("sub/client.qc", "void() ClientConnect = {};\r\n");
+        mod.write("zz/other.qc", "void() Other = {};\r\n");
+        mod.write("aa.qh", "float aa;\r\n");
+        mod.write(".hidden/skip.qc", "void() Hidden = {};\r\n");
+        mod.write("notes.txt", "void() NotSource = {};\r\n");
+        const SymbolTable table = buildSymbolTable(mod.path());
+        QCOMPARE(relativeFiles(table, mod), (QStringList{"defs.qc", "shared/consts.qh", "world.qc",
+                                                         "sub/client.qc", "aa.qh", "zz/other.qc"}));
+        QCOMPARE(table.symbolCount(), 6);
+    }
+
+    void folderLimitBoundsTheWalk() {
+        ModDir mod;
+        mod.write("top.qc", "float top;\n");
+        mod.write("a/b/c/deep.qc", "float deep;\n");
+        QCOMPARE(relativeFiles(buildSymbolTable(mod.path(), 2), mod), QStringList{"top.qc"});
+    }
+
+    void definitions() {
+        ModDir mod;
+        mod.write("progs.src", "progs.dat\ndefs.qc\ncombat.qc\n");
+        mod.write("defs.qc", "void(entity targ, float damage) T_Damage;\nfloat t_damage;\n"
+                             ".float health;\n");
+        mod.write("combat.qc", "\n\nvoid(entity targ, float damage) T_Damage =\n{\n};\n");
+        const SymbolTable table = buildSymbolTable(mod.path());
+        // The body first, the prototype listed after it; the name in another case only when
+        // the exact one is missing.
+        QCOMPARE(places(table.definitionsOf(u"T_Damage"), mod),
+                 (QStringList{"combat.qc:3 function", "defs.qc:1 prototype"}));
+        QCOMPARE(places(table.definitionsOf(u"HEALTH"), mod), QStringList{"defs.qc:3 field"});
+        QVERIFY(table.definitionsOf(u"nothing").isEmpty());
+
+        // The editor's unsaved text stands in for its file.
+        FileSymbols live;
+        live.path = table.files().at(1)->path;
+        static_cast<FileScan&>(live) =
+            scanSymbols(QStringView(u"void(entity targ, float damage) T_Damage = {};"));
+        QCOMPARE(places(table.definitionsOf(u"T_Damage", &live), mod),
+                 (QStringList{"combat.qc:1 function", "defs.qc:1 prototype"}));
+    }
+
+    void matchingNames() {
+        ModDir mod;
+        mod.write("a.qc", "vector(vector v) aim = {};\nfloat autoaim;\n.float aim_time;\n"
+                          "void Aimbot(void) {}\nfloat other;\n");
+        const SymbolTable table = buildSymbolTable(mod.path());
+        QStringList names;
+        for (const Location& l : table.matching(u"AIM", 10))
+            names << l.name;
+        QCOMPARE(names, (QStringList{"aim", "aim_time", "Aimbot", "autoaim"}));
+        QCOMPARE(table.matching(u"aim", 2).size(), 2);
+    }
+
+    void replaceAndRemove() {
+        ModDir mod;
+        mod.write("a.qc", "float a;\n");
+        mod.write("b.qc", "float b;\n");
+        SymbolTable table = buildSymbolTable(mod.path());
+        mod.write("a.qc", "float a2;\n");
+        table.replaceFile(scanFile(table.files().at(0)->path));
+        QCOMPARE(table.files().at(0)->nameOf(table.files().at(0)->symbols.at(0)),
+                 QStringLiteral("a2"));
+        table.removeFile(table.files().at(0)->path);
+        QCOMPARE(table.files().size(), 1);
+        QCOMPARE(table.definitionsOf(u"b").size(), 1);
+        QVERIFY(table.definitionsOf(u"a2").isEmpty());
+    }
+};
+
+TARVEN_TEST(SymbolTableTest);
+#include "symbol_table_test.moc"
