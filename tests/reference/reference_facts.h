@@ -224,6 +224,28 @@ inline constexpr StockFunction kStockFunctions[] = {
     {"ai_pain", "void(float dist) ai_pain;"},
 };
 
+// Console variables of id's engine with their start values (host.c,
+// pr_cmds.c, common.c), as the Console page must give them.
+struct ConsoleVariable {
+    std::string_view name;
+    std::string_view value;
+};
+
+inline constexpr ConsoleVariable kConsoleVariables[] = {
+    {"host_framerate", "0"}, {"host_speeds", "0"},  {"sys_ticrate", "0.05"},
+    {"serverprofile", "0"},  {"fraglimit", "0"},    {"timelimit", "0"},
+    {"teamplay", "0"},       {"samelevel", "0"},    {"noexit", "0"},
+    {"developer", "0"},      {"skill", "1"},        {"deathmatch", "0"},
+    {"coop", "0"},           {"pausable", "1"},     {"temp1", "0"},
+    {"sv_aim", "0.93"},      {"registered", "0"},
+};
+
+// Commands of id's engine that a mod author uses to look at the game.
+inline constexpr std::string_view kConsoleCommands[] = {
+    "edict", "edicts", "edictcount", "profile", "path",
+    "viewmodel", "viewframe", "viewnext", "viewprev",
+};
+
 // The program's short help, word for word, blanks at the line ends included.
 inline constexpr const char* kMiniHelp[] = {
     "::TARVEN::  Mini help",

@@ -249,6 +249,7 @@ private slots:
     void stockFunctionsMatchTheTable();
     void sampleCompiles_data();
     void sampleCompiles();
+    void consoleEntriesInOrder();
     void compilerBehavesAsThePagesSay_data();
     void compilerBehavesAsThePagesSay();
 };
@@ -578,6 +579,47 @@ void ReferenceTest::sampleCompiles() {
     QVERIFY2(result.exitCode == 0, qPrintable(result.output));
     QVERIFY2(!result.output.contains(QLatin1String("error")), qPrintable(result.output));
     QVERIFY2(!result.progs.isEmpty(), qPrintable(result.output));
+}
+
+// The Console page lists its entries from A to Z under their letters,
+// each engine variable with its start value; an entry filed under the
+// wrong letter or out of order is one a reader does not find.
+void ReferenceTest::consoleEntriesInOrder() {
+    static const QRegularExpression heading(QStringLiteral("^ \\[([A-Z])\\]$"));
+    static const QRegularExpression entry(
+        QStringLiteral("^  ([+_]?)([a-z][a-z0-9_]*)(?: +(\\S+))?"));
+    QHash<QString, QString> values;
+    QString letter;
+    QString previous;
+    for (const QByteArray& bytes : strippedLines(QStringLiteral("console.txt"))) {
+        const QString line = QString::fromLatin1(bytes);
+        if (const auto h = heading.match(line); h.hasMatch()) {
+            letter = h.captured(1);
+            continue;
+        }
+        if (letter.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String(" ---")))
+            break;
+        const auto m = entry.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QString name = m.captured(2);
+        QVERIFY2(name.startsWith(letter.toLower()),
+                 qPrintable(name + " is filed under [" + letter + "]"));
+        QVERIFY2(previous <= name, qPrintable(name + " comes after " + previous));
+        previous = name;
+        values.insert(name, m.captured(3));
+    }
+    QVERIFY2(values.size() > 150, "the A to Z list was not found whole");
+    for (const auto& v : reference_facts::kConsoleVariables) {
+        const QString name = QString::fromLatin1(v.name.data(), qsizetype(v.name.size()));
+        QVERIFY2(values.contains(name), qPrintable(name + " is missing"));
+        QCOMPARE(values.value(name),
+                 QString::fromLatin1(v.value.data(), qsizetype(v.value.size())));
+    }
+    for (const auto c : reference_facts::kConsoleCommands)
+        QVERIFY2(values.contains(QString::fromLatin1(c.data(), qsizetype(c.size()))), c.data());
 }
 
 void ReferenceTest::compilerBehavesAsThePagesSay_data() {
