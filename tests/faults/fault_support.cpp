@@ -204,7 +204,7 @@ QString SaveCase::check(const DriverRun* run) const {
     // A safety copy may hold the old text only while a.qc does not; the editor must name it.
     QString copy;
     for (auto it = now.begin(); it != now.end(); ++it)
-        if (!expected.contains(it.key()) && it.value() == old_ && a != old_)
+        if (!expected.contains(it.key()) && it.value() == old_)
             copy = it.key();
     if (!copy.isEmpty())
         expected.insert(copy, old_);
@@ -246,10 +246,14 @@ QString SaveCase::check(const DriverRun* run) const {
     const bool succeeded = save_ == Save::Autosave
                                ? run->log.contains(QStringLiteral(":: Autosaved: ") + edited())
                                : !failed;
+    if (succeeded && !copy.isEmpty())
+        problems << QStringLiteral("the save succeeded, but its safety copy %1 stayed").arg(copy);
     if (succeeded && a != new_)
         problems << QStringLiteral(
             "the save reported success, but a.qc does not hold the new text");
-    if (!succeeded && a != old_ && !(a != new_ && !copy.isEmpty() && named(run->log)))
+    if (!copy.isEmpty() && !named(run->log))
+        problems << QStringLiteral("the log does not name the safety copy %1").arg(copy);
+    if (!succeeded && a != old_ && copy.isEmpty())
         problems << QStringLiteral("the save failed, but a.qc lost the old text without a "
                                    "safety copy named in the log");
     if (!succeeded && (run->editPath != edited() || run->editor != new_))

@@ -200,6 +200,15 @@ private:
             QSKIP(qPrintable(QStringLiteral("the run made other calls than the counted one; "
                                             "the call was %1")
                                  .arg(traced)));
+        // What the killed run left is known from its own record: the calls it completed.
+        if (error.isEmpty()) {
+            Leftovers left;
+            left.inPlace = s.hardLinked;
+            for (const TracedCall& c : readTrace(readBytes(record)))
+                if (c.inside && !c.line.contains(QLatin1String(" = ?")))
+                    left.follow(c);
+            known = left.known();
+        }
         const QString problems = save.check(error.isEmpty() ? nullptr : &run);
         if (!known.isEmpty())
             QEXPECT_FAIL("", qPrintable(known), Continue);

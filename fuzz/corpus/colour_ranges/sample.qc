@@ -1,0 +1,6 @@
+// comment
+void() main =
+{
+	/* block
+ */ float f; VECTOR v; Entity e; string s;
+};

@@ -1,0 +1,3 @@
+d:
+cd d:\quake
+quake -game mod 

@@ -1,0 +1,4 @@
+notepad "/mod/a.qc"
+start "" "/mod/b c.qc"
+@start
+notepad log > x

@@ -1,0 +1,2 @@
+fastqcc > log
+notepad log 

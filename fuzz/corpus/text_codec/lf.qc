@@ -1,0 +1,2 @@
+float x;
+vector v;
