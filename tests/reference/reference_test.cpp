@@ -633,6 +633,10 @@ void ReferenceTest::compilerBehavesAsThePagesSay_data() {
         << QStringLiteral("Unknown frame macro") << QByteArray();
     QTest::addRow("$modelname skipped")
         << QByteArray("$modelname soldier.mdl\n") << 0 << QString() << QByteArray();
+    // 11.6: a declared function without a body only warns.
+    QTest::addRow("declared, never defined")
+        << QByteArray("void() never_defined;\n") << 0
+        << QStringLiteral("function never_defined was not defined") << QByteArray();
     QTest::addRow("no semicolon after a body")
         << QByteArray("void() f1 = { }\nvoid() f2 = { };\n") << 0 << QString() << QByteArray();
     QTest::addRow("value given twice") << QByteArray("float a1 = 1;\nfloat a1 = 2;\n") << 1
