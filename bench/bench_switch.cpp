@@ -1,0 +1,229 @@
+// The switch of files as the user makes it: a real double click on an entry of the QC list
+// (press, release, press, double click, release: the click and change previews, the second
+// press, then the switch) until the window has painted, beside the floor of a plain
+// QPlainTextEdit taking the same text with setPlainText and painting. Files of generated QuakeC
+// (1k, 10k, 100k lines) and one of real-looking QuakeC of 274 KB. The memory the window holds
+// after switching to a 100k-line file is measured in a child process.
+#include "bench_main.h"
+
+#include "../tests/support/generated_quakec.h"
+#include "../tests/support/real_looking_quakec.h"
+#include "app/tform1.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/notebook.h"
+#include "platform/text/text_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+void paintDirty() {
+    QApplication::processEvents();
+}
+
+constexpr int realLooking = 0; // the argument that stands for the 274 KB real-looking file
+
+const QString& quakeC(int lines) {
+    static std::map<int, QString> texts;
+    auto it = texts.find(lines);
+    if (it == texts.end()) {
+        it = texts
+                 .emplace(lines, lines == realLooking ? tarven::test::realLookingQuakeC(274 * 1024)
+                                                      : tarven::test::generatedQuakeC(lines))
+                 .first;
+    }
+    return it->second;
+}
+
+// The main window in a mod directory holding two files of the same text, so that every
+// iteration switches to the other one as a user moving between two files does.
+struct Window {
+    QTemporaryDir dir;
+    QString before = QDir::currentPath();
+    std::unique_ptr<TForm1> form;
+    bool onFirst = false;
+
+    explicit Window(const QString& text) {
+        tarven::text::writeTextFile(dir.filePath(QStringLiteral("a.qc")), text);
+        tarven::text::writeTextFile(dir.filePath(QStringLiteral("b.qc")), text);
+        QDir::setCurrent(dir.path());
+        form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("bench: window not exposed");
+        paintNow(*form);
+    }
+    ~Window() {
+        form.reset();
+        QDir::setCurrent(before);
+    }
+
+    QPoint entry(const QString& name) const {
+        const auto items = form->qclista->findItems(name, Qt::MatchExactly);
+        return form->qclista->visualItemRect(items.first()).center();
+    }
+    QWidget* list() const { return form->qclista->viewport(); }
+    QString next() {
+        onFirst = !onFirst;
+        return onFirst ? QStringLiteral("a.qc") : QStringLiteral("b.qc");
+    }
+};
+
+// The events of a double click as the window system delivers them.
+void firstClick(Window& window, QPoint at) {
+    QTest::mousePress(window.list(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window.list(), Qt::LeftButton, {}, at);
+    QTest::mousePress(window.list(), Qt::LeftButton, {}, at);
+}
+void secondClick(Window& window, QPoint at) {
+    QTest::mouseDClick(window.list(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window.list(), Qt::LeftButton, {}, at);
+}
+
+void BM_SetPlainTextFloor(benchmark::State& state) {
+    const QString& text = quakeC(static_cast<int>(state.range(0)));
+    QPlainTextEdit edit;
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.resize(758, 470);
+    edit.show();
+    for (auto _ : state) {
+        edit.setPlainText(text);
+        paintDirty();
+    }
+}
+BENCHMARK(BM_SetPlainTextFloor)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(realLooking)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SwitchByDoubleClick(benchmark::State& state) {
+    Window window(quakeC(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        const QPoint at = window.entry(window.next());
+        firstClick(window, at);
+        secondClick(window, at);
+        paintDirty();
+    }
+}
+BENCHMARK(BM_SwitchByDoubleClick)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(realLooking)
+    ->Unit(benchmark::kMillisecond);
+
+// The double-click event alone (and its release and paint): what the user waits for after the
+// second press.
+void BM_DoubleClickEvent(benchmark::State& state) {
+    Window window(quakeC(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QPoint at = window.entry(window.next());
+        firstClick(window, at);
+        paintDirty();
+        state.ResumeTiming();
+        secondClick(window, at);
+        paintDirty();
+    }
+}
+BENCHMARK(BM_DoubleClickEvent)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(realLooking)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- Memory ----
+
+// Resident memory of this process, after giving freed heap back to the system, so that the
+// figure counts what is held, not what the allocator keeps for later.
+qint64 residentBytes() {
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// Child: the window shown in a directory holding one file of `lines` lines; prints the
+// resident memory before and after switching to it by a double click.
+int runMemoryChild(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    const int lines = std::atoi(argv[2]);
+    const QString text = tarven::test::generatedQuakeC(lines);
+    {
+        Window window{QString()};
+        // The empty program: the window shown and painted, its Edit page laid out, no file.
+        window.form->Manager->setCurrentIndex(TForm1::PageEdit);
+        paintNow(*window.form);
+        window.form->Manager->setCurrentIndex(TForm1::PageGo);
+        paintNow(*window.form);
+        const qint64 empty = residentBytes();
+        const QString path = window.dir.filePath(QStringLiteral("b.qc"));
+        tarven::text::writeTextFile(path, text);
+        const qint64 fileBytes = QFileInfo(path).size();
+        window.form->qclista->readAnew();
+        const QPoint at = window.entry(QStringLiteral("b.qc"));
+        firstClick(window, at);
+        secondClick(window, at);
+        paintNow(*window.form);
+        const qint64 loaded = residentBytes();
+        std::printf("%lld %lld %lld\n", static_cast<long long>(fileBytes),
+                    static_cast<long long>(empty), static_cast<long long>(loaded));
+    }
+    return 0;
+}
+
+void BM_MemoryAfterLoading(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child-memory"), QString::number(state.range(0))});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("memory child failed");
+            return;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 3) {
+            state.SkipWithError("memory child printed no figures");
+            return;
+        }
+        const double text = figures.at(0).toDouble();
+        const double empty = figures.at(1).toDouble();
+        const double loaded = figures.at(2).toDouble();
+        state.counters["text_MB"] = text / 1e6;
+        state.counters["empty_MB"] = empty / 1e6;
+        state.counters["loaded_MB"] = loaded / 1e6;
+        state.counters["growth_per_text_byte"] = (loaded - empty) / text;
+    }
+}
+BENCHMARK(BM_MemoryAfterLoading)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--child-memory") == 0)
+        return runMemoryChild(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
