@@ -2,11 +2,14 @@
 // handler does not catch ends in the default error box and the window stays usable.
 #include "app/tform1.h"
 
+#include "build/compile_loop.h"
+
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/drive_combo_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/guard.h"
 
@@ -14,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
+#include <QTimer>
 
 using namespace tarven;
 
@@ -95,6 +100,31 @@ void TForm1::bindEvents() {
     onEvent(this, openwithnotepad1, &QAction::triggered, &TForm1::openwithnotepad1Click);
     onEvent(this, shellopen1, &QAction::triggered, &TForm1::shellopen1Click);
     onEvent(this, ExploreFolder1, &QAction::triggered, &TForm1::ExploreFolder1Click);
+
+    // Compile loop: the follower and the settings live as long as the window.
+    compileLoop = new build::CompileLoop(this);
+    connectGuarded(compileLoop->follower(), &build::CompileFollower::finished, this,
+                   [this](const build::CompileReport& report) { compileFinished(report); });
+    connectGuarded(compileLoop, &build::CompileLoop::versionKnown, this,
+                   [this] { checkToolchain(); });
+    for (EditBox* field : {namequake, namemod, argquake, quakepath, nameqcc, argqcc})
+        onEvent(this, field, &QLineEdit::textEdited, &TForm1::goFieldEdited);
+    connectGuarded(Manager, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == PageGo)
+            checkToolchain();
+    });
+    // A load gives the editor a whole new text, and the marks lose their lines: they are put
+    // again once the load has ended (and editPath names the new file).
+    connect(
+        qcedit->document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+            if (from != 0 || added < qcedit->document()->characterCount() - 1 ||
+                compileLoop->remarkQueued)
+                return;
+            compileLoop->remarkQueued = true;
+            QTimer::singleShot(0, this, [this] { guarded(this, [this] { markReportLines(); }); });
+        });
+    // After the first frame: the settings file is read off the start's path.
+    QTimer::singleShot(0, this, [this] { guarded(this, [this] { restoreGoFields(); }); });
 
     // Results: Qt's itemActivated comes with a double click, and with Enter on the list.
     connectGuarded(resultlist, &QListWidget::itemActivated, this,

@@ -27,6 +27,10 @@ class Memo;
 class Notebook;
 class RichEdit;
 struct ResultEntry;
+namespace build {
+class CompileLoop;
+struct CompileReport;
+} // namespace build
 } // namespace tarven
 
 class TForm1 : public QMainWindow {
@@ -226,6 +230,24 @@ public:
     void showResults(const QString& summary, const QList<tarven::ResultEntry>& entries,
                      bool show = true);
     void openResult(QListWidgetItem* item);
+
+    // ---- Compile loop handlers ----
+    // Saves the edited file as a switch does, then runs the compiler script and follows it; the
+    // report shows on the "&Results" page and marks the edited file's lines.
+    void compileScript(const QString& script);
+    void compileFinished(const tarven::build::CompileReport& report);
+    // Marks the lines of the edited file that the current report names (display only).
+    void markReportLines();
+    // Writes where the "&GO!" page's programs are (and the compiler's version) beside them.
+    void checkToolchain();
+    // Remembers a "&GO!" field's text between runs; the fields take the remembered texts at
+    // start (a first run keeps the design's).
+    void goFieldEdited(QObject* Sender);
+    void restoreGoFields();
+    // "&GO!" page: where the programs named there are found.
+    QLabel* toolcheck = nullptr;
+    // The follower, the remembered settings and the toolchain's state.
+    tarven::build::CompileLoop* compileLoop = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -309,5 +309,12 @@ void TForm1::buildGoPage(QWidget* page) {
     grid2->addWidget(Button6, 1, 1);
     field(GroupBox2, grid2, 1, Label7, "Label7", "arg", argqcc, "argqcc", QString());
     layout->addWidget(GroupBox2, 0, Qt::AlignLeft);
+
+    // Below the designed groups: where the programs named above are found.
+    toolcheck = named(new QLabel(page), "toolcheck");
+    toolcheck->setFont(designFont(QStringLiteral("Lucida Console"), 8));
+    toolcheck->setTextFormat(Qt::PlainText);
+    toolcheck->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(toolcheck, 0, Qt::AlignLeft);
     layout->addStretch(1);
 }

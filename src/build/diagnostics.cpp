@@ -43,6 +43,13 @@ const QRegularExpression& shellNotFound() {
     return re;
 }
 
+// What the command interpreter itself says about a line it ran: "/bin/sh: 1: MESSAGE".
+const QRegularExpression& shellSays() {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(?:\S*/)?(?:sh|dash|bash)(?::\s*line)?(?::?\s*\d+)?:\s*(.+)$)"));
+    return re;
+}
+
 Kind kindOfLocated(const QString& rest) {
     static const QRegularExpression error(QStringLiteral(R"(^(?:fatal\s+|internal\s+)?w?error\b)"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -94,6 +101,10 @@ std::optional<Diagnostic> parseDiagnosticLine(const QString& raw) {
     const QString line = withoutEscapes(raw);
     if (line.isEmpty() || shellNotFound().match(line).hasMatch())
         return std::nullopt;
+    // Not a place in a file: the interpreter could not run something ("fastqcc: Permission
+    // denied"), which stops the compile as an error does.
+    if (const QRegularExpressionMatch m = shellSays().match(line); m.hasMatch())
+        return Diagnostic{{}, 0, 0, m.captured(1).trimmed(), Kind::Error};
     QRegularExpressionMatch m = colonPlace().match(line);
     if (!m.hasMatch())
         m = parenPlace().match(line);
@@ -138,6 +149,18 @@ QList<Diagnostic> parseReport(const QString& report) {
         return int(a.kind) < int(b.kind);
     });
     return all;
+}
+
+QString programRefused(const QString& report) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(?:\S*/)?(?:sh|dash|bash)(?::\s*line)?(?::?\s*\d+)?:\s*(.+?):\s*)"
+                       R"(Permission denied$)"));
+    for (const QStringView raw : QStringView(report).split(u'\n')) {
+        const QRegularExpressionMatch m = re.match(withoutEscapes(raw.toString()));
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    return {};
 }
 
 QString programNotFound(const QString& report) {

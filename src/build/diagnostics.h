@@ -38,4 +38,8 @@ QList<Diagnostic> parseReport(const QString& report);
 // ..."); empty when the report holds no such line.
 QString programNotFound(const QString& report);
 
+// The program the interpreter was refused ("/bin/sh: 1: fastqcc: Permission denied"): a file
+// that may not be run, or a search path with a directory the user may not read.
+QString programRefused(const QString& report);
+
 } // namespace tarven::build

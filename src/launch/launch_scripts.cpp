@@ -1,6 +1,7 @@
 // The compiler and game launchers: each click writes its script afresh into the working
-// directory and hands it to the shell. Nothing is caught: a script that cannot be written ends
-// the click in the default error box, before anything is started.
+// directory and hands it to the shell, or, for a compiler, runs it and follows it (see
+// compileScript). Nothing is caught: a script that cannot be written ends the click in the
+// default error box, before anything is started.
 #include "app/tform1.h"
 
 #include "launch/script_lines.h"
@@ -12,7 +13,7 @@ using shell::ShowMode;
 
 void TForm1::Button6Click(QObject*) {
     writeQccBatch();
-    shell::shellExecute(this, launch::qccBatch, ShowMode::Hide);
+    compileScript(launch::qccBatch);
 }
 
 void TForm1::writeQccBatch() {
@@ -26,8 +27,8 @@ void TForm1::goClick(QObject*) {
     shell::shellExecute(this, launch::goquakeBatch, ShowMode::ShowNormal);
 }
 
-// The "&GO!" page's own "QCC!": the compiler named on the page, its report shown as for "QCC!".
+// The "&GO!" page's own "QCC!": the compiler named on the page, followed as for "QCC!".
 void TForm1::qccPageClick(QObject*) {
     launch::writeScript(launch::goqccBatch, launch::goqccScript(nameqcc->text(), argqcc->text()));
-    shell::shellExecute(this, launch::goqccBatch, ShowMode::Hide);
+    compileScript(launch::goqccBatch);
 }

@@ -106,6 +106,8 @@ private slots:
         // what the interpreter says about a missing compiler is no message of the code
         none("dash not found", "/bin/sh: 1: fastqcc: not found");
         none("bash not found", "sh: line 1: fastqcc: command not found");
+        row("shell refused", "/bin/sh: 1: fastqcc: Permission denied", "", 0, 0, Kind::Error,
+            "fastqcc: Permission denied");
     }
     void readsEachCompilersLines() {
         QFETCH(QString, line);
@@ -178,6 +180,14 @@ private slots:
         QFETCH(QString, report);
         QFETCH(QString, program);
         QCOMPARE(programNotFound(report), program);
+    }
+
+    // dash's answer when a directory of the search path may not be read.
+    void namesTheRefusedProgram() {
+        QCOMPARE(programRefused(QStringLiteral("/bin/sh: 1: fastqcc: Permission denied\n")),
+                 QStringLiteral("fastqcc"));
+        QCOMPARE(programNotFound(QStringLiteral("/bin/sh: 1: fastqcc: Permission denied\n")),
+                 QString());
     }
 
     void resultLineInTheUsersWords_data() {

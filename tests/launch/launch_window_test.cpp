@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -236,6 +237,7 @@ private slots:
     // nothing is logged.
     void unwritableScriptShowsTheErrorAndRunsNothing() {
         LaunchFixture f;
+        DesktopRecorder::installProbe(f.mod.path(), "fastqcc");
         QVERIFY(QDir(f.mod.path()).mkdir("qcc.bat"));
         {
             MessageBoxAnswerer answerer;
@@ -250,7 +252,7 @@ private slots:
         QVERIFY(QDir(f.mod.path()).rmdir("qcc.bat"));
         // The next click runs; had the failed one started anything, it would be seen first.
         f.click("qccarranca");
-        QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("editor").size(), 1, runTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("fastqcc").size(), 1, runTimeout);
     }
 
     // Written as '?', such a character would turn into the interpreter's wildcard: the script is
@@ -282,18 +284,20 @@ private slots:
         QCOMPARE(f.form->newLogLines(), QStringList());
     }
 
-    // "QCC!" runs the compiler found in the working directory and shows its report.
+    // "QCC!" runs the compiler found in the working directory; its report shows in the window,
+    // with no text editor opened on it.
     void qccRunsFastqccFromTheWorkingDirectory() {
         LaunchFixture f;
         DesktopRecorder::installProbe(f.mod.path(), "fastqcc");
         f.click("qccarranca");
-        QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("editor").size(), 1, runTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(),
+                                  QStringLiteral("0 errors, 0 warnings: progs.dat not written"),
+                                  runTimeout);
         const QString here = canonical(f.mod.path());
         QCOMPARE(f.rec.calls("fastqcc").first().cwd, here);
         QCOMPARE(f.rec.calls("fastqcc").first().args, QStringList());
-        QCOMPARE(f.rec.calls("editor").first().cwd, here);
-        QCOMPARE(f.rec.calls("editor").first().args, QStringList{"log"});
         QCOMPARE(f.mod.read("log"), "fastqcc stand-in: compiled in " + here.toLocal8Bit() + "\n");
+        QCOMPARE(f.rec.calls("editor").size(), 0);
         QCOMPARE(f.rec.calls("terminal").size(), 0);
     }
 
@@ -307,9 +311,10 @@ private slots:
         f.mod.write("weapons.qc", "void() W_Fire =\r\n{\r\n\ttime = ;\r\n};\r\n");
         f->nameqcc->setText("fteqcc");
         f.click("Button6");
-        QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("editor").size(), 1, runTimeout);
-        QCOMPARE(f.rec.calls("editor").first().args, QStringList{"log"});
-        QCOMPARE(f.rec.calls("editor").first().cwd, canonical(f.mod.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(),
+                                  QStringLiteral("1 errors, 0 warnings: progs.dat not written"),
+                                  runTimeout);
+        QCOMPARE(f.rec.calls("editor").size(), 0);
         const QByteArray log = f.mod.read("log");
         QVERIFY2(log.contains("compiling defs.qc"), log.constData());
         QVERIFY2(log.contains("weapons.qc:3: error"), log.constData());

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -45,7 +46,8 @@ private slots:
         QVERIFY(QFile::setPermissions(mod.path(), writable));
         // The next click runs; had the failed one started anything, it would be seen first.
         QTest::mouseClick(form->qccarranca, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(rec.calls("editor").size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->resultline->text(),
+                                  QStringLiteral("the compiler 'fastqcc' was not found"), 20000);
     }
 
 private:

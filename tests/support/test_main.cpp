@@ -1,12 +1,17 @@
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 
 // Runs every registered test class. "-class Name" (repeatable) limits the run to those classes;
 // every other argument goes to QtTest as usual.
 int main(int argc, char** argv) {
+    // Settings kept between runs go to a directory of this run alone: no test reads what the
+    // user, or an earlier run, stored.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
 

@@ -1,0 +1,105 @@
+#include "build/compile_follower.h"
+
+#include "build/follow_plan.h"
+#include "build/toolchain.h"
+#include "platform/error.h"
+#include "platform/text/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace tarven::build {
+
+CompileFollower::CompileFollower(QObject* parent) : QObject(parent) {
+}
+
+CompileFollower::~CompileFollower() {
+    // A compile still running when the window closes is left to finish on its own: the user's
+    // progs.dat must not be cut off half written.
+    for (QProcess* process : findChildren<QProcess*>()) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->setParent(nullptr);
+            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        }
+    }
+}
+
+void CompileFollower::start(const QString& script, const QString& directory) {
+    QFile file(QDir(directory).filePath(script));
+    if (!file.open(QIODevice::ReadOnly))
+        throw TarvenError(QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(script)));
+    const FollowPlan plan = followPlan(file.readAll());
+    file.close();
+
+    const QString progsSrc = QDir(directory).filePath(QStringLiteral("progs.src"));
+    QString listText;
+    if (QFile list(progsSrc); list.open(QIODevice::ReadOnly))
+        listText = text::normalizeLineBreaks(text::decodeWindows1252(list.readAll()));
+    const ProjectList project = readProjectList(listText);
+    run_ = {directory,
+            plan.report,
+            QDir::cleanPath(QDir(directory).filePath(QString(project.output).replace(u'\\', u'/'))),
+            {}};
+    run_.before = stampOf(run_.output);
+
+    const shell::ProcessCall call =
+        shell::planBatchRun(plan.steps, directory, shell::ShowMode::Hide, shell::desktopPrograms());
+    auto* process = new QProcess(this);
+    process->setProgram(call.program);
+    process->setArguments(call.arguments);
+    process->setWorkingDirectory(call.workingDirectory);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this, [this, process] { end(process, {}); });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            end(process, QStringLiteral("the command interpreter %1 could not be started")
+                             .arg(process->program()));
+    });
+    current_ = process;
+    process->start();
+    emit started();
+}
+
+void CompileFollower::end(QProcess* process, const QString& failure) {
+    process->deleteLater();
+    if (process != current_)
+        return; // a newer compile replaced this one
+    current_ = nullptr;
+
+    CompileReport report;
+    QString text;
+    if (!run_.report.isEmpty()) {
+        if (QFile file(QDir(run_.directory).filePath(run_.report)); file.open(QIODevice::ReadOnly))
+            text = text::normalizeLineBreaks(text::decodeWindows1252(file.readAll()));
+    }
+    QString listText;
+    if (QFile list(QDir(run_.directory).filePath(QStringLiteral("progs.src")));
+        list.open(QIODevice::ReadOnly))
+        listText = text::normalizeLineBreaks(text::decodeWindows1252(list.readAll()));
+    const SourceLocator locator(run_.directory, readProjectList(listText));
+    for (Diagnostic d : parseReport(text)) {
+        if (!d.file.isEmpty())
+            d.file = QDir::toNativeSeparators(locator.locate(d.file));
+        if (d.kind == Diagnostic::Kind::Error)
+            ++report.errors;
+        else if (d.kind == Diagnostic::Kind::Warning)
+            ++report.warnings;
+        report.messages << d;
+    }
+    report.written = writtenBetween(run_.before, stampOf(run_.output));
+    QString missing = programNotFound(text);
+    // dash says "Permission denied" for a missing program when a directory of the search path
+    // may not be read; a program that is there but may not be run is named in the list.
+    if (const QString refused = programRefused(text);
+        missing.isEmpty() && !refused.isEmpty() && findProgram(refused, run_.directory).isEmpty())
+        missing = refused;
+    const CompileOutcome outcome{missing, report.written, report.errors, report.warnings};
+    report.summary = failure.isEmpty() ? compileSummary(outcome) : failure;
+    emit finished(report);
+}
+
+} // namespace tarven::build

@@ -1,0 +1,179 @@
+// The compile loop on the real window with Debian's fteqcc: a mod whose second file has an
+// error compiles from each compile button, the result line and the list say so, a double click
+// on the error lands on its file and line, and the fixed text compiles.
+#include "app/tform1.h"
+#include "build/compile_loop.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace tarven::test;
+
+namespace {
+
+constexpr int compileTimeout = 30000;
+constexpr int errorLine = 150; // counted from 1, as the compiler counts
+
+// defs.qc, then sub/world.qc: a function of 300 lines whose line 150 lacks its value.
+void writeMod(const ModDir& mod) {
+    mod.write("progs.src", "progs.dat\r\n\r\ndefs.qc\r\nsub/world.qc\r\n");
+    mod.write("defs.qc", "float time;\r\nvoid() main;\r\n");
+    QByteArray world = "void() main =\r\n{\r\n";
+    for (int line = 3; line <= 300; ++line)
+        world += line == errorLine ? QByteArray("\ttime = ;\r\n")
+                                   : "\ttime = " + QByteArray::number(line) + ";\r\n";
+    world += "};\r\n";
+    mod.write("sub/world.qc", world);
+}
+
+// "fastqcc" in the working directory, found there first as the interpreter looks: the real
+// compiler under the fixed name that "QCC!" runs.
+void installFastqcc(const ModDir& mod, const QString& fteqcc) {
+    const QString path =
+        mod.write("fastqcc", "#!/bin/sh\nexec '" + fteqcc.toLocal8Bit() + "' \"$@\"\n");
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+}
+
+void compileWith(FormFixture& f, const QString& button) {
+    QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+    auto* push = f->findChild<QPushButton*>(button);
+    QVERIFY(push);
+    if (!push->isVisible())
+        f->Manager->setCurrentIndex(TForm1::PageGo);
+    QTest::mouseClick(push, Qt::LeftButton);
+    QVERIFY(done.wait(compileTimeout));
+}
+
+int caretLine(FormFixture& f) {
+    return f->qcedit->lineOfPosition(f->qcedit->SelStart());
+}
+
+QList<int> markedLines(FormFixture& f) {
+    QList<int> lines;
+    for (const QTextEdit::ExtraSelection& mark : f->qcedit->extraSelections())
+        lines << mark.cursor.blockNumber();
+    return lines;
+}
+
+} // namespace
+
+class CompileWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void editCompileJumpFixCompile_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addRow("QCC! of the header") << "qccarranca";
+        QTest::addRow("QCC! of the GO! page") << "Button6";
+    }
+    void editCompileJumpFixCompile() {
+        QFETCH(QString, button);
+        const QString fteqcc = QStandardPaths::findExecutable("fteqcc");
+        if (fteqcc.isEmpty())
+            QSKIP("fteqcc is not installed (scripts/install-deps installs it)");
+        ModDir mod;
+        writeMod(mod);
+        installFastqcc(mod, fteqcc);
+        FormFixture f(mod.path());
+        f->nameqcc->setText(fteqcc);
+        doubleClickEntry(f->qclista, "defs.qc");
+        QCOMPARE(f->editPath, mod.filePath("defs.qc"));
+
+        compileWith(f, button);
+        QCOMPARE(f->resultline->text(),
+                 QStringLiteral("1 errors, 0 warnings: progs.dat not written"));
+        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
+        QVERIFY(!mod.exists("progs.dat"));
+        // The error stream reached the report file too; the editor opened no other program.
+        QVERIFY2(mod.read("log").contains("sub/world.qc:150: error"), mod.read("log").constData());
+        QListWidget* list = f->resultlist;
+        QVERIFY(list->count() >= 1);
+        QCOMPARE(list->item(0)->text(),
+                 QStringLiteral("sub/world.qc:150: error: \";\" - not a name"));
+
+        // A double click as the mouse gives it: a click, then the second press.
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(f->editPath, mod.filePath("sub/world.qc"));
+        QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit world.qc"));
+        QCOMPARE(caretLine(f), errorLine - 1);
+        QVERIFY(f->qcedit->hasFocus());
+        // In the middle of the view, not at its edge.
+        const int middle = f->qcedit->viewport()->height() / 2;
+        QVERIFY2(qAbs(f->qcedit->cursorRect().center().y() - middle) <=
+                     f->qcedit->fontMetrics().height(),
+                 qPrintable(QString::number(f->qcedit->cursorRect().center().y())));
+        // The error's line is marked for display only: the stored formats stay the colouring's.
+        QTRY_COMPARE(markedLines(f), QList<int>{errorLine - 1});
+        const QTextBlock marked = f->qcedit->document()->findBlockByNumber(errorLine - 1);
+        for (auto it = marked.begin(); !it.atEnd(); ++it)
+            QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush));
+
+        // The fix typed where the caret landed, then compiled: the edited text is saved first.
+        QTest::keyClick(f->qcedit, Qt::Key_End);
+        QTest::keyClick(f->qcedit, Qt::Key_Left);
+        QTest::keyClicks(f->qcedit, "1");
+        compileWith(f, button);
+        QVERIFY(mod.read("sub/world.qc").contains("\ttime = 1;\r\n"));
+        QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 0 warnings"));
+        QVERIFY(mod.exists("progs.dat"));
+        QTRY_COMPARE(markedLines(f), QList<int>());
+    }
+
+    // A compile that fails after a good one leaves the old progs.dat: it must not read as
+    // written.
+    void staleOutputIsNotSuccess() {
+        const QString fteqcc = QStandardPaths::findExecutable("fteqcc");
+        if (fteqcc.isEmpty())
+            QSKIP("fteqcc is not installed (scripts/install-deps installs it)");
+        ModDir mod;
+        writeMod(mod);
+        mod.write("progs.dat", "an earlier compile's program");
+        FormFixture f(mod.path());
+        f->nameqcc->setText(fteqcc);
+        compileWith(f, "Button6");
+        QCOMPARE(f->resultline->text(),
+                 QStringLiteral("1 errors, 0 warnings: progs.dat not written"));
+        QCOMPARE(mod.read("progs.dat"), QByteArray("an earlier compile's program"));
+    }
+
+    void missingCompilerGivesItsLine_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("nameqcc");
+        QTest::addColumn<QString>("summary");
+        QTest::addRow("QCC!") << "qccarranca"
+                              << "frikqcc"
+                              << "the compiler 'fastqcc' was not found";
+        QTest::addRow("page QCC!") << "Button6"
+                                   << "no-such-qcc"
+                                   << "the compiler 'no-such-qcc' was not found";
+    }
+    void missingCompilerGivesItsLine() {
+        QFETCH(QString, button);
+        QFETCH(QString, nameqcc);
+        QFETCH(QString, summary);
+        ModDir mod;
+        writeMod(mod);
+        FormFixture f(mod.path());
+        f->nameqcc->setText(nameqcc);
+        compileWith(f, button);
+        QCOMPARE(f->resultline->text(), summary);
+        QVERIFY(f.newLogLines().isEmpty());
+    }
+};
+
+TARVEN_TEST(CompileWindowTest);
+#include "compile_window_test.moc"
