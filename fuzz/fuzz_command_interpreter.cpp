@@ -31,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         steps << step;
     }
-    const shell::DesktopPrograms programs{{QStringLiteral("editor")}, {},
-                                          {QStringLiteral("opener")}, {}};
+    const shell::DesktopPrograms programs{
+        {QStringLiteral("editor")}, {}, {QStringLiteral("opener")}, {}};
     for (const shell::ShowMode mode : {shell::ShowMode::Hide, shell::ShowMode::ShowNormal}) {
-        const shell::ProcessCall call = shell::planBatchRun(steps, QStringLiteral("/mod"), mode, programs);
+        const shell::ProcessCall call =
+            shell::planBatchRun(steps, QStringLiteral("/mod"), mode, programs);
         fuzz::require(!call.program.isEmpty(), "a run has a program");
     }
     return 0;

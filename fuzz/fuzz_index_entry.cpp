@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList index = editor::definitionIndex(text);
     fuzz::require(index.size() <= text.count(u'\n') + 1, "at most one entry a line");
     for (const QString& entry : index)
-        fuzz::require(entry.contains(u'=') && !entry.contains(u'\n'), "entries are lines with \"=\"");
+        fuzz::require(entry.contains(u'=') && !entry.contains(u'\n'),
+                      "entries are lines with \"=\"");
     return 0;
 }

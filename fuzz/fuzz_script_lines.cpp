@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QString input = text::decodeWindows1252(fuzz::bytesOf(data + 1, size - 1));
     const QStringList fields = input.split(u'\t');
-    auto field = [&](int i) { return i < fields.size() ? fields.at(i) : QString(); };
+    auto field = [&](int i) {
+        return i < fields.size() ? fields.at(i) : QString();
+    };
     QStringList lines;
     switch (data[0] % 5) {
     case 0:
@@ -53,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] % 5 == 3 || data[0] % 5 == 4) && plain && path.startsWith(u'/') &&
         !path.contains(u'"') && path == path.trimmed()) {
         const shell::BatchStep step = shell::readBatchLine(lines.first());
-        fuzz::require(step.kind == (data[0] % 5 == 3 ? shell::BatchStep::Edit : shell::BatchStep::Open),
+        fuzz::require(step.kind ==
+                          (data[0] % 5 == 3 ? shell::BatchStep::Edit : shell::BatchStep::Open),
                       "the script's line opens the file");
         fuzz::require(step.argument == path, "the file name reaches the program whole");
     }

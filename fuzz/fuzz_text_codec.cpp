@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (lines.contains(u'\n') || !lines.isEmpty())
             fuzz::require(text::dominantLineBreak(saved) == lb, "a saved file keeps its break");
         // The editor's own text may hold CR LF or lone CR breaks too.
-        fuzz::require(text::toFileBytes(decoded, lb) == saved, "any break in the text is one line break");
+        fuzz::require(text::toFileBytes(decoded, lb) == saved,
+                      "any break in the text is one line break");
     }
     (void)text::dominantLineBreak(bytes);
     return 0;

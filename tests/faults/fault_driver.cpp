@@ -12,8 +12,11 @@
 //   saveman         click "Save Man -->"
 //   snip NAME TEXT  TEXT into the snippet memo, NAME into its name field, click "save as ..."
 //   cycle N A B     N times: a mark typed into the editor, then a switch to the other of A and B
+//   disturb NAME HOW  what another program does to NAME meanwhile: "changed" (new bytes),
+//                   "deleted", "directory", "fifo", "devfull" (a link to /dev/full)
 //   begin, end      marks for the trace: an access() of "/tarven-fault-begin" or "-end"
-// Then prints every log line written after the start ("log LINE"), "editPath PATH" and the
+// A message box is answered Cancel. Then prints every log line written after the start
+// ("log LINE"), every box's text ("box TEXT"), "editPath PATH" and the
 // editor's text as file bytes in hex ("editor HEX"). A cycle prints "cycle K" to stderr as it
 // starts, so that a killer can follow.
 #include "app/tform1.h"
@@ -27,10 +30,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarven;
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&form))
         return 70;
     const int startLines = form.log->document()->blockCount();
+    // A question is answered "Cancel", the answer that loses nothing, and reported.
+    test::MessageBoxAnswerer answerer(QMessageBox::Cancel);
 
     for (int i = 2; i < args.size(); ++i) {
         const QString& command = args.at(i);
@@ -101,6 +108,24 @@ int main(int argc, char** argv) {
                 typeAtStart(form.qcedit, QStringLiteral("c%1 ").arg(k));
                 test::doubleClickEntry(form.qclista, names[(k + 1) % 2]);
             }
+        } else if (command == QLatin1String("disturb")) {
+            const QByteArray name = QFile::encodeName(next());
+            const QString how = next();
+            ::unlink(name.constData());
+            bool done = true;
+            if (how == QLatin1String("changed")) {
+                QFile file(QString::fromLocal8Bit(name));
+                done = file.open(QIODevice::WriteOnly) &&
+                       file.write("// changed by another program\r\n") > 0;
+            } else if (how == QLatin1String("directory")) {
+                done = ::mkdir(name.constData(), 0755) == 0;
+            } else if (how == QLatin1String("fifo")) {
+                done = ::mkfifo(name.constData(), 0644) == 0;
+            } else if (how == QLatin1String("devfull")) {
+                done = ::symlink("/dev/full", name.constData()) == 0;
+            }
+            if (!done)
+                return 66;
         } else if (command == QLatin1String("begin")) {
             mark("/tarven-fault-begin");
         } else if (command == QLatin1String("end")) {
@@ -115,6 +140,8 @@ int main(int argc, char** argv) {
     for (QTextBlock b = form.log->document()->begin(); b.isValid(); b = b.next(), ++line)
         if (line >= startLines)
             out += QStringLiteral("log ") + b.text() + u'\n';
+    for (const auto& box : answerer.seen())
+        out += QStringLiteral("box ") + box.text.simplified() + u'\n';
     out += QStringLiteral("editPath ") + form.editPath + u'\n';
     out += QStringLiteral("editor ") +
            QString::fromLatin1(text::toFileBytes(form.qcedit->plainText()).toHex()) + u'\n';

@@ -40,6 +40,8 @@ DriverRun runDriver(const QString& dir, const QStringList& commands, const Drive
     for (const QString& out : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
         if (out.startsWith(QLatin1String("log ")))
             run.log << out.mid(4);
+        else if (out.startsWith(QLatin1String("box ")))
+            run.boxes << out.mid(4);
         else if (out.startsWith(QLatin1String("editPath ")))
             run.editPath = out.mid(9);
         else if (out.startsWith(QLatin1String("editor ")))
@@ -164,9 +166,9 @@ ino_t inodeOf(const QString& path) {
 }
 } // namespace
 
-SaveCase::SaveCase(Save save, bool hardLinked)
-    : save_(save), hardLinked_(hardLinked), dir_(tmp_.path()), old_(aText),
-      new_(typed.toLatin1() + aText), other_(bText) {
+SaveCase::SaveCase(Save save, bool hardLinked, const QString& dir, const QByteArray& oldText)
+    : save_(save), hardLinked_(hardLinked), dir_(dir.isEmpty() ? tmp_.path() : dir),
+      old_(oldText.isEmpty() ? aText : oldText), new_(typed.toLatin1() + old_), other_(bText) {
     writeBytes(dir_ + QStringLiteral("/a.qc"), old_);
     writeBytes(dir_ + QStringLiteral("/b.qc"), other_);
     if (hardLinked_) {
@@ -178,6 +180,10 @@ SaveCase::SaveCase(Save save, bool hardLinked)
 }
 
 SaveCase::~SaveCase() = default;
+
+void SaveCase::keep(const QString& name) {
+    kept_.insert(name, readBytes(QDir(dir_).filePath(name)));
+}
 
 QStringList SaveCase::commands() const {
     QStringList out{QStringLiteral("switch"), QStringLiteral("a.qc"), QStringLiteral("type"), typed,
@@ -195,6 +201,7 @@ QString SaveCase::check(const DriverRun* run) const {
     DirPicture expected;
     expected.insert(QStringLiteral("a.qc"), a);
     expected.insert(QStringLiteral("b.qc"), other_);
+    expected.insert(kept_);
     if (hardLinked_) {
         expected.insert(QStringLiteral("links"), "<dir>");
         expected.insert(QStringLiteral("links/a.qc"), a);

@@ -16,6 +16,7 @@ struct DriverRun {
     int exitCode = -1;
     bool crashed = false; // ended by a signal (or not within the time allowed)
     QStringList log;      // the log lines written after the start
+    QStringList boxes;    // the text of each message box shown (each answered Cancel)
     QString editPath;
     QByteArray editor; // the editor's text as file bytes
     QString errors;    // its standard error
@@ -68,7 +69,10 @@ namespace tarven::test {
 class SaveCase {
 public:
     enum class Save { Autosave, SaveKey };
-    SaveCase(Save save, bool hardLinked);
+    // In dir when given (else a temporary directory of its own), with oldText as a.qc's text.
+    SaveCase(Save save, bool hardLinked, const QString& dir = {}, const QByteArray& oldText = {});
+    // A file of the directory, made by the test, that the save must leave as it is now.
+    void keep(const QString& name);
     SaveCase(const SaveCase&) = delete;
     SaveCase& operator=(const SaveCase&) = delete;
     ~SaveCase();
@@ -96,6 +100,7 @@ private:
     QByteArray old_;
     QByteArray new_;
     QByteArray other_;
+    DirPicture kept_;
 };
 
 } // namespace tarven::test

@@ -1,0 +1,140 @@
+// Full disks under the real window: a small tmpfs with a little room left, a file-size limit
+// (RLIMIT_FSIZE), a file that is a link to /dev/full. The save fails part way or at its last
+// flush; the file keeps its old text whole and the typed text stays in the editor.
+#include "fault_support.h"
+#include "support/test_registry.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+using namespace tarven::test;
+
+namespace {
+
+// A QC text of about 12 KiB: a save of it needs three pages of a tmpfs.
+QByteArray bigText() {
+    QByteArray text;
+    for (int i = 0; text.size() < 12 * 1024; ++i)
+        text += "void() f" + QByteArray::number(i) + " =\r\n{\r\n\tlocal float x;\r\n};\r\n";
+    return text;
+}
+
+qint64 freeBytes(const QString& dir) {
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(dir).constData(), &st) != 0)
+        return -1;
+    return qint64(st.f_bavail) * qint64(st.f_frsize);
+}
+
+// A tmpfs of 64 KiB mounted for the scope of a case, root only.
+class SmallDisk {
+public:
+    SmallDisk() : path_(holder_.filePath(QStringLiteral("disk"))) {
+        QDir().mkpath(path_);
+        mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0,
+                           "size=64k,mode=0755") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    QString path() const { return path_; }
+
+private:
+    QTemporaryDir holder_;
+    QString path_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+class DiskFullTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The room left on the disk runs from none to a little more than the new file needs: the
+    // write fails at its first block, part way, at the last flush, or not at all.
+    void smallTmpfs_data() {
+        QTest::addColumn<int>("room");
+        for (int room = 0; room <= 20 * 1024; room += 4096)
+            QTest::addRow("%d KiB left", room / 1024) << room;
+    }
+    void smallTmpfs() {
+        QFETCH(int, room);
+        if (!isRoot())
+            QSKIP("mounting a small tmpfs needs root: not tested.");
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP("a tmpfs cannot be mounted here (no CAP_SYS_ADMIN?): not tested.");
+        SaveCase save(SaveCase::Save::Autosave, false, disk.path(), bigText());
+        const qint64 fill = freeBytes(disk.path()) - room;
+        if (fill > 0) {
+            writeBytes(disk.path() + QStringLiteral("/filler"), QByteArray(fill, 'x'));
+            save.keep(QStringLiteral("filler"));
+        }
+        const DriverRun run = runDriver(save.dir(), save.commands());
+        const QString problems = save.check(&run);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // A file-size limit below the new text's size: the write fails with EFBIG, or the process
+    // gets SIGXFSZ, which by default ends it and every unsaved text with it.
+    void fileSizeLimit_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addRow("nothing") << 0;
+        QTest::addRow("some bytes") << 10;
+        QTest::addRow("one byte short") << -1; // counted from the new text's size
+    }
+    void fileSizeLimit() {
+        QFETCH(int, limit);
+        if (const QString missing = missingTool(QStringLiteral("prlimit")); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        SaveCase save(SaveCase::Save::Autosave, false);
+        if (limit < 0)
+            limit += int(save.newText().size());
+        DriverOptions options;
+        options.prefix =
+            QStringList{QStringLiteral("prlimit"), QStringLiteral("--fsize=%1:%1").arg(limit),
+                        QStringLiteral("--")};
+        const DriverRun run = runDriver(save.dir(), save.commands(), options);
+        const QString problems = save.check(&run);
+        QEXPECT_FAIL("",
+                     "a write past the file-size limit ends the window with SIGXFSZ, and the "
+                     "typed text with it",
+                     Continue);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // A file that is a link to /dev/full: reading the device would never end; the save would
+    // fill the device or replace the link with a regular file.
+    void linkToDevFull() {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("/dev/full does not exist here: not tested.");
+        SaveCase save(SaveCase::Save::Autosave, false);
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), save.dir() + QStringLiteral("/full.qc")));
+        save.keep(QStringLiteral("full.qc"));
+        DriverOptions options;
+        options.timeoutMs = 20000;
+        const DriverRun run =
+            runDriver(save.dir(),
+                      {QStringLiteral("switch"), QStringLiteral("full.qc"), QStringLiteral("type"),
+                       QStringLiteral("typed "), QStringLiteral("switch"), QStringLiteral("b.qc")},
+                      options);
+        QVERIFY2(run.finished, qPrintable(run.errors.right(300)));
+        QVERIFY2(run.log.contains(QStringLiteral("Load fail!!: ")), qPrintable(run.log.join(u'|')));
+        QCOMPARE(run.log.filter(QStringLiteral("Autosaved")).size(), 0);
+        QCOMPARE(picture(save.dir()).value(QStringLiteral("full.qc")),
+                 QByteArray("<link> /dev/full"));
+        const QString problems = save.check(nullptr);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+};
+
+TARVEN_TEST(DiskFullTest);
+#include "disk_full_test.moc"
