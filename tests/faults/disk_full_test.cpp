@@ -1,6 +1,6 @@
 // Full disks under the real window: a small tmpfs with a little room left, a file-size limit
-// (RLIMIT_FSIZE), a file that is a link to /dev/full. The save fails part way or at its last
-// flush; the file keeps its old text whole and the typed text stays in the editor.
+// (RLIMIT_FSIZE). The save fails part way or at its last flush; the file keeps its old text
+// whole and the typed text stays in the editor.
 #include "fault_support.h"
 #include "support/test_registry.h"
 
@@ -110,30 +110,8 @@ private slots:
                      Continue);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
-
-    // A file that is a link to /dev/full: reading the device would never end; the save would
-    // fill the device or replace the link with a regular file.
-    void linkToDevFull() {
-        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-            QSKIP("/dev/full does not exist here: not tested.");
-        SaveCase save(SaveCase::Save::Autosave, false);
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), save.dir() + QStringLiteral("/full.qc")));
-        save.keep(QStringLiteral("full.qc"));
-        DriverOptions options;
-        options.timeoutMs = 20000;
-        const DriverRun run =
-            runDriver(save.dir(),
-                      {QStringLiteral("switch"), QStringLiteral("full.qc"), QStringLiteral("type"),
-                       QStringLiteral("typed "), QStringLiteral("switch"), QStringLiteral("b.qc")},
-                      options);
-        QVERIFY2(run.finished, qPrintable(run.errors.right(300)));
-        QVERIFY2(run.log.contains(QStringLiteral("Load fail!!: ")), qPrintable(run.log.join(u'|')));
-        QCOMPARE(run.log.filter(QStringLiteral("Autosaved")).size(), 0);
-        QCOMPARE(picture(save.dir()).value(QStringLiteral("full.qc")),
-                 QByteArray("<link> /dev/full"));
-        const QString problems = save.check(nullptr);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
+    // A link to /dev/full is not listed, so it cannot be loaded; one put in place of the
+    // edited file between its load and its save is DisturbedFilesTest's "devfull" case.
 };
 
 TARVEN_TEST(DiskFullTest);

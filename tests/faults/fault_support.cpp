@@ -182,7 +182,8 @@ SaveCase::SaveCase(Save save, bool hardLinked, const QString& dir, const QByteAr
 SaveCase::~SaveCase() = default;
 
 void SaveCase::keep(const QString& name) {
-    kept_.insert(name, readBytes(QDir(dir_).filePath(name)));
+    // As the picture shows it: a link to a device is never read.
+    kept_.insert(name, picture(dir_).value(name));
 }
 
 QStringList SaveCase::commands() const {
