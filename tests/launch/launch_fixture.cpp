@@ -55,7 +55,10 @@ QList<ProbeCall> DesktopRecorder::calls(const QString& role) const {
 QString DesktopRecorder::installProbe(const QString& directory, const QString& name) {
     const QString path = QDir(directory).filePath(name);
     QFile::remove(path);
-    if (!QFile::link(QStringLiteral(TARVEN_PROBE_PATH), path))
+    // A run as another user names a copy of the probe that it can reach.
+    const QString probe =
+        qEnvironmentVariable("TARVEN_TEST_PROBE", QStringLiteral(TARVEN_PROBE_PATH));
+    if (!QFile::link(probe, path))
         qFatal("fixture: cannot install the probe as %s", qPrintable(path));
     return path;
 }

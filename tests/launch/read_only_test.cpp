@@ -5,15 +5,14 @@
 #include "launch/launch_fixture.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/unprivileged.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
-#include <unistd.h>
 
 using namespace tarven::test;
 
@@ -21,7 +20,7 @@ class ReadOnlyScriptTest : public QObject {
     Q_OBJECT
 private slots:
     void readOnlyDirectoryShowsTheErrorAndRunsNothing() {
-        if (geteuid() == 0) {
+        if (runsAsRoot()) {
             asUnprivilegedUser();
             return;
         }
@@ -52,20 +51,16 @@ private slots:
 
 private:
     void asUnprivilegedUser() {
-        const QString setpriv = QStandardPaths::findExecutable("setpriv");
-        if (setpriv.isEmpty())
-            QSKIP("setpriv is not installed (util-linux); the test needs an unprivileged user");
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
-                              QCoreApplication::applicationFilePath(), "-platform", "offscreen",
-                              "-class", "ReadOnlyScriptTest"});
-        QVERIFY(child.waitForFinished(120000));
-        const QByteArray output = child.readAll();
-        if (output.contains("failed to execute"))
-            QSKIP(qPrintable("the test program cannot run as user 65534: " + output));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 output.constData());
+        if (const QString why = whyNobodyCannotRun(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        // The run as nobody installs its recorders from a probe that user can reach.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TARVEN_TEST_PROBE"),
+                   reachableByNobody(QStringLiteral(TARVEN_PROBE_PATH)));
+        const NobodyRun run =
+            runAsNobody(QCoreApplication::applicationFilePath(),
+                        {"-platform", "offscreen", "-class", "ReadOnlyScriptTest"}, 120000, env);
+        QVERIFY2(run.finished && run.exitCode == 0, run.output.constData());
     }
 };
 

@@ -2,6 +2,7 @@
 // loses the old file.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/unprivileged.h"
 
 #include "platform/error.h"
 #include "platform/text/text_file.h"
@@ -85,19 +86,11 @@ private:
     bool mounted_ = false;
 };
 
-// Runs one write of the layer as the unprivileged user nobody (as root, through setpriv; as any
-// other user, directly). Returns the helper's exit code: 0 written, 2 refused.
+// Runs one write of the layer as the unprivileged user nobody. Returns the helper's exit code:
+// 0 written, 2 refused.
 int writeAsNobody(const QString& path, const QString& text) {
-    QProcess run;
-    const QString helper = QStringLiteral(TEXT_FILE_HELPER);
-    if (isRoot())
-        run.start(QStringLiteral("setpriv"),
-                  {"--reuid=65534", "--regid=65534", "--clear-groups", helper, path, text});
-    else
-        run.start(helper, {path, text});
-    if (!run.waitForFinished(30000) || run.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return run.exitCode();
+    const NobodyRun run = runAsNobody(QStringLiteral(TEXT_FILE_HELPER), {path, text}, 30000);
+    return run.finished ? run.exitCode : -1;
 }
 
 void giveTo(const QString& path, uid_t uid, mode_t mode) {
@@ -342,8 +335,8 @@ void TextFileTest::unprivilegedWrites() {
     QFETCH(int, fileMode);
     QFETCH(bool, fileOwnedByNobody);
     QFETCH(bool, written);
-    if (isRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        QSKIP("setpriv is missing, so the write cannot run as an unprivileged user: not tested.");
+    if (const QString why = whyNobodyCannotRun(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     if (!isRoot() && !fileOwnedByNobody)
         QSKIP("A file of another user needs root to set up: not tested.");
 

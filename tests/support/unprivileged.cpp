@@ -1,6 +1,11 @@
 #include "support/unprivileged.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <grp.h>
@@ -43,6 +48,63 @@ void setMode(const QString& path, unsigned mode, bool ownedByNobody) {
         qFatal("setMode: cannot give %s to nobody", name.constData());
     if (::chmod(name.constData(), static_cast<mode_t>(mode)) != 0)
         qFatal("setMode: cannot change %s", name.constData());
+}
+
+bool runsAsRoot() {
+    return ::geteuid() == 0;
+}
+
+QString whyNobodyCannotRun() {
+    if (runsAsRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("setpriv (util-linux) is not installed, so nothing can run as an "
+                              "unprivileged user");
+    return {};
+}
+
+QString reachableByNobody(const QString& program) {
+    if (!runsAsRoot())
+        return program;
+    static QTemporaryDir shelf(QDir::temp().filePath(QStringLiteral("tarven-nobody-XXXXXX")));
+    if (!shelf.isValid() || ::chmod(QFile::encodeName(shelf.path()).constData(), 0755) != 0)
+        qFatal("reachableByNobody: no directory for the programs in %s",
+               qPrintable(QDir::tempPath()));
+    const QString copy = shelf.filePath(QFileInfo(program).fileName());
+    if (QFileInfo::exists(copy))
+        return copy;
+    // A hard link shares the program's own mode bits; across file systems it is copied.
+    if (::link(QFile::encodeName(program).constData(), QFile::encodeName(copy).constData()) != 0 &&
+        !QFile::copy(program, copy))
+        qFatal("reachableByNobody: cannot put %s into %s", qPrintable(program),
+               qPrintable(shelf.path()));
+    setMode(copy, 0755);
+    return copy;
+}
+
+NobodyRun runAsNobody(const QString& program, const QStringList& args, int timeoutMs,
+                      const QProcessEnvironment& environment) {
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    // The test's own directory may be one that nobody cannot enter.
+    run.setWorkingDirectory(QDir::tempPath());
+    const QString reachable = reachableByNobody(program);
+    if (runsAsRoot())
+        run.start(QStringLiteral("setpriv"),
+                  QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), reachable} +
+                      args);
+    else
+        run.start(reachable, args);
+    NobodyRun result;
+    if (!run.waitForFinished(timeoutMs)) {
+        run.kill();
+        run.waitForFinished();
+    } else {
+        result.finished = run.exitStatus() == QProcess::NormalExit;
+        result.exitCode = run.exitCode();
+    }
+    result.output = run.readAll();
+    return result;
 }
 
 } // namespace tarven::test

@@ -2,6 +2,7 @@
 // autosave, and what is on disk afterwards, byte for byte.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/unprivileged.h"
 
 #include "app/tform1.h"
 #include "platform/controls/definition_box.h"
@@ -276,9 +277,8 @@ private slots:
         // The failed previews do not stop the autosave: the edits reach a.qc before the load
         // of the vanished file fails, and the editor's text stays a.qc's.
         const QString aPath = mod_->filePath(QStringLiteral("a.qc"));
-        QCOMPARE(lines.mid(lines.size() - 2),
-                 (QStringList{QStringLiteral(":: Autosaved: ") + aPath,
-                              QStringLiteral("Load fail!!: ")}));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral(":: Autosaved: ") + aPath,
+                                                           QStringLiteral("Load fail!!: ")}));
         QCOMPARE(lines.mid(0, lines.size() - 2),
                  QStringList(lines.size() - 2, QStringLiteral("Open fail!!: ")));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "edited " + aQc);
@@ -345,9 +345,8 @@ private slots:
     }
     void autosaveOfAFileTheUserMayNotWrite() {
         QFETCH(bool, fileWritable);
-        if (isRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-            QSKIP("setpriv is missing, so the autosave cannot run as an unprivileged user: not "
-                  "tested.");
+        if (const QString why = whyNobodyCannotRun(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         const QString dir = mod_->filePath(QStringLiteral("mod"));
         const QString file = mod_->write(QStringLiteral("mod/locked.qc"), aQc);
         const QByteArray dirName = QFile::encodeName(dir);
@@ -359,18 +358,11 @@ private slots:
             QCOMPARE(::chmod(fileName.constData(), fileWritable ? 0644 : 0444), 0);
             QCOMPARE(::chmod(dirName.constData(), fileWritable ? 0555 : 0755), 0);
         }
-        QProcess run;
-        const QString helper = QStringLiteral(QC_AUTOSAVE_HELPER);
         const QStringList args{dir, QStringLiteral("locked.qc"), QStringLiteral("typed ")};
-        if (isRoot())
-            run.start(QStringLiteral("setpriv"),
-                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", helper} +
-                          args);
-        else
-            run.start(helper, args);
-        QVERIFY(run.waitForFinished(60000));
-        QCOMPARE(run.exitCode(), 0);
-        const QStringList log = QString::fromLocal8Bit(run.readAllStandardOutput()).split(u'\n');
+        const NobodyRun run = runAsNobody(QStringLiteral(QC_AUTOSAVE_HELPER), args, 60000);
+        QVERIFY2(run.finished, run.output.constData());
+        QCOMPARE(run.exitCode, 0);
+        const QStringList log = QString::fromLocal8Bit(run.output).split(u'\n');
         // A file the user may write is written in place even where no new file can be made
         // beside it; one the user may not write fails and stays whole.
         QVERIFY2(log.contains(fileWritable ? QStringLiteral(":: Autosaved: ") + file
