@@ -1,4 +1,5 @@
 #include "launch/launch_fixture.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,9 @@ DesktopRecorder::DesktopRecorder() {
     probeDir_.emplace("TARVEN_PROBE_DIR", dir_.path());
 }
 
-DesktopRecorder::~DesktopRecorder() = default;
+DesktopRecorder::~DesktopRecorder() {
+    waitForProcesses(dir_.path(), ProcessUse::NamesInEnvironment);
+}
 
 QList<ProbeCall> DesktopRecorder::calls(const QString& role) const {
     QFile file(dir_.filePath(role + QStringLiteral(".rec")));

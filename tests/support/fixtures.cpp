@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -13,8 +15,46 @@
 
 namespace tarven::test {
 
+namespace {
+
+bool processUses(const QString& pid, const QString& directory, ProcessUse use) {
+    if (use == ProcessUse::WorksIn) {
+        const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+        return cwd == directory || cwd.startsWith(directory + u'/');
+    }
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    return environ.open(QIODevice::ReadOnly) &&
+           environ.readAll().contains(QFile::encodeName(directory));
+}
+
+bool anyProcessUses(const QString& directory, ProcessUse use) {
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& pid : pids) {
+        bool numeric = false;
+        pid.toInt(&numeric);
+        if (numeric && pid != self && processUses(pid, directory, use))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void waitForProcesses(const QString& directory, ProcessUse use, int timeoutMs) {
+    const QString canonical = QFileInfo(directory).canonicalFilePath();
+    if (canonical.isEmpty() || !QFileInfo::exists(QStringLiteral("/proc/self/cwd")))
+        return;
+    if (!QTest::qWaitFor([&] { return !anyProcessUses(canonical, use); }, timeoutMs))
+        qWarning("fixture: processes still use %s", qPrintable(canonical));
+}
+
 ModDir::ModDir() {
     dir_.setAutoRemove(true);
+}
+
+ModDir::~ModDir() {
+    waitForProcesses(dir_.path(), ProcessUse::WorksIn);
 }
 
 QString ModDir::write(const QString& name, const QByteArray& bytes) const {

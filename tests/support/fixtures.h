@@ -25,10 +25,19 @@ private:
     QString saved_;
 };
 
-// A temporary mod directory with files in it.
+// Waits until no other process works in `directory` (or below), or names it in its environment:
+// the shell of a launched script, and what it starts, outlive the test step that started them,
+// and would write into the directory after its removal. Gives up after `timeoutMs`.
+enum class ProcessUse { WorksIn, NamesInEnvironment };
+void waitForProcesses(const QString& directory, ProcessUse use, int timeoutMs = 30000);
+
+// A temporary mod directory with files in it, removed once no process works in it.
 class ModDir {
 public:
     ModDir();
+    ~ModDir();
+    ModDir(const ModDir&) = delete;
+    ModDir& operator=(const ModDir&) = delete;
     QString path() const { return dir_.path(); }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
     // Writes bytes to a file (creating sub-directories); returns its full path.

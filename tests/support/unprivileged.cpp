@@ -83,7 +83,15 @@ QString reachableByNobody(const QString& program) {
 NobodyRun runAsNobody(const QString& program, const QStringList& args, int timeoutMs,
                       const QProcessEnvironment& environment) {
     QProcess run;
-    run.setProcessEnvironment(environment);
+    // Qt wants a runtime directory of the user's own; without one it makes one in the temporary
+    // directory and leaves it there.
+    QTemporaryDir runtime;
+    QProcessEnvironment env = environment;
+    if (runsAsRoot() && runtime.isValid()) {
+        setMode(runtime.path(), 0700, true);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    }
+    run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     // The test's own directory may be one that nobody cannot enter.
     run.setWorkingDirectory(QDir::tempPath());
