@@ -129,4 +129,7 @@ void TForm1::bindEvents() {
     // Results: Qt's itemActivated comes with a double click, and with Enter on the list.
     connectGuarded(resultlist, &QListWidget::itemActivated, this,
                    [this](QListWidgetItem* item) { openResult(item); });
+
+    // Navigation over the whole mod: its keys, the index and its watcher (src/navigation/).
+    bindNavigation();
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QMainWindow>
 
+#include "navigation/back_history.h"
+
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -31,6 +33,10 @@ namespace build {
 class CompileLoop;
 struct CompileReport;
 } // namespace build
+namespace navigation {
+class FindPopup;
+class ModIndex;
+} // namespace navigation
 } // namespace tarven
 
 class TForm1 : public QMainWindow {
@@ -249,6 +255,32 @@ public:
     // The follower, the remembered settings and the toolchain's state.
     tarven::build::CompileLoop* compileLoop = nullptr;
 
+    // ---- Navigation over the whole mod (src/navigation/) ----
+    // The symbol index of the working directory's mod, built and kept current off this thread.
+    tarven::navigation::ModIndex* modIndex = nullptr;
+    // The field over the editor (Ctrl+T, Ctrl+Shift+F) and the one over a Help page (Ctrl+F).
+    tarven::navigation::FindPopup* navfind = nullptr;
+    tarven::navigation::FindPopup* helpfind = nullptr;
+    // F12, Ctrl+click: the definition of the word at the caret; several are listed on Results.
+    void goToDefinition();
+    // Alt+Left: back to where the editor was before the last jump.
+    void goBack();
+    // Ctrl+T: a symbol of the mod by name.
+    void findSymbol();
+    // Ctrl+Shift+F: every line of the mod holding a text (the selection or the caret's word).
+    void findInFiles();
+    void findInFilesFor(const QString& text);
+    // Shift+F12: every use of the caret's word in the mod.
+    void findReferences();
+    // F1: the caret's word on the reference pages. False when no page names it.
+    void showReferenceEntry();
+    bool showHelpEntry(const QString& name);
+    // Ctrl+F while a Help page shows: the next occurrence on that page.
+    void findInHelpPage();
+    void findOnHelpPage(const QString& text);
+    // Called by openLocation: the place the editor is leaving, for Alt+Left.
+    void rememberPlace();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -286,6 +318,11 @@ private:
 
     bool shown_ = false;
     QWidget* helpPage_ = nullptr;
+
+    // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.
+    void bindNavigation();
+    tarven::navigation::BackHistory backHistory_;
+    bool returning_ = false;
 };
 
 extern TForm1* Form1;

@@ -144,7 +144,7 @@ private:
 
 } // namespace
 
-SymbolTable buildSymbolTable(const QString& root, int maxFolders) {
+SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::atomic_bool* cancel) {
     const QString top = QDir::cleanPath(QDir(root).absolutePath());
     const Tree tree = walk(top, maxFolders);
     QList<FileSymbolsPtr> files;
@@ -153,7 +153,7 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders) {
     // Depth first: a file, then what it includes, as the compiler reads them.
     std::function<void(const QString&, const QString&)> visit = [&](const QString& path,
                                                                     const QString& listFolder) {
-        if (path.isEmpty() || seen.contains(path))
+        if (path.isEmpty() || seen.contains(path) || (cancel && *cancel))
             return;
         seen.insert(path);
         FileSymbolsPtr file = scanFile(path);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 // The symbol index of a whole mod: the definitions of every file, in the mod's order. Built
@@ -76,6 +77,8 @@ private:
 // `#include` lines name, then every other `.qc` and `.qh` of the tree, sorted by path. Hidden
 // folders and linked folders are left out; at most maxFolders folders are visited, so a
 // directory such as the user's home costs a bounded time.
-SymbolTable buildSymbolTable(const QString& root, int maxFolders = 2000);
+// A raised `cancel` ends the build early (with part of the mod).
+SymbolTable buildSymbolTable(const QString& root, int maxFolders = 2000,
+                             const std::atomic_bool* cancel = nullptr);
 
 } // namespace tarven::navigation

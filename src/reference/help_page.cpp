@@ -1,12 +1,18 @@
 // The "&Help" page: the reference notebook and its thirteen memos.
 #include "app/tform1.h"
 
+#include "navigation/find_popup.h"
+#include "navigation/reference_lookup.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/fonts.h"
 #include "platform/text/text_file.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -107,4 +113,56 @@ void TForm1::ensureHelpNotebook() {
     // A layout shows a child added to a visible page only at the next turn of the event loop;
     // the page is on screen now, so its notebook must be too.
     TabbedNotebook2->show();
+}
+
+// ---- The reference entry of a name (F1) and the search of a page (Ctrl+F) ----
+
+namespace {
+
+// Where a name's entry is looked for, most likely first: the builtins, the predefined values,
+// the console, the rest of the manual, the extensions; the tutorials last. The short help and
+// the table of letters hold no entries.
+constexpr int referenceOrder[] = {3, 4, 0, 5, 7, 2, 6, 8, 10, 12, 1};
+
+} // namespace
+
+bool TForm1::showHelpEntry(const QString& name) {
+    ensureHelpNotebook();
+    // The pages' texts are read as they stand now: their wording may change, the lookup finds
+    // the entry by its form, never by a line number.
+    QList<navigation::ReferencePage> pages;
+    for (const int page : referenceOrder)
+        pages.append({page, (this->*helpPages[page].member)->toPlainText()});
+    const navigation::ReferenceEntry entry = navigation::findReferenceEntry(pages, name);
+    if (entry.page < 0)
+        return false;
+    showManagerPage(PageHelp);
+    TabbedNotebook2->setCurrentIndex(entry.page);
+    Memo* memo = this->*helpPages[entry.page].member;
+    const QTextBlock block = memo->document()->findBlockByNumber(entry.line);
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    memo->centerCursor();
+    memo->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TForm1::findOnHelpPage(const QString& text) {
+    if (!TabbedNotebook2 || text.isEmpty())
+        return;
+    auto* memo = TabbedNotebook2->currentWidget()->findChild<Memo*>();
+    if (!memo)
+        return;
+    // Onward from the selection, then once more from the top.
+    QTextCursor hit = memo->document()->find(text, memo->textCursor());
+    if (hit.isNull())
+        hit = memo->document()->find(text, 0);
+    if (hit.isNull()) {
+        helpfind->field()->setStyleSheet(QStringLiteral("color: #b00000"));
+        return;
+    }
+    helpfind->field()->setStyleSheet(QString());
+    memo->setTextCursor(hit);
+    memo->centerCursor();
 }

@@ -12,6 +12,8 @@
 void TForm1::openLocation(const QString& path, int line, int column) {
     if (path.isEmpty())
         return;
+    // Alt+Left comes back here.
+    rememberPlace();
     const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     if (editPath.isEmpty() || !tarven::paths::sameFileName(file, editPath)) {
         if (!switchEditorTo(file, this))

@@ -1,0 +1,212 @@
+#include "navigation/mod_index.h"
+
+#include "navigation/text_search.h"
+#include "platform/text/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tarven::navigation {
+
+namespace {
+
+// A search that finds more than this stops: a list longer than anyone reads would only cost
+// the time to fill it.
+constexpr int maxResults = 10000;
+
+QString cleaned(const QString& path) {
+    return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+// Runs work on the pool and hands its result to then() on the owner's thread.
+template <class Work, class Then>
+void runThen(QThreadPool& pool, QObject* owner, Work&& work, Then&& then) {
+    using Result = decltype(work());
+    auto* watcher = new QFutureWatcher<Result>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner,
+                     [watcher, then = std::forward<Then>(then)]() mutable {
+                         then(watcher->result());
+                         watcher->deleteLater();
+                     });
+    watcher->setFuture(QtConcurrent::run(&pool, std::forward<Work>(work)));
+}
+
+} // namespace
+
+ModIndex::ModIndex(QObject* parent) : QObject(parent) {
+    // One worker: builds, rescans and searches run in the order they were asked for, so a
+    // file's newer scan always lands after its older one.
+    pool_.setMaxThreadCount(1);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ModIndex::refresh);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &ModIndex::refreshFolder);
+}
+
+ModIndex::~ModIndex() {
+    if (cancel_)
+        *cancel_ = true;
+    pool_.waitForDone();
+}
+
+void ModIndex::setRoot(const QString& directory) {
+    root_ = cleaned(directory);
+    ready_ = false;
+    const int generation = ++generation_;
+    if (cancel_)
+        *cancel_ = true;
+    cancel_ = std::make_shared<std::atomic_bool>(false);
+    if (!watcher_.files().isEmpty())
+        watcher_.removePaths(watcher_.files());
+    if (!watcher_.directories().isEmpty())
+        watcher_.removePaths(watcher_.directories());
+    runThen(
+        pool_, this,
+        [root = root_, cancel = cancel_] { return buildSymbolTable(root, 2000, cancel.get()); },
+        [this, generation](SymbolTable table) { install(std::move(table), generation); });
+}
+
+void ModIndex::install(SymbolTable table, int generation) {
+    if (generation != generation_)
+        return;
+    table_ = std::move(table);
+    ready_ = true;
+    watch();
+    emit changed();
+    const QList<std::function<void()>> waiting = std::exchange(waiting_, {});
+    for (const auto& run : waiting)
+        run();
+}
+
+void ModIndex::watch() {
+    QStringList paths;
+    QSet<QString> folders = {root_};
+    for (const FileSymbolsPtr& file : table_.files()) {
+        paths << file->path;
+        folders.insert(QFileInfo(file->path).path());
+    }
+    paths << QStringList(folders.begin(), folders.end());
+    const QStringList watched = watcher_.files() + watcher_.directories();
+    QStringList fresh;
+    for (const QString& path : paths)
+        if (!watched.contains(path) && QFileInfo::exists(path))
+            fresh << path;
+    if (!fresh.isEmpty())
+        watcher_.addPaths(fresh);
+}
+
+void ModIndex::refresh(const QString& path) {
+    const QString file = cleaned(path);
+    const int version = ++versions_[file];
+    const int generation = generation_;
+    runThen(
+        pool_, this, [file] { return scanFile(file); },
+        [this, file, version, generation](const FileSymbolsPtr& scanned) {
+            // Late: the file changed again since, and its newer scan is on its way.
+            if (generation != generation_ || versions_.value(file) != version)
+                return;
+            if (scanned->identity.size < 0) {
+                table_.removeFile(file);
+            } else {
+                table_.replaceFile(scanned);
+                // A file replaced by a rename is no longer the one watched.
+                if (!watcher_.files().contains(file))
+                    watcher_.addPath(file);
+            }
+            emit changed();
+        });
+}
+
+void ModIndex::refreshFolder(const QString& folder) {
+    const QString dir = cleaned(folder);
+    QHash<QString, FileIdentity> known;
+    for (const FileSymbolsPtr& file : table_.files())
+        if (QFileInfo(file->path).path() == dir)
+            known.insert(file->path, file->identity);
+    const int generation = generation_;
+    runThen(
+        pool_, this,
+        [dir, known] {
+            QStringList changed;
+            const QStringList names =
+                QDir(dir).entryList({QStringLiteral("*.qc"), QStringLiteral("*.qh")}, QDir::Files);
+            QSet<QString> present;
+            for (const QString& name : names) {
+                const QString path = dir + u'/' + name;
+                present.insert(path);
+                if (known.value(path) != identityOf(path))
+                    changed << path;
+            }
+            for (auto it = known.begin(); it != known.end(); ++it)
+                if (!present.contains(it.key()))
+                    changed << it.key();
+            return changed;
+        },
+        [this, generation](const QStringList& changed) {
+            if (generation != generation_)
+                return;
+            for (const QString& path : changed)
+                refresh(path);
+        });
+}
+
+void ModIndex::search(Search kind, const QString& what, const QHash<QString, QString>& texts,
+                      std::function<void(const QList<ResultEntry>&, int)> done) {
+    if (!ready_) {
+        waiting_.append([this, kind, what, texts, done] { runSearch(kind, what, texts, done); });
+        return;
+    }
+    runSearch(kind, what, texts, std::move(done));
+}
+
+void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, QString>& texts,
+                         std::function<void(const QList<ResultEntry>&, int)> done) {
+    QStringList files;
+    for (const FileSymbolsPtr& file : table_.files())
+        files << file->path;
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        if (!files.contains(it.key()))
+            files << it.key();
+    const int generation = generation_;
+    struct Found {
+        QList<ResultEntry> entries;
+        int files = 0;
+    };
+    runThen(
+        pool_, this,
+        [kind, what, texts, files] {
+            Found found;
+            for (const QString& path : files) {
+                QString text;
+                if (texts.contains(path)) {
+                    text = texts.value(path);
+                } else {
+                    QFile in(path);
+                    if (!in.open(QIODevice::ReadOnly))
+                        continue;
+                    text = text::decodeWindows1252(in.readAll());
+                }
+                const QList<TextHit> hits =
+                    kind == Search::Text ? findInText(text, what) : referencesInText(text, what);
+                if (hits.isEmpty())
+                    continue;
+                ++found.files;
+                const QString native = QDir::toNativeSeparators(path);
+                for (const TextHit& hit : hits) {
+                    if (found.entries.size() >= maxResults)
+                        return found;
+                    found.entries.append({native, hit.line, hit.column, hit.lineText.trimmed(),
+                                          ResultEntry::Kind::Info});
+                }
+            }
+            return found;
+        },
+        [this, generation, done](const Found& found) {
+            if (generation == generation_)
+                done(found.entries, found.files);
+        });
+}
+
+} // namespace tarven::navigation

@@ -1,0 +1,66 @@
+#pragma once
+#include "navigation/symbol_table.h"
+#include "platform/result_entry.h"
+
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QObject>
+#include <QThreadPool>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace tarven::navigation {
+
+// The symbol index of the working directory's mod, kept current off the user-interface thread:
+// one worker thread reads and scans, the window's thread only swaps finished results in (a
+// pointer's move), so no keystroke ever waits on a disk or a scan. Files are watched
+// (QFileSystemWatcher): a save, by this program or another, is read again; a result that
+// arrives after its file changed once more is dropped, as is a build for a directory left since.
+class ModIndex : public QObject {
+    Q_OBJECT
+public:
+    explicit ModIndex(QObject* parent = nullptr);
+    ~ModIndex() override;
+
+    // Indexes another directory (or the same one anew).
+    void setRoot(const QString& directory);
+    QString root() const { return root_; }
+    // True once the build for the current directory has come in.
+    bool isReady() const { return ready_; }
+    const SymbolTable& table() const { return table_; }
+
+    // Reads a file again (it was saved, or the watcher saw it change).
+    void refresh(const QString& path);
+
+    // Searches every file of the mod on the worker, `texts` standing in for the files they name
+    // (the editor's unsaved text); `done` gets the places on this thread. Waits for the index
+    // when it is still being built.
+    enum class Search { Text, References };
+    void search(Search kind, const QString& what, const QHash<QString, QString>& texts,
+                std::function<void(const QList<ResultEntry>&, int files)> done);
+
+signals:
+    // A build or a file's new symbols came in.
+    void changed();
+
+private:
+    void install(SymbolTable table, int generation);
+    void watch();
+    void refreshFolder(const QString& folder);
+    void runSearch(Search kind, const QString& what, const QHash<QString, QString>& texts,
+                   std::function<void(const QList<ResultEntry>&, int)> done);
+
+    QThreadPool pool_;
+    QFileSystemWatcher watcher_;
+    QString root_;
+    SymbolTable table_;
+    bool ready_ = false;
+    int generation_ = 0;
+    // Raised for every change seen; a scan started before the last change is stale.
+    QHash<QString, int> versions_;
+    std::shared_ptr<std::atomic_bool> cancel_;
+    QList<std::function<void()>> waiting_;
+};
+
+} // namespace tarven::navigation

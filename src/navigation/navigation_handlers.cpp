@@ -1,0 +1,236 @@
+// Navigation over the whole mod: go to a definition and back, find a symbol, find in files, the
+// references of a name, the reference entry of a name.
+#include "app/tform1.h"
+
+#include "navigation/find_popup.h"
+#include "navigation/mod_index.h"
+#include "navigation/symbol_table.h"
+#include "navigation/text_search.h"
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/guard.h"
+#include "platform/result_entry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolTip>
+
+using namespace tarven;
+using namespace tarven::navigation;
+
+namespace {
+
+QString indexPath(const QString& path) {
+    return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+// The word at the caret (or at the start of a selection), as the user points at a name.
+QString wordAtCaret(const RichEdit* edit) {
+    const int position = edit->SelStart();
+    const int line = edit->lineOfPosition(position);
+    return wordAt(edit->lineText(line), position - edit->positionOfLine(line));
+}
+
+void tell(RichEdit* edit, const QString& text) {
+    QToolTip::showText(edit->viewport()->mapToGlobal(edit->cursorRect().bottomLeft()), text, edit);
+}
+
+QShortcut* key(const QKeySequence& sequence, QWidget* owner, Qt::ShortcutContext context,
+               const char* name) {
+    auto* shortcut = new QShortcut(sequence, owner);
+    shortcut->setContext(context);
+    shortcut->setObjectName(QLatin1String(name));
+    return shortcut;
+}
+
+} // namespace
+
+void TForm1::bindNavigation() {
+    modIndex = new ModIndex(this);
+    navfind = new FindPopup(qcedit, QStringLiteral("navfind"));
+    helpfind = new FindPopup(helpPage_, QStringLiteral("helpfind"));
+
+    // The working directory is indexed once the window runs, and again whenever it changes.
+    QTimer::singleShot(0, modIndex, [this] { modIndex->setRoot(dir->directory()); });
+    connectGuarded(dir, &DirectoryListBox::changed, this,
+                   [this] { modIndex->setRoot(dir->directory()); });
+
+    // In the editor only: elsewhere the caret's word means nothing.
+    auto inEditor = [this](const QKeySequence& sequence, const char* name, void (TForm1::*run)()) {
+        connectGuarded(key(sequence, qcedit, Qt::WidgetShortcut, name), &QShortcut::activated, this,
+                       [this, run] { (this->*run)(); });
+    };
+    inEditor(QKeySequence(Qt::Key_F12), "definitionKey", &TForm1::goToDefinition);
+    inEditor(QKeySequence(Qt::SHIFT | Qt::Key_F12), "referencesKey", &TForm1::findReferences);
+    inEditor(QKeySequence(Qt::Key_F1), "referenceKey", &TForm1::showReferenceEntry);
+    connectGuarded(qcedit, &RichEdit::mouseUp, this,
+                   [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint) {
+                       // A Ctrl+drag selects; only a click points at a name.
+                       if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier) &&
+                           qcedit->SelLength() == 0)
+                           goToDefinition();
+                   });
+
+    auto inWindow = [this](const QKeySequence& sequence, const char* name, void (TForm1::*run)()) {
+        connectGuarded(key(sequence, this, Qt::WindowShortcut, name), &QShortcut::activated, this,
+                       [this, run] { (this->*run)(); });
+    };
+    inWindow(QKeySequence(Qt::ALT | Qt::Key_Left), "backKey", &TForm1::goBack);
+    inWindow(QKeySequence(Qt::CTRL | Qt::Key_T), "symbolKey", &TForm1::findSymbol);
+    inWindow(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "findFilesKey", &TForm1::findInFiles);
+
+    // Ctrl+F belongs to the Help page: on any other page the key stays free.
+    QShortcut* helpFindKey =
+        key(QKeySequence(Qt::CTRL | Qt::Key_F), this, Qt::WindowShortcut, "helpFindKey");
+    helpFindKey->setEnabled(false);
+    connectGuarded(helpFindKey, &QShortcut::activated, this, [this] { findInHelpPage(); });
+    connect(Manager, &QTabWidget::currentChanged, helpFindKey,
+            [this, helpFindKey](int page) { helpFindKey->setEnabled(page == PageHelp); });
+
+    connectGuarded(navfind, &FindPopup::symbolChosen, this,
+                   [this](const QString& path, int line, int column) {
+                       openLocation(QDir::toNativeSeparators(path), line, column);
+                   });
+    connectGuarded(navfind, &FindPopup::textEntered, this, [this](const QString& text) {
+        navfind->hide();
+        findInFilesFor(text);
+    });
+    connectGuarded(helpfind, &FindPopup::textEntered, this,
+                   [this](const QString& text) { findOnHelpPage(text); });
+}
+
+void TForm1::rememberPlace() {
+    if (returning_ || editPath.isEmpty())
+        return;
+    const int position = qcedit->SelStart();
+    const int line = qcedit->lineOfPosition(position);
+    backHistory_.push({editPath, line + 1, position - qcedit->positionOfLine(line) + 1});
+}
+
+void TForm1::goBack() {
+    const std::optional<Place> place = backHistory_.pop();
+    if (!place)
+        return;
+    returning_ = true;
+    try {
+        openLocation(place->path, place->line, place->column);
+    } catch (...) {
+        returning_ = false;
+        throw;
+    }
+    returning_ = false;
+}
+
+void TForm1::goToDefinition() {
+    const QString word = wordAtCaret(qcedit);
+    if (word.isEmpty())
+        return;
+    // The editor's own text, which may be ahead of the file on disk, stands in for the file.
+    FileSymbols live;
+    static_cast<FileScan&>(live) = scanSymbols(qcedit->plainText());
+    live.path = editPath.isEmpty() ? QString() : indexPath(editPath);
+    const QList<Location> found = modIndex->table().definitionsOf(word, &live);
+    if (found.isEmpty()) {
+        tell(qcedit,
+             modIndex->isReady()
+                 ? QStringLiteral("No definition of %1 in the mod").arg(word)
+                 : QStringLiteral("No definition of %1 yet: the mod is being indexed").arg(word));
+        return;
+    }
+    if (found.size() > 1) {
+        QList<ResultEntry> entries;
+        for (const Location& l : found)
+            entries.append({QDir::toNativeSeparators(l.path), l.symbol.line, l.symbol.column,
+                            QStringLiteral("%1: %2").arg(kindName(l.symbol.kind), l.text),
+                            ResultEntry::Kind::Info});
+        showResults(QStringLiteral("%1 definitions of %2").arg(found.size()).arg(word), entries,
+                    false);
+    }
+    const Location& first = found.first();
+    if (first.path.isEmpty()) {
+        // A text that is no file's yet: the place is in the editor itself.
+        const int line = std::clamp(first.symbol.line - 1, 0, std::max(qcedit->lineCount() - 1, 0));
+        qcedit->setSelStart(qcedit->positionOfLine(line) + first.symbol.column - 1);
+        qcedit->centerCursor();
+        return;
+    }
+    openLocation(QDir::toNativeSeparators(first.path), first.symbol.line, first.symbol.column);
+}
+
+void TForm1::findSymbol() {
+    showManagerPage(PageEdit);
+    auto live = std::make_shared<FileSymbols>();
+    static_cast<FileScan&>(*live) = scanSymbols(qcedit->plainText());
+    live->path = editPath.isEmpty() ? QString() : indexPath(editPath);
+    navfind->openSymbols(modIndex, std::move(live));
+}
+
+void TForm1::findInFiles() {
+    QString text = qcedit->SelText();
+    if (text.isEmpty() || text.contains(u'\r') || text.contains(u'\n'))
+        text = wordAtCaret(qcedit);
+    showManagerPage(PageEdit);
+    navfind->openText(QStringLiteral("Find in files:"), text);
+}
+
+namespace {
+
+QHash<QString, QString> editorText(const TForm1& form) {
+    QHash<QString, QString> texts;
+    if (!form.editPath.isEmpty())
+        texts.insert(indexPath(form.editPath), form.qcedit->plainText());
+    return texts;
+}
+
+} // namespace
+
+void TForm1::findInFilesFor(const QString& text) {
+    modIndex->search(ModIndex::Search::Text, text, editorText(*this),
+                     [this, text](const QList<ResultEntry>& entries, int files) {
+                         guarded(this, [&] {
+                             showResults(QStringLiteral("%1 lines with \"%2\" in %3 files")
+                                             .arg(entries.size())
+                                             .arg(text)
+                                             .arg(files),
+                                         entries);
+                         });
+                     });
+}
+
+void TForm1::findReferences() {
+    const QString word = wordAtCaret(qcedit);
+    if (word.isEmpty())
+        return;
+    modIndex->search(ModIndex::Search::References, word, editorText(*this),
+                     [this, word](const QList<ResultEntry>& entries, int files) {
+                         guarded(this, [&] {
+                             showResults(QStringLiteral("%1 references of %2 in %3 files")
+                                             .arg(entries.size())
+                                             .arg(word)
+                                             .arg(files),
+                                         entries);
+                         });
+                     });
+}
+
+void TForm1::showReferenceEntry() {
+    const QString word = wordAtCaret(qcedit);
+    if (word.isEmpty())
+        return;
+    if (!showHelpEntry(word))
+        tell(qcedit, QStringLiteral("No reference entry for %1").arg(word));
+}
+
+void TForm1::findInHelpPage() {
+    if (Manager->currentIndex() != PageHelp || !TabbedNotebook2)
+        return;
+    QString text;
+    if (auto* memo = TabbedNotebook2->currentWidget()->findChild<QPlainTextEdit*>())
+        text = memo->textCursor().selectedText();
+    if (text.contains(QChar::ParagraphSeparator))
+        text.clear();
+    helpfind->openText(QStringLiteral("Find:"), text);
+}

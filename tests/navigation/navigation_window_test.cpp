@@ -1,0 +1,292 @@
+// Navigation over the whole mod on the real window, driven with keys and clicks as a user
+// drives it: definitions across files and back, a symbol by name, find in files, references,
+// the reference entry of a builtin, the search of a Help page, and the index following the disk.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "app/tform1.h"
+#include "navigation/find_popup.h"
+#include "navigation/mod_index.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/result_entry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+const QByteArray progsSrc = "progs.dat\r\ndefs.qc\r\ncombat.qc\r\nweapons.qc\r\n";
+const QByteArray defsQc = "// defs\r\n"
+                          "void(entity targ, float damage) T_Damage;\r\n"
+                          ".float health;\r\n"
+                          "vector(vector v) vectoangles = #51;\r\n";
+const QByteArray combatQc = "// combat\r\n"
+                            "\r\n"
+                            "/* T_Damage in a comment */\r\n"
+                            "void(entity targ, float damage) T_Damage =\r\n"
+                            "{\r\n"
+                            "\ttarg.health = targ.health - damage;\r\n"
+                            "};\r\n";
+// Mixed line breaks, as files passed between systems have them.
+const QByteArray weaponsQc = "void() W_Fire =\r\n"
+                             "{\r\n"
+                             "\tT_Damage (self, 10); T_Damage (self, 5);\n"
+                             "\tbprint(\"T_Damage\");\r"
+                             "};\r\n"
+                             "vector(entity e) W_Aim =\r\n"
+                             "{\r\n"
+                             "\treturn vectoangles(e.origin);\r\n"
+                             "};";
+
+class Mod {
+public:
+    Mod() {
+        dir.write("progs.src", progsSrc);
+        dir.write("defs.qc", defsQc);
+        dir.write("combat.qc", combatQc);
+        dir.write("weapons.qc", weaponsQc);
+        form = std::make_unique<FormFixture>(dir.path());
+        QTRY_VERIFY((*form)->modIndex->isReady());
+    }
+    TForm1* operator->() { return form->operator->(); }
+
+    // The normal switch, then the caret on a line (from 0) and column (from 0).
+    void edit(const QString& name, int line, int column) {
+        TForm1& f = form->form();
+        QVERIFY(f.switchEditorTo(dir.filePath(name), &f));
+        f.qcedit->setSelStart(f.qcedit->positionOfLine(line) + column);
+        f.qcedit->setFocus();
+        QTRY_VERIFY(f.qcedit->hasFocus());
+    }
+    int caretLine() { return form->form().qcedit->lineOfPosition(form->form().qcedit->SelStart()); }
+    QStringList results() {
+        QStringList out;
+        QListWidget* list = form->form().resultlist;
+        for (int i = 0; i < list->count(); ++i) {
+            const auto entry = list->item(i)->data(Qt::UserRole).value<ResultEntry>();
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(QFileInfo(entry.path).fileName())
+                       .arg(entry.line)
+                       .arg(entry.column);
+        }
+        return out;
+    }
+
+    ModDir dir;
+    std::unique_ptr<FormFixture> form;
+};
+
+} // namespace
+
+class NavigationWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void definitionInAnotherFileAndBack() {
+        Mod mod;
+        mod.edit("weapons.qc", 0, 0);
+        // An edit the switch must write before it leaves the file.
+        QTest::keyClicks(mod->qcedit, QStringLiteral("// edited\r"));
+        mod->qcedit->setSelStart(mod->qcedit->positionOfLine(3) + 3);
+        mod.form->markLog();
+
+        QTest::keyClick(mod->qcedit, Qt::Key_F12);
+        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("combat.qc"));
+        QCOMPARE(mod.caretLine(), 3);
+        QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageEdit));
+        QVERIFY(mod.dir.read("weapons.qc").startsWith("// edited\r\nvoid() W_Fire"));
+        QCOMPARE(mod.form->newLogLines(),
+                 QStringList{QStringLiteral(":: Autosaved: ") + mod.dir.filePath("weapons.qc")});
+        // The body was gone to; both definitions are listed, the body first.
+        QCOMPARE(mod.results(), (QStringList{"combat.qc:4:33", "defs.qc:2:33"}));
+        QCOMPARE(mod->resultline->text(), QStringLiteral("2 definitions of T_Damage"));
+
+        QTest::keyClick(mod->qcedit, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
+        QCOMPARE(mod->qcedit->SelStart(), mod->qcedit->positionOfLine(3) + 3);
+        // Nothing more to go back to: the key changes nothing.
+        QTest::keyClick(mod->qcedit, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
+    }
+
+    void ctrlClickAndTheEditedText() {
+        Mod mod;
+        mod.edit("weapons.qc", 7, 0);
+        // A function typed and not saved is found in the editor's text.
+        QTest::keyClicks(mod->qcedit, QStringLiteral("W_New();\r"));
+        mod->qcedit->setSelStart(mod->qcedit->textLength());
+        QTest::keyClicks(mod->qcedit, QStringLiteral("\rvoid() W_New = {};"));
+        mod->qcedit->setSelStart(mod->qcedit->positionOfLine(7) + 2);
+        const QRect call = mod->qcedit->cursorRect(mod->qcedit->textCursor());
+        QTest::mouseClick(mod->qcedit->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          call.center() + QPoint(2, 0));
+        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
+        QCOMPARE(mod.caretLine(), mod->qcedit->lineCount() - 1);
+    }
+
+    void symbolByName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        QTest::addRow("a vector function, other case") << "w_aim"
+                                                       << "weapons.qc" << 5;
+        QTest::addRow("a field") << "HEALTH"
+                                 << "defs.qc" << 2;
+        QTest::addRow("a builtin") << "vectoang"
+                                   << "defs.qc" << 3;
+    }
+    void symbolByName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        Mod mod;
+        mod.edit("combat.qc", 0, 0);
+        QTest::keyClick(mod->qcedit, Qt::Key_T, Qt::ControlModifier);
+        QTRY_VERIFY(mod->navfind->isVisible());
+        QVERIFY(mod->navfind->field()->hasFocus());
+        QTest::keyClicks(mod->navfind->field(), typed);
+        QVERIFY(mod->navfind->list()->count() >= 1);
+        QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
+        QVERIFY(!mod->navfind->isVisible());
+        QCOMPARE(QFileInfo(mod->editPath).fileName(), file);
+        QCOMPARE(mod.caretLine(), line);
+        QVERIFY(mod->qcedit->hasFocus());
+    }
+
+    void symbolFieldKeys() {
+        Mod mod;
+        mod.edit("combat.qc", 0, 0);
+        QTest::keyClick(mod->qcedit, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClicks(mod->navfind->field(), QStringLiteral("W_"));
+        QCOMPARE(mod->navfind->list()->count(), 2);
+        QTest::keyClick(mod->navfind->field(), Qt::Key_Down);
+        QCOMPARE(mod->navfind->list()->currentRow(), 1);
+        QTest::keyClick(mod->navfind->field(), Qt::Key_Escape);
+        QVERIFY(!mod->navfind->isVisible());
+        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("combat.qc"));
+    }
+
+    void findInFiles() {
+        Mod mod;
+        mod.edit("combat.qc", 3, 34);
+        QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(mod->navfind->isVisible());
+        QCOMPARE(mod->navfind->field()->text(), QStringLiteral("T_Damage"));
+        QCOMPARE(mod->navfind->field()->selectedText(), QStringLiteral("T_Damage"));
+        QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
+        QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
+        // Every occurrence, letter case ignored, comments and strings too, lines from 1.
+        QCOMPARE(mod.results(),
+                 (QStringList{"defs.qc:2:33", "combat.qc:3:4", "combat.qc:4:33", "weapons.qc:3:2",
+                              "weapons.qc:3:23", "weapons.qc:4:10"}));
+        QCOMPARE(mod->resultline->text(), QStringLiteral("6 lines with \"T_Damage\" in 3 files"));
+        // Enter on a result opens it.
+        mod->resultlist->setCurrentRow(4);
+        mod->resultlist->setFocus();
+        QTest::keyClick(mod->resultlist, Qt::Key_Return);
+        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
+        QCOMPARE(mod->qcedit->SelStart(), mod->qcedit->positionOfLine(2) + 22);
+    }
+
+    void references() {
+        Mod mod;
+        mod.edit("combat.qc", 5, 10);
+        QTest::keyClick(mod->qcedit, Qt::Key_F12, Qt::ShiftModifier);
+        QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
+        // Whole words outside comments and strings; the field after its dot.
+        QCOMPARE(mod.results(), (QStringList{"defs.qc:3:8", "combat.qc:6:7", "combat.qc:6:21"}));
+    }
+
+    void referenceEntryOfABuiltin() {
+        Mod mod;
+        mod.edit("weapons.qc", 7, 12);
+        QTest::keyClick(mod->qcedit, Qt::Key_F1);
+        QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageHelp));
+        QCOMPARE(mod->TabbedNotebook2->tabText(mod->TabbedNotebook2->currentIndex()),
+                 QStringLiteral("QCman - &Builtin"));
+        Memo* memo = mod->Memo4;
+        const QString entry = memo->textCursor().selectedText();
+        QVERIFY2(entry.contains(QStringLiteral("vectoangles")) && entry.contains(u'#'),
+                 qPrintable(entry));
+        QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
+
+        // A name no page knows leaves the pages alone.
+        mod.edit("weapons.qc", 0, 8);
+        QTest::keyClick(mod->qcedit, Qt::Key_F1);
+        QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageEdit));
+    }
+
+    void searchOfAHelpPage() {
+        Mod mod;
+        QTest::keyClick(mod->Manager, Qt::Key_H, Qt::AltModifier);
+        QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageHelp));
+        mod->TabbedNotebook2->setCurrentIndex(3);
+        mod->Memo4->setFocus();
+        QTest::keyClick(mod->Memo4, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(mod->helpfind->isVisible());
+        QTest::keyClicks(mod->helpfind->field(), QStringLiteral("VECTOANGLES"));
+        QTest::keyClick(mod->helpfind->field(), Qt::Key_Return);
+        const int first = mod->Memo4->textCursor().position();
+        QCOMPARE(mod->Memo4->textCursor().selectedText(), QStringLiteral("vectoangles"));
+        QTest::keyClick(mod->helpfind->field(), Qt::Key_Return);
+        QVERIFY(mod->Memo4->textCursor().position() > first);
+        QCOMPARE(mod->Memo4->textCursor().selectedText(), QStringLiteral("vectoangles"));
+
+        // On another page the key is free.
+        QTest::keyClick(mod->helpfind->field(), Qt::Key_Escape);
+        QTest::keyClick(mod->Manager, Qt::Key_E, Qt::AltModifier);
+        mod->qcedit->setFocus();
+        QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(!mod->helpfind->isVisible());
+    }
+
+    void indexFollowsTheDisk() {
+        Mod mod;
+        navigation::ModIndex* index = mod->modIndex;
+        QSignalSpy changed(index, &navigation::ModIndex::changed);
+        // Written by another program, in place and by replacing the file.
+        mod.dir.write("combat.qc", combatQc + "float added_in_place;\r\n");
+        QTRY_VERIFY(!index->table().definitionsOf(u"added_in_place").isEmpty());
+        const QString path = mod.dir.filePath("other.qc");
+        mod.dir.write("other.qc.tmp", "void() Renamed = {};\r\n");
+        QVERIFY(QFile::rename(mod.dir.filePath("other.qc.tmp"), path));
+        QTRY_VERIFY(!index->table().definitionsOf(u"Renamed").isEmpty());
+
+        // Saved from the editor.
+        mod.edit("weapons.qc", 0, 0);
+        QTest::keyClicks(mod->qcedit, QStringLiteral("float saved_here;\r"));
+        QTest::keyClick(mod->qcedit, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!index->table().definitionsOf(u"saved_here").isEmpty());
+
+        // Two changes in a row: the first scan, late, never overwrites the second.
+        mod.dir.write("defs.qc", "float first_version;\r\n");
+        index->refresh(mod.dir.filePath("defs.qc"));
+        mod.dir.write("defs.qc", "float second_version;\r\n");
+        index->refresh(mod.dir.filePath("defs.qc"));
+        QTRY_VERIFY(!index->table().definitionsOf(u"second_version").isEmpty());
+        QVERIFY(index->table().definitionsOf(u"first_version").isEmpty());
+        QVERIFY(changed.count() > 0);
+    }
+
+    void anotherDirectoryIsIndexed() {
+        Mod mod;
+        ModDir other;
+        other.write("elsewhere.qc", "void() Elsewhere = {};\r\n");
+        mod->modIndex->setRoot(other.path());
+        QTRY_VERIFY(mod->modIndex->isReady());
+        QVERIFY(!mod->modIndex->table().definitionsOf(u"Elsewhere").isEmpty());
+        QVERIFY(mod->modIndex->table().definitionsOf(u"T_Damage").isEmpty());
+    }
+};
+
+TARVEN_TEST(NavigationWindowTest);
+#include "navigation_window_test.moc"
