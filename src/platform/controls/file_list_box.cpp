@@ -5,23 +5,38 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 
 namespace tarven {
 
-FileListBox::FileListBox(const QString& mask, QWidget* parent)
-    : QListWidget(parent), mask_(mask) {
+FileListBox::FileListBox(const QString& mask, QWidget* parent) : QListWidget(parent), mask_(mask) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
+    watcher_ = new QFileSystemWatcher(this);
+    // A save through a temporary file, a compile writing its report and program: each changes
+    // the directory a few times in a row. One look after they settle shows them all.
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(100);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
+    connect(settle_, &QTimer::timeout, this, &FileListBox::followDirectory);
 }
 
 void FileListBox::setDirectory(const QString& directory) {
     if (!directory_.isNull() && paths::sameFileName(directory_, directory))
         return;
+    if (!watcher_->directories().isEmpty())
+        watcher_->removePaths(watcher_->directories());
     directory_ = directory;
+    if (!directory_.isEmpty())
+        watcher_->addPath(directory_);
     readAnew();
 }
 
@@ -45,6 +60,38 @@ void FileListBox::readAnew() {
     setUpdatesEnabled(true);
     nameAtLastChange_.clear();
     emit changed();
+}
+
+void FileListBox::followDirectory() {
+    const QStringList names = listing::listFiles(directory_, mask_);
+    QStringList shown;
+    shown.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        shown << item(i)->text();
+    if (names == shown)
+        return;
+    const QString selected = selectedName();
+    const QString current = currentItem() ? currentItem()->text() : QString();
+    const int scrolled = verticalScrollBar()->value();
+    {
+        // Nothing of this is the user's doing: no signal of the list or its selection.
+        const QSignalBlocker blockList(this);
+        const QSignalBlocker blockSelection(selectionModel());
+        setUpdatesEnabled(false);
+        clear();
+        addItems(names);
+        setCurrentRow(-1);
+        clearSelection();
+        const qsizetype at = current.isEmpty() ? -1 : names.indexOf(current);
+        if (at >= 0)
+            setCurrentRow(int(at), QItemSelectionModel::NoUpdate);
+        const qsizetype chosen = selected.isEmpty() ? -1 : names.indexOf(selected);
+        if (chosen >= 0)
+            item(int(chosen))->setSelected(true);
+        verticalScrollBar()->setValue(scrolled);
+        setUpdatesEnabled(true);
+    }
+    viewport()->update();
 }
 
 QString FileListBox::selectedName() const {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QListWidget>
 
+class QFileSystemWatcher;
 class QMenu;
+class QTimer;
 
 namespace tarven {
 
@@ -14,7 +16,10 @@ namespace tarven {
 // - a double click raises the events of its first click, then doubleClicked();
 // - reading the list anew (new directory, new mask, or readAnew()) leaves nothing selected and
 //   raises changed();
-// - a right click opens the popup menu without touching the selection.
+// - a right click opens the popup menu without touching the selection;
+// - files that the editor or other programs create or remove in the directory appear and go
+//   on their own: the entry the user had selected stays selected, and no event is raised (the
+//   events above stay the user's).
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -49,12 +54,16 @@ protected:
 
 private:
     void raiseClick();
+    // Shows the directory's files as they are now, keeping the selection; raises nothing.
+    void followDirectory();
     void selectRow(int row);
 
     QString directory_;
     QString mask_;
     QString nameAtLastChange_;
     QMenu* popup_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* settle_ = nullptr;
 };
 
 } // namespace tarven
