@@ -1,4 +1,5 @@
 #include "app/start_target.h"
+#include "app/closing.h"
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/fonts.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     }
 
     TForm1 window;
+    tarven::installClosingHandlers(&window);
     window.show();
     // The named file is switched to as a double click on it would.
     if (!target.file.isEmpty())

@@ -51,8 +51,16 @@ public:
     QString managerCaption(int page) const;
 
     // Pages of Manager, by number.
-    enum ManagerPage { PageMan = 0, PageEdit = 1, PageSee = 2, PageSnip = 3, PageCmd = 4,
-                       PageGo = 5, PageHelp = 6, PageResults = 7 };
+    enum ManagerPage {
+        PageMan = 0,
+        PageEdit = 1,
+        PageSee = 2,
+        PageSnip = 3,
+        PageCmd = 4,
+        PageGo = 5,
+        PageHelp = 6,
+        PageResults = 7
+    };
 
     // ---- Workspace state ----
     QString editPath;
@@ -185,6 +193,29 @@ public:
     // Opens a place: line and column count from 1, as compilers count. Another file is switched
     // to first; the line shows in the middle of the view and the editor takes the focus.
     void openLocation(const QString& path, int line, int column = 0);
+
+    // ---- Keeping the user's text (src/workspace/editor_saving.cpp, src/app/closing.cpp) ----
+    // What writing the editor's text back to editPath did.
+    enum class EditorWrite {
+        Unchanged,  // nothing to write: no file, no text, or the text is the file's
+        Written,    // written to editPath
+        KeptBeside, // the file changed on disk meanwhile: the text went to a copy beside it
+        Failed,     // nothing written; reason says why
+    };
+    // Writes the editor's text to editPath only when it differs from what was last read or
+    // written there; never over a file another program changed since (see EditorWrite).
+    EditorWrite writeEditorBack(QString& reason);
+    // What would be lost if the window closed now: one line for each unsaved text.
+    QStringList unsavedTexts() const;
+    // Saves every text unsavedTexts() names; false when one could not be saved.
+    bool saveUnsavedTexts();
+    // The close of the window, a session end or SIGTERM: autosaves, asks about the rest.
+    // False when the user chose to stay.
+    bool readyToClose();
+    // The session end has settled the question: the close that follows asks nothing.
+    void agreeToClose() { closeAgreed_ = true; }
+    // The snippet file xxtcode was last saved to or loaded from; empty when none.
+    QString snipPath;
     void create_newClick(QObject* Sender);
     void donewqcClick(QObject* Sender);
     void deletemeClick(QObject* Sender);
@@ -283,6 +314,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -308,6 +340,7 @@ private:
 public:
     // Makes the Help notebook and its memos; done when the "&Help" page first shows.
     void ensureHelpNotebook();
+
 private:
     void buildPopupMenus();
     // All wiring of events in one place.
@@ -317,6 +350,7 @@ private:
     bool handleAccelerator(QKeyEvent* event, bool execute);
 
     bool shown_ = false;
+    bool closeAgreed_ = false;
     QWidget* helpPage_ = nullptr;
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.

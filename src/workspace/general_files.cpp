@@ -3,9 +3,11 @@
 
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
-#include "platform/text/text_file.h"
 #include "platform/controls/plain_text.h"
+#include "platform/text/text_file.h"
 #include "workspace/memo_files.h"
+
+#include <QTextDocument>
 
 using namespace tarven;
 
@@ -18,6 +20,7 @@ void TForm1::listadoClick(QObject* /*Sender*/) {
         // A file that is no text (binary, huge, a line without end) is refused like one that
         // cannot be read: the memo keeps its text and a save goes on writing the file before.
         test->setPlainText(workspace::readMemoFile(path));
+        test->document()->setModified(false); // what a close asks about
         manPath = path;
         loadFailed = false;
     } catch (...) {
@@ -31,6 +34,7 @@ void TForm1::salvamanClick(QObject* /*Sender*/) {
         return;
     try {
         text::writeTextFile(manPath, plainTextOf(*test));
+        test->document()->setModified(false);
     } catch (...) {
         addLog(QStringLiteral("Save fail!!: "));
     }

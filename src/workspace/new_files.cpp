@@ -56,6 +56,13 @@ void createNewFile(const QString& path, const QString& text) {
     file.close();
 }
 
+QString freeNameBeside(const QString& path, const QString& suffix) {
+    QString name = path + suffix;
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = path + suffix + u'.' + QString::number(n);
+    return name;
+}
+
 bool setAside(const QString& path) {
     if (path.isEmpty())
         return false;

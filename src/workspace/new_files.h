@@ -21,4 +21,8 @@ void createNewFile(const QString& path, const QString& text);
 // name; false when nothing was renamed.
 bool setAside(const QString& path);
 
+// A name for a new file beside path that no file (or link) holds yet: path followed by suffix,
+// then by suffix and ".1", ".2", ...
+QString freeNameBeside(const QString& path, const QString& suffix);
+
 } // namespace tarven::workspace

@@ -33,20 +33,25 @@ bool TForm1::autosaveEditor() {
     // A failure of another file operation (a preview, a file of the All list) says nothing about
     // the editor's text, which still is editPath's: skipping the write for it would let the load
     // that follows throw the user's edits away.
-    if (!auto_->isChecked() || editPath.isEmpty() || qcedit->textLength() == 0)
+    if (!auto_->isChecked())
         return true;
-    try {
-        // Through the atomic replace: a full disk or a crash mid-write leaves the old file whole
-        // instead of a truncated one.
-        qcedit->saveToFile(editPath);
+    QString reason;
+    switch (writeEditorBack(reason)) {
+    case EditorWrite::Unchanged:
+    case EditorWrite::KeptBeside:
+        return true;
+    case EditorWrite::Written:
         addLog(QStringLiteral(":: Autosaved: ") + editPath);
         loadFailed = false;
         return true;
-    } catch (...) {
-        addLog(QStringLiteral("Autosaved fail!!: "));
-        loadFailed = true;
-        return false;
+    case EditorWrite::Failed:
+        break;
     }
+    addLog(QStringLiteral("Autosaved fail!!: "));
+    // The fixed line alone left the user stuck with no way to tell why or what to do.
+    addLog(reason + QStringLiteral("; untick autosave edit to leave without saving"));
+    loadFailed = true;
+    return false;
 }
 
 bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {

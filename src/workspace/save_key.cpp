@@ -15,25 +15,32 @@ void TForm1::Salva1Click(QObject*) {
     // file saved.
     if (editPath.isEmpty() || qcedit->textLength() == 0)
         return;
-    try {
-        qcedit->saveToFile(editPath);
-        setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
-        // The repaint selects the whole text: put the selection and the view back, or the next
-        // key typed would replace the whole file.
-        const QTextCursor before = qcedit->textCursor();
-        const int anchor = before.anchor();
-        const int position = before.position();
-        const int across = qcedit->horizontalScrollBar()->value();
-        const int down = qcedit->verticalScrollBar()->value();
-        buildIndex();
-        resetColor();
-        QTextCursor after(qcedit->document());
-        after.setPosition(anchor);
-        after.setPosition(position, QTextCursor::KeepAnchor);
-        qcedit->setTextCursor(after);
-        qcedit->horizontalScrollBar()->setValue(across);
-        qcedit->verticalScrollBar()->setValue(down);
-    } catch (...) {
+    QString reason;
+    switch (writeEditorBack(reason)) {
+    case EditorWrite::Failed:
         addLog(QStringLiteral("Save fail!!: "));
+        addLog(reason);
+        return;
+    case EditorWrite::KeptBeside:
+        return;
+    case EditorWrite::Unchanged:
+    case EditorWrite::Written:
+        break;
     }
+    setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
+    // The repaint selects the whole text: put the selection and the view back, or the next
+    // key typed would replace the whole file.
+    const QTextCursor before = qcedit->textCursor();
+    const int anchor = before.anchor();
+    const int position = before.position();
+    const int across = qcedit->horizontalScrollBar()->value();
+    const int down = qcedit->verticalScrollBar()->value();
+    buildIndex();
+    resetColor();
+    QTextCursor after(qcedit->document());
+    after.setPosition(anchor);
+    after.setPosition(position, QTextCursor::KeepAnchor);
+    qcedit->setTextCursor(after);
+    qcedit->horizontalScrollBar()->setValue(across);
+    qcedit->verticalScrollBar()->setValue(down);
 }

@@ -1,12 +1,16 @@
 // The Snip page: the memo is stored as a .snip file of the working directory.
 #include "app/tform1.h"
 
+#include "platform/controls/directory_list_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
-#include "platform/text/text_file.h"
 #include "platform/controls/plain_text.h"
+#include "platform/text/text_file.h"
 #include "workspace/memo_files.h"
+
+#include <QDir>
+#include <QTextDocument>
 
 using namespace tarven;
 
@@ -14,7 +18,10 @@ void TForm1::salvaxssClick(QObject* /*Sender*/) {
     const QString name = xxtfile->text();
     if (!name.isEmpty()) {
         try {
-            text::writeTextFile(name + QStringLiteral(".snip"), plainTextOf(*xxtcode));
+            const QString path = QDir(dir->directory()).filePath(name + QStringLiteral(".snip"));
+            text::writeTextFile(path, plainTextOf(*xxtcode));
+            xxtcode->document()->setModified(false); // what a close asks about
+            snipPath = path;
             xxtfilebox->readAnew();
             addLog(QStringLiteral("Save snip!!: "));
         } catch (...) {
@@ -31,6 +38,8 @@ void TForm1::xxtfileboxDblClick(QObject* /*Sender*/) {
         return;
     try {
         xxtcode->setPlainText(workspace::readMemoFile(path));
+        xxtcode->document()->setModified(false);
+        snipPath = path;
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
     }

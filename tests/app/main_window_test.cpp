@@ -41,7 +41,6 @@ private slots:
     void captionNamesTheStartDirectory();
     void editCaptionIsResetOnShow();
     void startedInTheRootTheCaptionEndsInOneSeparator();
-    void closingAsksNothingAndSavesNothing();
     void pageAccelerators_data();
     void pageAccelerators();
     void helpLettersActOnlyWhileHelpShows();
@@ -59,32 +58,73 @@ void MainWindowTest::controlsCarryTheirDesignNamesAndKinds_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
     const char* rows[][2] = {
-        {"TabbedNotebook1", "QTabWidget"}, {"qclista", "QListWidget"},   {"listado", "QListWidget"},
-        {"HeaderControl1", "QFrame"},      {"qccarranca", "QPushButton"}, {"Manager", "QTabWidget"},
-        {"drive", "QComboBox"},            {"auto", "QCheckBox"},        {"salvaman", "QPushButton"},
-        {"create_new", "QPushButton"},     {"newqc", "QLineEdit"},       {"FilterComboBox1", "QComboBox"},
-        {"dir", "QListWidget"},            {"test", "QPlainTextEdit"},   {"findedit", "QLineEdit"},
-        {"com", "QComboBox"},              {"qcedit", "QPlainTextEdit"}, {"editbar", "QStatusBar"},
-        {"num", "QLineEdit"},              {"syntaxcolor", "QPushButton"}, {"refresh", "QPushButton"},
-        {"Button7", "QPushButton"},        {"Label1", "QLabel"},         {"uptext", "QLineEdit"},
-        {"Label4", "QLabel"},              {"commander", "QLineEdit"},   {"veer", "QPlainTextEdit"},
-        {"salvaxss", "QPushButton"},       {"xxtfile", "QLineEdit"},     {"xxtfilebox", "QListWidget"},
-        {"xxtcode", "QPlainTextEdit"},     {"log", "QPlainTextEdit"},    {"cmd", "QLineEdit"},
-        {"help", "QPushButton"},           {"GroupBox1", "QGroupBox"},   {"GroupBox2", "QGroupBox"},
-        {"namequake", "QLineEdit"},        {"namemod", "QLineEdit"},     {"argquake", "QLineEdit"},
-        {"quakepath", "QLineEdit"},        {"nameqcc", "QLineEdit"},     {"argqcc", "QLineEdit"},
-        {"go", "QPushButton"},             {"Button6", "QPushButton"},   {"winquake", "QLabel"},
-        {"gamename", "QLabel"},            {"arg", "QLabel"},            {"dirquake", "QLabel"},
-        {"Label6", "QLabel"},              {"Label7", "QLabel"},         {"TabbedNotebook2", "QTabWidget"},
-        {"Panel1", "QFrame"},              {"Panel2", "QFrame"},         {"Panel3", "QFrame"},
-        {"Panel4", "QFrame"},              {"Panel7", "QFrame"},         {"Panel8", "QFrame"},
-        {"Panel9", "QFrame"},              {"Panel10", "QFrame"},        {"Panel11", "QFrame"},
+        {"TabbedNotebook1", "QTabWidget"},
+        {"qclista", "QListWidget"},
+        {"listado", "QListWidget"},
+        {"HeaderControl1", "QFrame"},
+        {"qccarranca", "QPushButton"},
+        {"Manager", "QTabWidget"},
+        {"drive", "QComboBox"},
+        {"auto", "QCheckBox"},
+        {"salvaman", "QPushButton"},
+        {"create_new", "QPushButton"},
+        {"newqc", "QLineEdit"},
+        {"FilterComboBox1", "QComboBox"},
+        {"dir", "QListWidget"},
+        {"test", "QPlainTextEdit"},
+        {"findedit", "QLineEdit"},
+        {"com", "QComboBox"},
+        {"qcedit", "QPlainTextEdit"},
+        {"editbar", "QStatusBar"},
+        {"num", "QLineEdit"},
+        {"syntaxcolor", "QPushButton"},
+        {"refresh", "QPushButton"},
+        {"Button7", "QPushButton"},
+        {"Label1", "QLabel"},
+        {"uptext", "QLineEdit"},
+        {"Label4", "QLabel"},
+        {"commander", "QLineEdit"},
+        {"veer", "QPlainTextEdit"},
+        {"salvaxss", "QPushButton"},
+        {"xxtfile", "QLineEdit"},
+        {"xxtfilebox", "QListWidget"},
+        {"xxtcode", "QPlainTextEdit"},
+        {"log", "QPlainTextEdit"},
+        {"cmd", "QLineEdit"},
+        {"help", "QPushButton"},
+        {"GroupBox1", "QGroupBox"},
+        {"GroupBox2", "QGroupBox"},
+        {"namequake", "QLineEdit"},
+        {"namemod", "QLineEdit"},
+        {"argquake", "QLineEdit"},
+        {"quakepath", "QLineEdit"},
+        {"nameqcc", "QLineEdit"},
+        {"argqcc", "QLineEdit"},
+        {"go", "QPushButton"},
+        {"Button6", "QPushButton"},
+        {"winquake", "QLabel"},
+        {"gamename", "QLabel"},
+        {"arg", "QLabel"},
+        {"dirquake", "QLabel"},
+        {"Label6", "QLabel"},
+        {"Label7", "QLabel"},
+        {"TabbedNotebook2", "QTabWidget"},
+        {"Panel1", "QFrame"},
+        {"Panel2", "QFrame"},
+        {"Panel3", "QFrame"},
+        {"Panel4", "QFrame"},
+        {"Panel7", "QFrame"},
+        {"Panel8", "QFrame"},
+        {"Panel9", "QFrame"},
+        {"Panel10", "QFrame"},
+        {"Panel11", "QFrame"},
         {"HeaderControl2", "QFrame"},
     };
     for (const auto& row : rows)
         QTest::addRow("%s", row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
     for (int i = 1; i <= 13; ++i)
-        QTest::addRow("Memo%d", i) << QStringLiteral("Memo%1").arg(i) << QStringLiteral("QPlainTextEdit");
+        QTest::addRow("Memo%d", i)
+            << QStringLiteral("Memo%1").arg(i) << QStringLiteral("QPlainTextEdit");
 }
 
 void MainWindowTest::controlsCarryTheirDesignNamesAndKinds() {
@@ -117,11 +157,12 @@ void MainWindowTest::startState() {
     QVERIFY(!f->loadFailed);
     QCOMPARE(f->savedCaret, 0);
     QVERIFY(!f->findNext);
-    for (QLineEdit* box : {static_cast<QLineEdit*>(f->newqc), static_cast<QLineEdit*>(f->findedit),
-                           static_cast<QLineEdit*>(f->num), static_cast<QLineEdit*>(f->uptext),
-                           static_cast<QLineEdit*>(f->commander), static_cast<QLineEdit*>(f->xxtfile),
-                           static_cast<QLineEdit*>(f->cmd), static_cast<QLineEdit*>(f->argquake),
-                           static_cast<QLineEdit*>(f->argqcc)})
+    for (QLineEdit* box :
+         {static_cast<QLineEdit*>(f->newqc), static_cast<QLineEdit*>(f->findedit),
+          static_cast<QLineEdit*>(f->num), static_cast<QLineEdit*>(f->uptext),
+          static_cast<QLineEdit*>(f->commander), static_cast<QLineEdit*>(f->xxtfile),
+          static_cast<QLineEdit*>(f->cmd), static_cast<QLineEdit*>(f->argquake),
+          static_cast<QLineEdit*>(f->argqcc)})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
     QVERIFY(f->qcedit->document()->isEmpty());
     QVERIFY(f->test->document()->isEmpty());
@@ -133,40 +174,105 @@ void MainWindowTest::designTexts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("hint");
-    QTest::addRow("qccarranca") << "qccarranca" << "QCC!" << "Run the QCC app.";
-    QTest::addRow("auto") << "auto" << "autosave edit" << "The main swich. Not touch!";
-    QTest::addRow("salvaman") << "salvaman" << "Save Man -->"
+    QTest::addRow("qccarranca") << "qccarranca"
+                                << "QCC!"
+                                << "Run the QCC app.";
+    QTest::addRow("auto") << "auto"
+                          << "autosave edit"
+                          << "The main swich. Not touch!";
+    QTest::addRow("salvaman") << "salvaman"
+                              << "Save Man -->"
                               << "Save the right panel as the \"all\" selected file.";
-    QTest::addRow("create_new") << "create_new" << "Create New" << "";
-    QTest::addRow("syntaxcolor") << "syntaxcolor" << "syntaxcolor" << "";
-    QTest::addRow("refresh") << "refresh" << "refresh" << "";
-    QTest::addRow("Button7") << "Button7" << "Go!" << "";
-    QTest::addRow("Label1") << "Label1" << "HEAD" << "";
-    QTest::addRow("Label4") << "Label4" << "CMD" << "";
-    QTest::addRow("salvaxss") << "salvaxss" << "save as ..." << "Save as *.snip file";
-    QTest::addRow("xxtfile") << "xxtfile" << "" << "write here the name of snif file you want";
-    QTest::addRow("xxtfilebox") << "xxtfilebox" << "" << "The *.snip files in this dir. ";
-    QTest::addRow("xxtcode") << "xxtcode" << "" << "Change or copy the text of snip here.";
-    QTest::addRow("help") << "help" << "?" << "";
-    QTest::addRow("findedit") << "findedit" << "" << "Text to find from top.";
-    QTest::addRow("qclista") << "qclista" << "" << "Click->Save last & open new, DblClick->Save.. ";
-    QTest::addRow("listado") << "listado" << "" << "Can damage files, click only in text files!";
-    QTest::addRow("dir") << "dir" << "" << "Select the dir you want to work, here.";
-    QTest::addRow("TabbedNotebook1") << "TabbedNotebook1" << "" << "Qc files or General Files.";
-    QTest::addRow("namequake") << "namequake" << "tq145" << "";
-    QTest::addRow("namemod") << "namemod" << "tundra" << "";
-    QTest::addRow("quakepath") << "quakepath" << "d:\\quake" << "";
-    QTest::addRow("nameqcc") << "nameqcc" << "frikqcc" << "";
-    QTest::addRow("go") << "go" << "Go!" << "";
-    QTest::addRow("Button6") << "Button6" << "QCC!" << "";
-    QTest::addRow("winquake") << "winquake" << "winquake" << "";
-    QTest::addRow("gamename") << "gamename" << "gamename" << "";
-    QTest::addRow("arg") << "arg" << "arg" << "";
-    QTest::addRow("dirquake") << "dirquake" << "path" << "";
-    QTest::addRow("Label6") << "Label6" << "winqcc" << "";
-    QTest::addRow("Label7") << "Label7" << "arg" << "";
-    QTest::addRow("GroupBox1") << "GroupBox1" << "go" << "";
-    QTest::addRow("GroupBox2") << "GroupBox2" << "qcc" << "";
+    QTest::addRow("create_new") << "create_new"
+                                << "Create New"
+                                << "";
+    QTest::addRow("syntaxcolor") << "syntaxcolor"
+                                 << "syntaxcolor"
+                                 << "";
+    QTest::addRow("refresh") << "refresh"
+                             << "refresh"
+                             << "";
+    QTest::addRow("Button7") << "Button7"
+                             << "Go!"
+                             << "";
+    QTest::addRow("Label1") << "Label1"
+                            << "HEAD"
+                            << "";
+    QTest::addRow("Label4") << "Label4"
+                            << "CMD"
+                            << "";
+    QTest::addRow("salvaxss") << "salvaxss"
+                              << "save as ..."
+                              << "Save as *.snip file";
+    QTest::addRow("xxtfile") << "xxtfile"
+                             << ""
+                             << "write here the name of snif file you want";
+    QTest::addRow("xxtfilebox") << "xxtfilebox"
+                                << ""
+                                << "The *.snip files in this dir. ";
+    QTest::addRow("xxtcode") << "xxtcode"
+                             << ""
+                             << "Change or copy the text of snip here.";
+    QTest::addRow("help") << "help"
+                          << "?"
+                          << "";
+    QTest::addRow("findedit") << "findedit"
+                              << ""
+                              << "Text to find from top.";
+    QTest::addRow("qclista") << "qclista"
+                             << ""
+                             << "Click->Save last & open new, DblClick->Save.. ";
+    QTest::addRow("listado") << "listado"
+                             << ""
+                             << "Can damage files, click only in text files!";
+    QTest::addRow("dir") << "dir"
+                         << ""
+                         << "Select the dir you want to work, here.";
+    QTest::addRow("TabbedNotebook1") << "TabbedNotebook1"
+                                     << ""
+                                     << "Qc files or General Files.";
+    QTest::addRow("namequake") << "namequake"
+                               << "tq145"
+                               << "";
+    QTest::addRow("namemod") << "namemod"
+                             << "tundra"
+                             << "";
+    QTest::addRow("quakepath") << "quakepath"
+                               << "d:\\quake"
+                               << "";
+    QTest::addRow("nameqcc") << "nameqcc"
+                             << "frikqcc"
+                             << "";
+    QTest::addRow("go") << "go"
+                        << "Go!"
+                        << "";
+    QTest::addRow("Button6") << "Button6"
+                             << "QCC!"
+                             << "";
+    QTest::addRow("winquake") << "winquake"
+                              << "winquake"
+                              << "";
+    QTest::addRow("gamename") << "gamename"
+                              << "gamename"
+                              << "";
+    QTest::addRow("arg") << "arg"
+                         << "arg"
+                         << "";
+    QTest::addRow("dirquake") << "dirquake"
+                              << "path"
+                              << "";
+    QTest::addRow("Label6") << "Label6"
+                            << "winqcc"
+                            << "";
+    QTest::addRow("Label7") << "Label7"
+                            << "arg"
+                            << "";
+    QTest::addRow("GroupBox1") << "GroupBox1"
+                               << "go"
+                               << "";
+    QTest::addRow("GroupBox2") << "GroupBox2"
+                               << "qcc"
+                               << "";
 }
 
 void MainWindowTest::designTexts() {
@@ -233,19 +339,6 @@ void MainWindowTest::startedInTheRootTheCaptionEndsInOneSeparator() {
     FormFixture f(QDir::rootPath());
     QCOMPARE(f->windowTitle(),
              QStringLiteral(":: T A R V E N :: - ") + QDir::toNativeSeparators(QDir::rootPath()));
-}
-
-void MainWindowTest::closingAsksNothingAndSavesNothing() {
-    const QString path = mod_.write("open.qc", "on disk\r\n");
-    FormFixture f(mod_.path());
-    f->editPath = path;
-    f->qcedit->setPlainText(QStringLiteral("typed but never saved"));
-    QVERIFY(f->auto_->isChecked());
-    MessageBoxAnswerer answer;
-    QVERIFY(f->close());
-    QVERIFY(!f->isVisible());
-    QVERIFY(answer.seen().isEmpty());
-    QCOMPARE(mod_.read("open.qc"), QByteArray("on disk\r\n"));
 }
 
 void MainWindowTest::pageAccelerators_data() {
@@ -348,13 +441,20 @@ void MainWindowTest::uncaughtErrorShowsTheBoxAndTheWindowStaysUsable() {
 void MainWindowTest::fullStopRule_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::addRow("letter") << "Access denied" << "Access denied.";
-    QTest::addRow("full stop") << "Done." << "Done.";
-    QTest::addRow("quote") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
-    QTest::addRow("closing parenthesis, code 41") << "Failed (disk)" << "Failed (disk)";
-    QTest::addRow("blank, code 32") << "Trailing " << "Trailing ";
-    QTest::addRow("slash, code 47") << "path/" << "path/.";
-    QTest::addRow("empty") << "" << "";
+    QTest::addRow("letter") << "Access denied"
+                            << "Access denied.";
+    QTest::addRow("full stop") << "Done."
+                               << "Done.";
+    QTest::addRow("quote") << "'x' is not a valid integer value"
+                           << "'x' is not a valid integer value.";
+    QTest::addRow("closing parenthesis, code 41") << "Failed (disk)"
+                                                  << "Failed (disk)";
+    QTest::addRow("blank, code 32") << "Trailing "
+                                    << "Trailing ";
+    QTest::addRow("slash, code 47") << "path/"
+                                    << "path/.";
+    QTest::addRow("empty") << ""
+                           << "";
 }
 
 void MainWindowTest::fullStopRule() {

@@ -16,6 +16,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +33,28 @@ const QByteArray bQc = "float(entity e) check =\r\n{\r\n\treturn 1;\r\n};\r\n";
 bool isRoot() {
     return ::geteuid() == 0;
 }
+
+// Files may not grow past a size while it lives: a write beyond fails with EFBIG, also for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved_ {};
+    void (*previous_)(int) = nullptr;
+};
 
 bool boldAt(const RichEdit& edit, int documentPos) {
     QTextCursor cursor(edit.document());
@@ -196,27 +221,36 @@ private slots:
     }
 
     // An autosave that cannot write: the switch stops there, so the edits stay in the editor,
-    // still tied to their file, and the next switch writes them once it can.
+    // still tied to their file, and the next switch writes them once it can. The fixed line
+    // is followed by the reason and what to do.
     void failedAutosaveKeepsTheEdits() {
         doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
         RichEdit& edit = *form()->qcedit;
         QTest::keyClicks(&edit, "typed ");
         const QString aPath = mod_->filePath(QStringLiteral("a.qc"));
-        // A directory in the file's place: no user may replace it by a file.
-        QVERIFY(QFile::rename(aPath, mod_->filePath(QStringLiteral("a.moved"))));
-        QVERIFY(QDir(mod_->path()).mkdir(QStringLiteral("a.qc")));
         form().markLog();
-        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
-        QCOMPARE(form().newLogLines(), QStringList{QStringLiteral("Autosaved fail!!: ")});
+        {
+            // No file may grow past 8 bytes (root passes every permission check).
+            FileSizeLimit limit(8);
+            doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        }
+        const QStringList lines = form().newLogLines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral("Autosaved fail!!: "));
+        QVERIFY2(lines.at(1).contains(aPath) &&
+                     lines.at(1).contains(QString::fromLocal8Bit(std::strerror(EFBIG))) &&
+                     lines.at(1).endsWith(
+                         QStringLiteral("untick autosave edit to leave without saving")),
+                 qPrintable(lines.at(1)));
         QVERIFY(form()->loadFailed);
         QCOMPARE(form()->editPath, aPath);
         QCOMPARE(edit.crlfText().toLatin1(), "typed " + aQc);
         QCOMPARE(edit.SelStart(), 6);
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
         QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
         QCOMPARE(mod_->read(QStringLiteral("b.qc")), bQc);
 
-        QVERIFY(QDir(mod_->path()).rmdir(QStringLiteral("a.qc")));
         form().markLog();
         doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
         QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") + aPath});
@@ -298,41 +332,45 @@ private slots:
         form()->qclista->readAnew();
         doubleClickEntry(form()->qclista, QStringLiteral("bytes.qc"));
         form().markLog();
+        form()->qcedit->setSelStart(0);
+        QTest::keyClicks(form()->qcedit, "x");
         QTest::mouseClick(form()->refresh, Qt::LeftButton);
         QCOMPARE(form().newLogLines().size(), 1);
-        QByteArray expected = bytes;
-        // The lone CR (13) and LF (10) among the bytes become line breaks: CR LF.
+        QByteArray expected = "x" + bytes;
+        // The lone CR (13) and LF (10) among the bytes become line breaks: the file's CR LF.
         expected.replace("\r\n", "\n").replace("\r", "\n").replace("\n", "\r\n");
         QCOMPARE(mod_->read(QStringLiteral("bytes.qc")), expected);
     }
 
+    // What the editor cannot hold is refused at the load, with the fixed line, and never
+    // written back; an empty file loads and is not written either.
     void badInput_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addRow("empty file") << QByteArray();
-        QTest::addRow("binary") << QByteArray(
-            "\x7f"
-            "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\xff\xfe\r\r\n\n",
-            30);
+        QTest::addColumn<bool>("loaded");
+        QTest::addRow("empty file") << QByteArray() << true;
+        QTest::addRow("binary")
+            << QByteArray("\x7f"
+                          "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\xff\xfe\r\r\n\n",
+                          30)
+            << false;
         QTest::addRow("one line of 5 MB")
-            << QByteArray(5 * 1024 * 1024, 'v').replace(100, 4, "void");
+            << QByteArray(5 * 1024 * 1024, 'v').replace(100, 4, "void") << false;
     }
     void badInput() {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, loaded);
         mod_->write(QStringLiteral("bad.qc"), bytes);
         form()->qclista->readAnew();
         doubleClickEntry(form()->qclista, QStringLiteral("bad.qc"));
-        QCOMPARE(form().newLogLines(), QStringList());
-        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("bad.qc")));
+        const QStringList lines = form().newLogLines();
+        QCOMPARE(lines.isEmpty(), loaded);
+        if (!loaded)
+            QCOMPARE(lines.last(), QStringLiteral("Load fail!!: "));
+        QCOMPARE(form()->editPath, loaded ? mod_->filePath(QStringLiteral("bad.qc")) : QString());
         form().markLog();
-        // Switching away writes back what was read: nothing is lost (an empty text is not written).
         doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        QByteArray expected = bytes;
-        expected.replace("\r\n", "\n").replace("\r", "\n");
-        if (!expected.isEmpty() && !expected.endsWith('\n'))
-            expected += '\n';
-        expected.replace("\n", "\r\n");
-        QCOMPARE(mod_->read(QStringLiteral("bad.qc")), expected);
-        QCOMPARE(form().newLogLines().size(), bytes.isEmpty() ? 0 : 1);
+        QCOMPARE(mod_->read(QStringLiteral("bad.qc")), bytes);
+        QCOMPARE(form().newLogLines(), QStringList());
     }
 
     // The autosave run as an unprivileged user: a file the user may not write gives the fixed
@@ -369,6 +407,11 @@ private slots:
                                            : QStringLiteral("Autosaved fail!!: ")),
                  qPrintable(log.join(u'|')));
         QCOMPARE(log.filter(QStringLiteral("Autosaved fail!!: ")).size(), fileWritable ? 0 : 1);
+        if (!fileWritable)
+            QVERIFY2(log.contains(QStringLiteral("Cannot create file %1: %2; untick autosave edit "
+                                                 "to leave without saving")
+                                      .arg(file, QString::fromLocal8Bit(std::strerror(EACCES)))),
+                     qPrintable(log.join(u'|')));
         QCOMPARE(mod_->read(QStringLiteral("mod/locked.qc")), fileWritable ? "typed " + aQc : aQc);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("locked.qc")});

@@ -7,6 +7,8 @@
 #include "support/test_registry.h"
 
 #include <QScrollBar>
+#include <cerrno>
+#include <cstring>
 
 using tarven::test::clickEntry;
 using tarven::test::doubleClickEntry;
@@ -139,7 +141,13 @@ void SaveKeyTest::failureIsLogged() {
     QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
     page.fixture().markLog();
     pressSave(page->qcedit);
-    QCOMPARE(page.fixture().newLogLines(), QStringList{QStringLiteral("Save fail!!: ")});
+    const QStringList lines = page.fixture().newLogLines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Save fail!!: "));
+    // The reason: the system's text and the path.
+    QVERIFY2(lines.at(1).contains(page->editPath) &&
+                 lines.at(1).contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
+             qPrintable(lines.at(1)));
     QVERIFY(!page.dir().exists(QStringLiteral("gone")));
     QVERIFY(!page->loadFailed);
     // The marker stays: the text is not saved.

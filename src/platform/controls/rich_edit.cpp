@@ -4,6 +4,8 @@
 #include "platform/controls/plain_text.h"
 #include "platform/text/text_file.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -43,7 +45,6 @@ QTextCharFormat formatOf(const FormatRun& run) {
 
 // Lines longer than this wrap anywhere in a wrapping control.
 constexpr qsizetype longLine = 4096;
-
 
 int clampInt(qint64 value, int low, int high) {
     return static_cast<int>(std::clamp<qint64>(value, low, high));
@@ -345,12 +346,46 @@ void RichEdit::mergeFormats(const std::vector<FormatRun>& runs) {
 
 // ---- Files ----
 
-void RichEdit::loadFromFile(const QString& path) {
-    setText(text::readTextFile(path));
+namespace {
+QByteArray digestOf(const QString& text) {
+    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                                   text.size() * qsizetype(sizeof(QChar))),
+                                    QCryptographicHash::Sha1);
+}
+} // namespace
+
+QStringList RichEdit::loadFromFile(const QString& path) {
+    text::LoadedFile loaded = text::loadTextFile(path, text::Limits::Editable);
+    setText(loaded.text);
+    file_ = FileVersion{path, loaded.stamp, loaded.lineBreak, digestOf(loaded.text)};
+    return loaded.safetyCopies;
 }
 
-void RichEdit::saveToFile(const QString& path) const {
-    text::writeTextFile(path, plainText());
+void RichEdit::saveToFile(const QString& path) {
+    const QString text = plainText();
+    const text::LineBreak lineBreak =
+        file_ && file_->path == path ? file_->lineBreak : text::LineBreak::CrLf;
+    const text::FileStamp stamp = text::writeTextFile(path, text, lineBreak);
+    file_ = FileVersion{path, stamp, lineBreak, digestOf(text)};
+}
+
+void RichEdit::saveCopyTo(const QString& path) const {
+    text::writeTextFile(path, plainText(), file_ ? file_->lineBreak : text::LineBreak::CrLf);
+}
+
+bool RichEdit::differsFromFile(const QString& path) const {
+    return !file_ || file_->path != path || file_->textDigest != digestOf(plainText());
+}
+
+bool RichEdit::holdsFileText() const {
+    return file_ && file_->textDigest == digestOf(plainText());
+}
+
+bool RichEdit::fileChangedOnDisk(const QString& path) const {
+    // A file never read here is taken as another's version, unless there is none yet.
+    if (!file_ || file_->path != path)
+        return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    return text::changedOnDisk(file_->stamp, path);
 }
 
 // ---- Events ----

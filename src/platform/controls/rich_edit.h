@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/text/text_file.h"
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
@@ -99,12 +100,25 @@ public:
     void mergeFormats(const std::vector<FormatRun>& runs);
 
     // ---- Files (through the text files layer) ----
-    // Replaces the whole text with the file's; throws TarvenError when it cannot be read, and
-    // the text is then unchanged. Clears the undo history.
-    void loadFromFile(const QString& path);
-    // Writes the whole text, every line ended by CR LF, replacing the file atomically; throws
-    // TarvenError when it cannot be written, and the file is then unchanged.
-    void saveToFile(const QString& path) const;
+    // Replaces the whole text with the file's; throws TarvenError when it cannot be read or is
+    // no text a control holds (text::Limits::Editable), and the text is then unchanged. Clears
+    // the undo history. Remembers the file as read (see differsFromFile). Returns the safety
+    // copies an interrupted save of that file left (text::safetyCopiesOf).
+    QStringList loadFromFile(const QString& path);
+    // Writes the whole text, every line ended by the break the file was read with (CR LF for
+    // any other file), replacing the file atomically; throws TarvenError when it cannot be
+    // written, and the file is then unchanged. Remembers the file as written.
+    void saveToFile(const QString& path);
+    // Writes the text to another file, with the line break of the file read, remembering
+    // nothing: a copy kept beside the file being edited.
+    void saveCopyTo(const QString& path) const;
+    // True unless the text is what was last read from or written to path.
+    bool differsFromFile(const QString& path) const;
+    // True when the text is what was last read from or written to a file (any file).
+    bool holdsFileText() const;
+    // True when the file last read or written (path) was changed on disk by someone else since;
+    // for a path that was not read or written here, true when a file is there.
+    bool fileChangedOnDisk(const QString& path) const;
 
     // ---- Position mapping (document positions count a line break as one) ----
     int toDocumentPosition(int pos) const;
@@ -143,6 +157,16 @@ private:
         QColor colour;
     };
     std::optional<ColouredSelection> coloured_;
+
+    // The file as last read or written: the text is compared by its digest, so a second copy
+    // of a large file is not kept.
+    struct FileVersion {
+        QString path;
+        text::FileStamp stamp;
+        text::LineBreak lineBreak = text::LineBreak::CrLf;
+        QByteArray textDigest;
+    };
+    std::optional<FileVersion> file_;
 };
 
 } // namespace tarven

@@ -229,12 +229,27 @@ bool copyAttributes(const QString& from, int fd) {
 #endif
 
 void writeWhole(QFileDevice& file, const QByteArray& bytes, const QString& path) {
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
-        fail("Cannot write", path, file.errorString());
 #ifdef Q_OS_UNIX
+    // Straight to the descriptor (the device's own buffer stays empty): a failed write then
+    // reports the system's reason, where the buffered device said "Unknown error".
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put =
+            ::write(file.handle(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            fail("Cannot write", path, systemText(errno));
+        if (put == 0)
+            fail("Cannot write", path, systemText(ENOSPC));
+        done += put;
+    }
     // Some file systems report a failed write only here.
     if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
         fail("Cannot write", path, systemText(errno));
+#else
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
+        fail("Cannot write", path, file.errorString());
 #endif
 }
 
