@@ -5,8 +5,10 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/paths.h"
+#include "platform/text/text_file.h"
 
 #include <QCheckBox>
+#include <QDir>
 
 void TForm1::qclistaClick(QObject*) {
     const QString path = qclista->FileName();
@@ -69,8 +71,19 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     bool read = false;
     bool loaded = false;
     try {
-        qcedit->loadFromFile(path);
+        const tarven::text::LoadedFile found = qcedit->loadFromFile(path);
         read = true;
+        // A save of this file was cut short (a crash, a kill): its old text may be only there.
+        if (!found.safetyCopies.isEmpty()) {
+            const tarven::text::SafetyCopies copies = tarven::text::settleSafetyCopies(path);
+            for (const QString& copy : copies.kept)
+                addLog(QStringLiteral(":: Safety copy: %1 holds the text %2 had before a save "
+                                      "that did not finish")
+                           .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(path)));
+            for (const QString& copy : copies.removed)
+                addLog(QStringLiteral(":: Safety copy: %1 removed, %2 holds its text whole")
+                           .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(path)));
+        }
         buildIndex();
         loadFailed = false;
         editPath = path;

@@ -53,8 +53,7 @@ bool isWakeUp(const TracedCall& call) {
 
 // What a kill just after these calls is known to leave behind, until the save is mended: empty
 // when nothing. A new text linked under a temporary name before the rename over the file stays
-// under that name; a copy of the old text made aside for a write in place is not named by the
-// next load.
+// under that name.
 struct Leftovers {
     bool inPlace = false;
     QStringList names; // names beside a.qc made by the save and not yet removed or renamed
@@ -72,9 +71,9 @@ struct Leftovers {
     QString known() const {
         if (names.isEmpty())
             return {};
+        // A write in place leaves its safety copy, which the next load removes or names.
         if (inPlace)
-            return QStringLiteral("a kill during a write in place leaves the old text in a copy "
-                                  "that the next load does not name");
+            return {};
         return QStringLiteral("a kill between linking the new text under a temporary name and "
                               "the rename over the file leaves that name behind");
     }

@@ -657,9 +657,17 @@ void TextFileTest::safetyCopyNamedAtTheNextLoad() {
     // What a save killed after its copy was made leaves: the next load names it (and only the
     // copies of this file).
     const QString copy = dir.filePath(QStringLiteral("a.qc.safety-Ab12Cd"));
-    writeBytes(copy, "new\r\n");
+    writeBytes(copy, "old\r\n");
     writeBytes(dir.filePath(QStringLiteral("b.qc.safety-Ab12Cd")), "other\r\n");
-    QCOMPARE(text::loadTextFile(path).safetyCopies, QStringList{copy});
+    // One the file holds whole (a kill before the file was touched) keeps nothing: it goes.
+    const QString whole = dir.filePath(QStringLiteral("a.qc.safety-Ef34Gh"));
+    writeBytes(whole, "ne");
+    QCOMPARE(text::loadTextFile(path).safetyCopies, (QStringList{copy, whole}));
+    const text::SafetyCopies settled = text::settleSafetyCopies(path);
+    QCOMPARE(settled.kept, QStringList{copy});
+    QCOMPARE(settled.removed, QStringList{whole});
+    QVERIFY(!QFileInfo::exists(whole));
+    QCOMPARE(readBytes(copy), QByteArray("old\r\n"));
 }
 
 void TextFileTest::reasonIsTheSystemsText() {

@@ -354,11 +354,12 @@ QByteArray digestOf(const QString& text) {
 }
 } // namespace
 
-QStringList RichEdit::loadFromFile(const QString& path) {
+text::LoadedFile RichEdit::loadFromFile(const QString& path) {
     text::LoadedFile loaded = text::loadTextFile(path, text::Limits::Editable);
     setText(loaded.text);
     file_ = FileVersion{path, loaded.stamp, loaded.lineBreak, digestOf(loaded.text)};
-    return loaded.safetyCopies;
+    loaded.text.clear();
+    return loaded;
 }
 
 void RichEdit::saveToFile(const QString& path) {

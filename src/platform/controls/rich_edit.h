@@ -102,9 +102,10 @@ public:
     // ---- Files (through the text files layer) ----
     // Replaces the whole text with the file's; throws TarvenError when it cannot be read or is
     // no text a control holds (text::Limits::Editable), and the text is then unchanged. Clears
-    // the undo history. Remembers the file as read (see differsFromFile). Returns the safety
-    // copies an interrupted save of that file left (text::safetyCopiesOf).
-    QStringList loadFromFile(const QString& path);
+    // the undo history. Remembers the file as read (see differsFromFile). Returns what the
+    // load found, without the text (the safety copies an interrupted save left, kept and
+    // removed).
+    text::LoadedFile loadFromFile(const QString& path);
     // Writes the whole text, every line ended by the break the file was read with (CR LF for
     // any other file), replacing the file atomically; throws TarvenError when it cannot be
     // written, and the file is then unchanged. Remembers the file as written.

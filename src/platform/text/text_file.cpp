@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QUuid>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -254,6 +255,70 @@ void writeWhole(QFileDevice& file, const QByteArray& bytes, const QString& path)
 }
 
 #ifdef Q_OS_UNIX
+// Writes the copy where it may be made: beside the file, or, in a directory that takes no new
+// file, in the system's temporary directory (readable by the user alone). Where the system can,
+// the copy is written unnamed (O_TMPFILE) and given its name only once it is whole on disk, so a
+// crash while it is written leaves no half copy behind. Returns its name.
+QString writeSafetyCopy(const QString& folder, const QString& prefix, const QByteArray& old) {
+#ifdef O_TMPFILE
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (!writeAllAt(fd, old) || ::fsync(fd) != 0) {
+            const int error = errno;
+            ::close(fd);
+            throw TarvenError(systemText(error));
+        }
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name =
+                QDir(folder).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128).left(6));
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(),
+                         AT_SYMLINK_FOLLOW) == 0) {
+                ::close(fd);
+                return name;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(fd);
+        // The file system may make unnamed files but not link them (no /proc): the named way.
+    }
+#endif
+    QTemporaryFile aside(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX")));
+    aside.setAutoRemove(false);
+    if (!aside.open())
+        throw TarvenError(aside.errorString());
+    const QString name = aside.fileName();
+    try {
+        writeWhole(aside, old, name);
+        aside.close();
+    } catch (const TarvenError&) {
+        aside.close();
+        QFile::remove(name);
+        throw;
+    }
+    return name;
+}
+
+QString makeSafetyCopy(const QString& path, const QByteArray& old) {
+    const QString prefix = safetyPrefix(QFileInfo(path).fileName());
+    QString reason;
+    for (const QString& folder : {QFileInfo(path).absolutePath(), QDir::tempPath()}) {
+        try {
+            const QString name = writeSafetyCopy(folder, prefix, old);
+            syncDirectory(name);
+            return name;
+        } catch (const TarvenError& error) {
+            if (reason.isEmpty())
+                reason = error.message();
+        }
+    }
+    fail("Cannot write", path, QStringLiteral("no room for a safety copy: %1").arg(reason));
+}
+#endif
+
+#ifdef Q_OS_UNIX
 // Writes a file through its own inode, for the files a new file cannot stand in for. The old
 // text is first put in a safety copy, flushed to disk before the file is touched, so a crash at
 // any instant leaves the old text there or the new text in the file; the copy goes only after
@@ -264,28 +329,7 @@ FileStamp replaceInPlace(const QString& path, const QByteArray& bytes) {
     const QByteArray old = readAll(source, qint64(st.st_size), path);
     ::close(source);
 
-    // Beside the file, or, in a directory that takes no new file, in the system's temporary
-    // directory (readable by the user alone).
-    const QString prefix = safetyPrefix(QFileInfo(path).fileName());
-    QTemporaryFile aside(QFileInfo(path).absoluteDir().filePath(prefix + QStringLiteral("XXXXXX")));
-    aside.setAutoRemove(false);
-    if (!aside.open()) {
-        aside.setFileTemplate(QDir::temp().filePath(prefix + QStringLiteral("XXXXXX")));
-        if (!aside.open())
-            fail("Cannot write", path,
-                 QStringLiteral("no room for a safety copy: %1").arg(aside.errorString()));
-    }
-    const QString asideName = aside.fileName();
-    try {
-        writeWhole(aside, old, asideName);
-        aside.close();
-        syncDirectory(asideName);
-    } catch (const TarvenError& error) {
-        aside.close();
-        QFile::remove(asideName);
-        fail("Cannot write", path,
-             QStringLiteral("no room for a safety copy: %1").arg(error.message()));
-    }
+    const QString asideName = makeSafetyCopy(path, old);
 
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat now {};
@@ -447,15 +491,19 @@ bool changedOnDisk(const FileStamp& stamp, const QString& path) {
         return true;
     if (!stamp.timeInDoubt)
         return false;
+    // A file that cannot be read now cannot be told unchanged: the error goes to the caller,
+    // which must then neither write over it nor take it as changed.
+    struct stat again {};
+    const int fd = openRegular(path, again);
+    QByteArray bytes;
     try {
-        struct stat again {};
-        const int fd = openRegular(path, again);
-        const QByteArray bytes = readAll(fd, qint64(again.st_size), path);
+        bytes = readAll(fd, qint64(again.st_size), path);
+    } catch (...) {
         ::close(fd);
-        return digestOf(bytes) != stamp.digest;
-    } catch (const TarvenError&) {
-        return true;
+        throw;
     }
+    ::close(fd);
+    return digestOf(bytes) != stamp.digest;
 #else
     const QFileInfo info(path);
     if (!info.exists())
@@ -519,6 +567,28 @@ LoadedFile loadTextFile(const QString& path, Limits limits) {
 
 QString readTextFile(const QString& path) {
     return loadTextFile(path).text;
+}
+
+SafetyCopies settleSafetyCopies(const QString& path) {
+    SafetyCopies copies;
+    QFile source(path);
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    const bool read = source.isOpen() && source.error() == QFileDevice::NoError;
+    for (const QString& copy : safetyCopiesOf(path)) {
+        QFile file(copy);
+        if (read && file.open(QIODevice::ReadOnly) && file.size() <= bytes.size()) {
+            const QByteArray kept = file.readAll();
+            if (file.error() == QFileDevice::NoError && bytes.startsWith(kept)) {
+                file.close();
+                if (QFile::remove(copy)) {
+                    copies.removed << copy;
+                    continue;
+                }
+            }
+        }
+        copies.kept << copy;
+    }
+    return copies;
 }
 
 QStringList safetyCopiesOf(const QString& path) {

@@ -53,7 +53,7 @@ struct FileStamp {
 
 // True when the file at path (links followed) is no longer the version of the stamp: created,
 // removed, replaced, or written since. The bytes are compared only when the rest agrees and
-// the stamp's time is in doubt.
+// the stamp's time is in doubt; throws TarvenError when they are needed and cannot be read.
 bool changedOnDisk(const FileStamp& stamp, const QString& path);
 
 // The limits of the text controls: above them a file is no text they are made for. A control
@@ -86,6 +86,15 @@ QString readTextFile(const QString& path);
 // The safety copies of a file's old text that interrupted in-place saves left behind, beside
 // the file or in the temporary directory.
 QStringList safetyCopiesOf(const QString& path);
+
+// Settles the safety copies of a file: a copy the file still holds whole (a save killed before
+// it touched the file) keeps nothing the file lacks and is removed; the others are kept for the
+// user.
+struct SafetyCopies {
+    QStringList kept;
+    QStringList removed;
+};
+SafetyCopies settleSafetyCopies(const QString& path);
 
 // Replaces a regular file whole, atomically: a temporary file in the same directory, flushed
 // and renamed over the old one, keeping its mode bits, owner, ACL and user extended
