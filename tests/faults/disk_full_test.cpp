@@ -84,7 +84,8 @@ private slots:
     }
 
     // A file-size limit below the new text's size: the write fails with EFBIG, or the process
-    // gets SIGXFSZ, which by default ends it and every unsaved text with it.
+    // gets SIGXFSZ, which by default ended it and every unsaved text with it: the write must fail
+    // and the text stay.
     void fileSizeLimit_data() {
         QTest::addColumn<int>("limit");
         QTest::addRow("nothing") << 0;
@@ -104,10 +105,6 @@ private slots:
                         QStringLiteral("--")};
         const DriverRun run = runDriver(save.dir(), save.commands(), options);
         const QString problems = save.check(&run);
-        QEXPECT_FAIL("",
-                     "a write past the file-size limit ends the window with SIGXFSZ, and the "
-                     "typed text with it",
-                     Continue);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
     // A link to /dev/full is not listed, so it cannot be loaded; one put in place of the

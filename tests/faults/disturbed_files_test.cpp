@@ -37,32 +37,17 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("edited");
         QTest::addColumn<bool>("saveKey");
-        QTest::addColumn<QString>("known"); // a fault not mended yet: the row fails for it
-        const QString unedited = QStringLiteral("an unedited file is written back");
-        const QString tried = QStringLiteral("an unedited file's autosave is tried and fails");
-        const QString overwritten =
-            QStringLiteral("a file changed on disk is overwritten with the edits");
         for (const char* how : {"changed", "deleted", "directory", "fifo", "devfull"})
             for (const bool edited : {false, true})
-                for (const bool saveKey : {false, true}) {
-                    const bool gone = qstrcmp(how, "changed") == 0 || qstrcmp(how, "deleted") == 0;
-                    QString known;
-                    if (!edited && gone)
-                        known = unedited;
-                    else if (!edited && !saveKey)
-                        known = tried;
-                    else if (edited && qstrcmp(how, "changed") == 0)
-                        known = overwritten;
+                for (const bool saveKey : {false, true})
                     QTest::addRow("%s, %s, %s", how, edited ? "edited" : "not edited",
                                   saveKey ? "save key" : "switch")
-                        << QString::fromLatin1(how) << edited << saveKey << known;
-                }
+                        << QString::fromLatin1(how) << edited << saveKey;
     }
     void betweenLoadAndSave() {
         QFETCH(QString, how);
         QFETCH(bool, edited);
         QFETCH(bool, saveKey);
-        QFETCH(QString, known);
         QTemporaryDir tmp;
         const QString dir = tmp.path();
         writeBytes(dir + QStringLiteral("/a.qc"), aText);
@@ -122,8 +107,6 @@ private slots:
             if (run.log.contains(QStringLiteral(":: Autosaved: ") + a) && atA != mine)
                 problems << QStringLiteral("a save was reported that did not happen");
         }
-        if (!known.isEmpty())
-            QEXPECT_FAIL("", qPrintable(known), Continue);
         QVERIFY2(problems.isEmpty(),
                  qPrintable(problems.join(QStringLiteral("; ")) + QStringLiteral("; ") + report));
     }

@@ -17,6 +17,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -666,6 +667,14 @@ private:
 };
 
 FileStamp replace(const QString& requested, const QByteArray& bytes, NoNewFile noNewFile) {
+#ifdef Q_OS_UNIX
+    // A write past the file-size limit (ulimit -f) raises SIGXFSZ, which by default ends the
+    // program and every unsaved text with it; ignored, the write fails with EFBIG like any other.
+    static const bool ignored = [] {
+        return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    }();
+    Q_UNUSED(ignored);
+#endif
     if (requested.isEmpty())
         throw TarvenError(QStringLiteral("Cannot create file: no file name"));
     // The system takes a name only up to a NUL: "weapons.qc<NUL>x" would replace weapons.qc.
