@@ -281,6 +281,9 @@ public:
     // start (a first run keeps the design's).
     void goFieldEdited(QObject* Sender);
     void restoreGoFields();
+    // Starts the game script; an engine that is not found is not started, and one that ends
+    // within a second is reported with its output.
+    void startGame(const QString& script);
     // "&GO!" page: where the programs named there are found.
     QLabel* toolcheck = nullptr;
     // The follower, the remembered settings and the toolchain's state.

@@ -1,12 +1,25 @@
-// The "&GO!" page's fields kept between runs, and where the programs they name are found.
+// The "&GO!" page's fields kept between runs, where the programs they name are found, and a
+// game that cannot start told as such.
 #include "app/tform1.h"
 
 #include "build/compile_loop.h"
+#include "build/follow_plan.h"
 #include "build/toolchain.h"
 #include "platform/controls/edit_box.h"
+#include "platform/error.h"
+#include "platform/guard.h"
+#include "platform/result_entry.h"
+#include "platform/shell/shell_execute.h"
+#include "platform/text/text_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
 
 using namespace tarven;
 
@@ -66,4 +79,64 @@ void TForm1::checkToolchain() {
     describe(QStringLiteral("winqcc"), build::programWord(nameqcc->text()), here, true);
     describe(QStringLiteral("fastqcc"), QStringLiteral("fastqcc"), here, true);
     toolcheck->setText(lines.join(u'\n'));
+}
+
+void TForm1::startGame(const QString& script) {
+#ifdef Q_OS_WIN
+    shell::shellExecute(this, script, shell::ShowMode::ShowNormal);
+#else
+    const QString here = QDir::currentPath();
+    const QString engine = build::programWord(namequake->text());
+    const QString directory = build::engineDirectory(quakepath->text(), here);
+    if (build::findProgram(engine, directory).isEmpty()) {
+        // Started, it would only flash a console window shut.
+        showResults(
+            QStringLiteral("the engine '%1' was not found").arg(engine),
+            {ResultEntry{
+                {},
+                0,
+                0,
+                QStringLiteral("looked in %1 and on PATH").arg(QDir::toNativeSeparators(directory)),
+                ResultEntry::Kind::Error}});
+        return;
+    }
+    QFile file(QDir(here).filePath(script));
+    if (!file.open(QIODevice::ReadOnly))
+        throw TarvenError(QStringLiteral("Cannot read %1").arg(script));
+    QList<shell::BatchStep> steps;
+    for (const QString& line : shell::batchLines(file.readAll()))
+        steps << shell::readBatchLine(line);
+    file.close();
+
+    auto watch = std::make_shared<QTemporaryDir>();
+    const QString output = watch->filePath(QStringLiteral("output"));
+    const QString ended = watch->filePath(QStringLiteral("ended"));
+    const bool watched = watch->isValid() && !watch->path().contains(u'\'');
+    if (watched) {
+        for (shell::BatchStep& step : steps) {
+            if (step.kind == shell::BatchStep::Run)
+                step.argument = build::watchedLine(step.argument, output, ended);
+        }
+    }
+    shell::startDetached(
+        shell::planBatchRun(steps, here, shell::ShowMode::ShowNormal, shell::desktopPrograms()));
+    if (!watched)
+        return;
+    QTimer::singleShot(1000, this, [this, watch, output, ended, engine] {
+        guarded(this, [&] {
+            if (!QFileInfo::exists(ended))
+                return; // still running: the game is the user's now
+            QFile said(output);
+            QList<ResultEntry> lines;
+            if (said.open(QIODevice::ReadOnly)) {
+                const QStringList written =
+                    text::normalizeLineBreaks(QString::fromLocal8Bit(said.readAll()))
+                        .split(u'\n', Qt::SkipEmptyParts);
+                for (const QString& line : written.mid(std::max<qsizetype>(0, written.size() - 40)))
+                    lines << ResultEntry{{}, 0, 0, line, ResultEntry::Kind::Info};
+            }
+            showResults(QStringLiteral("the engine '%1' ended within a second").arg(engine), lines);
+        });
+    });
+#endif
 }

@@ -24,7 +24,7 @@ void TForm1::goClick(QObject*) {
     const launch::GameSettings settings{namequake->text(), namemod->text(), argquake->text(),
                                         quakepath->text()};
     launch::writeScript(launch::goquakeBatch, launch::goquakeScript(settings));
-    shell::shellExecute(this, launch::goquakeBatch, ShowMode::ShowNormal);
+    startGame(launch::goquakeBatch);
 }
 
 // The "&GO!" page's own "QCC!": the compiler named on the page, followed as for "QCC!".

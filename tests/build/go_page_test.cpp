@@ -1,0 +1,161 @@
+// The "&GO!" page: its fields remembered between runs, and where the programs it names are
+// found, updated as the user types.
+#include "app/tform1.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/notebook.h"
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+using namespace tarven::test;
+
+namespace {
+
+// Replaces a box's text as a user does: everything selected, then typed over.
+void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// Sets an environment variable for the life of the guard.
+class EnvValue {
+public:
+    EnvValue(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvValue() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    EnvValue(const EnvValue&) = delete;
+    EnvValue& operator=(const EnvValue&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+QString executable(const ModDir& mod, const QString& name, const QByteArray& script) {
+    const QString path = mod.write(name, script);
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+class GoPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "tarven", "tarven").clear();
+    }
+
+    void fieldsAreRememberedBetweenRuns() {
+        ModDir mod;
+        {
+            FormFixture first(mod.path());
+            first->Manager->setCurrentIndex(TForm1::PageGo);
+            typeInto(first->namequake, "quakespasm");
+            typeInto(first->quakepath, "/usr/games");
+            typeInto(first->argqcc, "-O2");
+        }
+        FormFixture next(mod.path());
+        QTRY_COMPARE(next->namequake->text(), QStringLiteral("quakespasm"));
+        QCOMPARE(next->quakepath->text(), QStringLiteral("/usr/games"));
+        QCOMPARE(next->argqcc->text(), QStringLiteral("-O2"));
+        // Fields the user never touched keep the design's texts.
+        QCOMPARE(next->namemod->text(), QStringLiteral("tundra"));
+        QCOMPARE(next->nameqcc->text(), QStringLiteral("frikqcc"));
+        QCOMPARE(next->argquake->text(), QString());
+        const QString file =
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, "tarven", "tarven").fileName();
+        QVERIFY2(!file.contains(u':'), qPrintable(file));
+    }
+
+    void programsFoundAsTheScriptRunsThem() {
+        ModDir mod;
+        // A compiler in the working directory that says its version, and leaves a mark where it
+        // runs: asking it must not run it in the mod.
+        const QString fastqcc =
+            mod.write("fastqcc", "#!/bin/sh\necho 'FASTQCC 1.23 test build'\ntouch ran-here\n");
+        QFile::setPermissions(fastqcc, QFile::permissions(fastqcc) | QFile::ExeOwner);
+        FormFixture f(mod.path());
+        // Nothing is looked up at start.
+        QCOMPARE(f->toolcheck->text(), QString());
+        f->Manager->setCurrentIndex(TForm1::PageEdit);
+        f->Manager->setCurrentIndex(TForm1::PageGo);
+        const QString here = QDir::toNativeSeparators(mod.path());
+        QTRY_VERIFY2(f->toolcheck->text().contains("fastqcc: " + QDir::toNativeSeparators(fastqcc) +
+                                                   " (FASTQCC 1.23 test build)"),
+                     qPrintable(f->toolcheck->text()));
+        QVERIFY2(
+            f->toolcheck->text().contains("winquake: tq145 not found in " + here + " or on PATH"),
+            qPrintable(f->toolcheck->text()));
+        QVERIFY2(f->toolcheck->text().contains("winqcc: frikqcc not found in " + here),
+                 qPrintable(f->toolcheck->text()));
+
+        typeInto(f->nameqcc, "fastqcc -O2");
+        QTRY_VERIFY2(f->toolcheck->text().contains("winqcc: " + QDir::toNativeSeparators(fastqcc) +
+                                                   " (FASTQCC 1.23 test build)"),
+                     qPrintable(f->toolcheck->text()));
+        // The engine is looked for in the directory the script changes to.
+        QVERIFY(QDir(mod.path()).mkdir("quake"));
+        const QString engine = mod.write("quake/tq145", "#!/bin/sh\n");
+        QFile::setPermissions(engine, QFile::permissions(engine) | QFile::ExeOwner);
+        typeInto(f->quakepath, "quake");
+        QTRY_VERIFY2(f->toolcheck->text().contains("winquake: " + QDir::toNativeSeparators(engine)),
+                     qPrintable(f->toolcheck->text()));
+        QVERIFY(!mod.exists("ran-here"));
+    }
+
+    // "Go!" whose engine stops at once says why instead of a console window flashing shut; one
+    // that is not there is not started at all.
+    void engineThatCannotRunSaysWhy_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("said");
+        QTest::addRow("ends at once") << "engine"
+                                      << "the engine 'engine' ended within a second"
+                                      << "Couldn't load gfx.wad";
+        QTest::addRow("missing") << "no-such-engine"
+                                 << "the engine 'no-such-engine' was not found"
+                                 << "looked in {quake} and on PATH";
+    }
+    void engineThatCannotRunSaysWhy() {
+        QFETCH(QString, engine);
+        QFETCH(QString, summary);
+        QFETCH(QString, said);
+        ModDir mod;
+        QVERIFY(QDir(mod.path()).mkdir("quake"));
+        executable(mod, "quake/engine", "#!/bin/sh\necho \"Couldn't load gfx.wad\" >&2\nexit 1\n");
+        // The console window: a stand-in that runs what it is given.
+        const QString terminal = executable(mod, "terminal", "#!/bin/sh\nshift\nexec \"$@\"\n");
+        // Read as words: the path quoted, since a temporary directory may hold blanks.
+        EnvValue console("TARVEN_TERMINAL", '"' + terminal.toLocal8Bit() + '"');
+        FormFixture f(mod.path());
+        f->namequake->setText(engine);
+        f->quakepath->setText("quake");
+        QTest::mouseClick(f->Button7, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(), summary, 10000);
+        QStringList shown;
+        for (int i = 0; i < f->resultlist->count(); ++i)
+            shown << f->resultlist->item(i)->text();
+        said.replace("{quake}", QDir::toNativeSeparators(mod.filePath("quake")));
+        QVERIFY2(shown.join(u'\n').contains(said), qPrintable(shown.join(u'\n')));
+    }
+};
+
+TARVEN_TEST(GoPageTest);
+#include "go_page_test.moc"
