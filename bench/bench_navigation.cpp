@@ -3,9 +3,14 @@
 // a keystroke on the real window (the latter while the index builds), each beside its floor.
 #include "bench_main.h"
 
+#include "app/tform1.h"
+#include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
+#include "platform/controls/rich_edit.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 
 namespace {
 
@@ -132,11 +137,14 @@ BENCHMARK(BM_ReadModFloor)->Unit(benchmark::kMillisecond);
 
 void BM_IndexMod(benchmark::State& state) {
     int symbols = 0;
+    tarven::navigation::SymbolTable table;
     for (auto _ : state) {
-        const tarven::navigation::SymbolTable table =
-            tarven::navigation::buildSymbolTable(mod().path());
+        table = tarven::navigation::buildSymbolTable(mod().path());
+        // The table a build replaces is freed on the worker, after the build: not part of it.
+        state.PauseTiming();
         symbols = table.symbolCount();
-        benchmark::DoNotOptimize(symbols);
+        table = {};
+        state.ResumeTiming();
     }
     state.counters["symbols"] = symbols;
 }
@@ -158,10 +166,7 @@ void BM_SymbolFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_SymbolFilter)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-TARVEN_BENCH_MAIN();
-namespace {
+// The scan alone, on bytes already read.
 void BM_ScanOnly(benchmark::State& state) {
     QList<QByteArray> all;
     for (const QString& path : modFilePaths()) {
@@ -174,4 +179,104 @@ void BM_ScanOnly(benchmark::State& state) {
             benchmark::DoNotOptimize(tarven::navigation::scanSymbols(b));
 }
 BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
+
+// The window in the generated mod, its index built, the "&Edit" page shown. Never deleted: its
+// worker is idle at the end.
+TForm1& form() {
+    static TForm1* window = [] {
+        QDir::setCurrent(mod().path());
+        auto* w = new TForm1;
+        w->show();
+        w->showManagerPage(TForm1::PageEdit);
+        paintNow(*w);
+        while (!w->modIndex->isReady())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return w;
+    }();
+    return *window;
+}
+
+const QString sourceFile = QStringLiteral("0/file0.qc");
+const QString targetFile = QStringLiteral("1/file1.qc");
+
+// The editor on file0.qc, the caret on a name: one defined in the same file, or one of file1.qc
+// (typed into the editor's copy, which stands in for the file).
+void putCaretOn(TForm1& w, bool sameFile) {
+    if (!w.editPath.endsWith(QStringLiteral("file0.qc")))
+        w.switchEditorTo(mod().filePath(sourceFile), &w);
+    if (!sameFile && !w.qcedit->lineText(0).startsWith(QStringLiteral("CFunc1_3"))) {
+        w.qcedit->setSelStart(0);
+        w.qcedit->setSelText(QStringLiteral("CFunc1_3();\r\n"));
+    }
+    const int line = sameFile ? 300 : 0;
+    const QString text = w.qcedit->lineText(line);
+    w.qcedit->setSelStart(w.qcedit->positionOfLine(line) + int(text.indexOf(u'F')) + 1);
+}
+
+// The floor: the normal switch to the file the definition is in.
+void BM_SwitchFloor(benchmark::State& state) {
+    TForm1& w = form();
+    w.auto_->setChecked(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.switchEditorTo(mod().filePath(sourceFile), &w);
+        paintNow(w);
+        state.ResumeTiming();
+        w.switchEditorTo(mod().filePath(targetFile), &w);
+        paintNow(w);
+    }
+}
+BENCHMARK(BM_SwitchFloor)->Unit(benchmark::kMillisecond);
+
+void BM_GoToDefinition(benchmark::State& state) {
+    TForm1& w = form();
+    const bool sameFile = state.range(0) == 1;
+    w.auto_->setChecked(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        putCaretOn(w, sameFile);
+        paintNow(w);
+        state.ResumeTiming();
+        w.goToDefinition();
+        paintNow(w);
+    }
+    state.SetLabel(sameFile ? "in the same file" : "in another file");
+}
+BENCHMARK(BM_GoToDefinition)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A key typed into the editor, the events it leaves handled, with the worker idle (the floor)
+// and while the whole mod is being indexed again.
+void typeOneKey(TForm1& w) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(w.qcedit, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(w.qcedit, &up);
+    QCoreApplication::processEvents();
+}
+
+void BM_Keystroke(benchmark::State& state) {
+    TForm1& w = form();
+    const bool building = state.range(0) == 1;
+    w.switchEditorTo(mod().filePath(sourceFile), &w);
+    w.qcedit->setSelStart(w.qcedit->positionOfLine(200));
+    paintNow(w);
+    qint64 builds = 0;
+    for (auto _ : state) {
+        if (building && w.modIndex->isReady()) {
+            state.PauseTiming();
+            w.modIndex->setRoot(mod().path());
+            ++builds;
+            state.ResumeTiming();
+        }
+        typeOneKey(w);
+    }
+    while (!w.modIndex->isReady())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    state.SetLabel(building ? "while the index builds" : "worker idle");
+    state.counters["builds"] = double(builds);
+}
+BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+TARVEN_BENCH_MAIN();

@@ -41,14 +41,27 @@ ModIndex::ModIndex(QObject* parent) : QObject(parent) {
     // One worker: builds, rescans and searches run in the order they were asked for, so a
     // file's newer scan always lands after its older one.
     pool_.setMaxThreadCount(1);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ModIndex::refresh);
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &ModIndex::refreshFolder);
+    watcher_ = new QFileSystemWatcher;
+    watcher_->moveToThread(&watchThread_);
+    connect(&watchThread_, &QThread::finished, watcher_, &QObject::deleteLater);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ModIndex::refresh);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ModIndex::refreshFolder);
+    watchThread_.setObjectName(QStringLiteral("mod watcher"));
+    watchThread_.start(QThread::LowPriority);
 }
 
 ModIndex::~ModIndex() {
     if (cancel_)
         *cancel_ = true;
+    watchThread_.quit();
+    watchThread_.wait();
     pool_.waitForDone();
+}
+
+template <class F> void ModIndex::onWatcher(F&& work) {
+    QMetaObject::invokeMethod(
+        watcher_, [watcher = watcher_, work = std::forward<F>(work)] { work(*watcher); },
+        Qt::QueuedConnection);
 }
 
 void ModIndex::setRoot(const QString& directory) {
@@ -58,10 +71,12 @@ void ModIndex::setRoot(const QString& directory) {
     if (cancel_)
         *cancel_ = true;
     cancel_ = std::make_shared<std::atomic_bool>(false);
-    if (!watcher_.files().isEmpty())
-        watcher_.removePaths(watcher_.files());
-    if (!watcher_.directories().isEmpty())
-        watcher_.removePaths(watcher_.directories());
+    onWatcher([](QFileSystemWatcher& watcher) {
+        if (!watcher.files().isEmpty())
+            watcher.removePaths(watcher.files());
+        if (!watcher.directories().isEmpty())
+            watcher.removePaths(watcher.directories());
+    });
     runThen(
         pool_, this,
         [root = root_, cancel = cancel_] { return buildSymbolTable(root, 2000, cancel.get()); },
@@ -71,7 +86,9 @@ void ModIndex::setRoot(const QString& directory) {
 void ModIndex::install(SymbolTable table, int generation) {
     if (generation != generation_)
         return;
-    table_ = std::move(table);
+    // The old table's tens of thousands of symbols are freed on the worker, not here.
+    runThen(
+        pool_, this, [old = std::exchange(table_, std::move(table))] { return 0; }, [](int) {});
     ready_ = true;
     watch();
     emit changed();
@@ -81,20 +98,23 @@ void ModIndex::install(SymbolTable table, int generation) {
 }
 
 void ModIndex::watch() {
-    QStringList paths;
-    QSet<QString> folders = {root_};
-    for (const FileSymbolsPtr& file : table_.files()) {
-        paths << file->path;
-        folders.insert(QFileInfo(file->path).path());
-    }
-    paths << QStringList(folders.begin(), folders.end());
-    const QStringList watched = watcher_.files() + watcher_.directories();
-    QStringList fresh;
-    for (const QString& path : paths)
-        if (!watched.contains(path) && QFileInfo::exists(path))
-            fresh << path;
-    if (!fresh.isEmpty())
-        watcher_.addPaths(fresh);
+    QStringList files;
+    files.reserve(table_.files().size());
+    for (const FileSymbolsPtr& file : table_.files())
+        files << file->path;
+    onWatcher([files, root = root_](QFileSystemWatcher& watcher) {
+        QSet<QString> folders = {root};
+        for (const QString& file : files)
+            folders.insert(QFileInfo(file).path());
+        const QStringList watchedList = watcher.files() + watcher.directories();
+        const QSet<QString> watched(watchedList.begin(), watchedList.end());
+        QStringList fresh;
+        for (const QString& path : files + QStringList(folders.begin(), folders.end()))
+            if (!watched.contains(path))
+                fresh << path;
+        if (!fresh.isEmpty())
+            watcher.addPaths(fresh);
+    });
 }
 
 void ModIndex::refresh(const QString& path) {
@@ -112,8 +132,10 @@ void ModIndex::refresh(const QString& path) {
             } else {
                 table_.replaceFile(scanned);
                 // A file replaced by a rename is no longer the one watched.
-                if (!watcher_.files().contains(file))
-                    watcher_.addPath(file);
+                onWatcher([file](QFileSystemWatcher& watcher) {
+                    if (!watcher.files().contains(file))
+                        watcher.addPath(file);
+                });
             }
             emit changed();
         });

@@ -5,6 +5,7 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
+#include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
@@ -46,13 +47,18 @@ signals:
 
 private:
     void install(SymbolTable table, int generation);
+    // Runs work(watcher) on the watcher's thread.
+    template <class F> void onWatcher(F&& work);
     void watch();
     void refreshFolder(const QString& folder);
     void runSearch(Search kind, const QString& what, const QHash<QString, QString>& texts,
                    std::function<void(const QList<ResultEntry>&, int)> done);
 
     QThreadPool pool_;
-    QFileSystemWatcher watcher_;
+    // The watcher lives on a thread of its own: adding a mod's hundreds of paths costs a system
+    // call and a look-up each, which this thread must not wait for.
+    QThread watchThread_;
+    QFileSystemWatcher* watcher_ = nullptr;
     QString root_;
     SymbolTable table_;
     bool ready_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace tarven::navigation {
@@ -70,12 +71,24 @@ constexpr std::array<bool, 128> skipStops = [] {
     return stops;
 }();
 
+// 1: starts a name; 2: continues one.
+constexpr std::array<quint8, 128> nameChars = [] {
+    std::array<quint8, 128> table{};
+    for (int c = 0; c < 128; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
+            table[c] = 3;
+        else if (c >= '0' && c <= '9')
+            table[c] = 2;
+    }
+    return table;
+}();
+
 bool isIdentStart(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80;
+    return c >= 0x80 || (nameChars[c] & 1);
 }
 
 bool isIdentChar(char16_t c) {
-    return isIdentStart(c) || (c >= u'0' && c <= u'9');
+    return c >= 0x80 || nameChars[c] != 0;
 }
 
 bool isDigit(char16_t c) {
@@ -87,14 +100,16 @@ enum class Tok : quint8 { End, Ident, Number, String, Punct };
 // `::` is one punctuation token; it is given this code.
 constexpr char16_t scopeColons = 1;
 
+// Small, since tokens are copied at every step: positions fit 32 bits (scanSymbols reads no
+// further than that).
 struct Token {
     Tok type = Tok::End;
+    bool unclosed = false; // a string that a line break ended
     char16_t punct = 0;
     int line = 0;
-    qsizetype start = 0;
-    qsizetype end = 0;
-    qsizetype lineStart = 0;
-    bool unclosed = false; // a string that a line break ended
+    int start = 0;
+    int end = 0;
+    int lineStart = 0;
     bool is(char16_t c) const { return type == Tok::Punct && punct == c; }
 };
 
@@ -105,7 +120,11 @@ public:
     Scanner(const Ch* data, qsizetype size) : d_(data), n_(size) {}
 
     FileScan run() {
+        // Most files hold a definition every few lines of some forty characters.
+        out_.symbols.reserve(n_ / 64);
+        out_.texts.reserve(n_ / 4);
         parseScope(Scope::File, QString());
+        out_.texts.squeeze();
         return std::move(out_);
     }
 
@@ -164,13 +183,27 @@ private:
     }
 
     void toLineEnd() {
-        while (p_ < n_ && d_[p_] != u'\r' && d_[p_] != u'\n')
-            ++p_;
+        const Ch* d = d_;
+        const qsizetype n = n_;
+        qsizetype p = p_;
+        while (p < n && d[p] != u'\r' && d[p] != u'\n')
+            ++p;
+        p_ = p;
     }
 
     void blockComment() {
         p_ += 2;
         while (p_ < n_) {
+            {
+                const Ch* d = d_;
+                const qsizetype n = n_;
+                qsizetype p = p_;
+                while (p < n && d[p] != u'*' && d[p] != u'\r' && d[p] != u'\n')
+                    ++p;
+                p_ = p;
+                if (p >= n)
+                    return;
+            }
             const char16_t c = d_[p_];
             if (c == u'*' && at(p_ + 1) == u'/') {
                 p_ += 2;
@@ -186,19 +219,25 @@ private:
     // A string or a vector literal. A line break ends one that is not closed, so an unpaired
     // quote costs one line, not the rest of the file.
     bool quoted() {
-        const char16_t close = d_[p_];
-        ++p_;
-        while (p_ < n_) {
-            const char16_t c = d_[p_];
+        const Ch* d = d_;
+        const qsizetype n = n_;
+        qsizetype p = p_;
+        const char16_t close = d[p];
+        ++p;
+        bool closed = false;
+        while (p < n) {
+            const char16_t c = d[p];
             if (c == close) {
-                ++p_;
-                return true;
+                ++p;
+                closed = true;
+                break;
             }
             if (c == u'\r' || c == u'\n')
-                return false;
-            p_ += (c == u'\\' && p_ + 1 < n_ && d_[p_ + 1] != u'\r' && d_[p_ + 1] != u'\n') ? 2 : 1;
+                break;
+            p += (c == u'\\' && p + 1 < n && d[p + 1] != u'\r' && d[p + 1] != u'\n') ? 2 : 1;
         }
-        return false;
+        p_ = p;
+        return closed;
     }
 
     bool onlyBlanksBefore(qsizetype pos) const {
@@ -215,8 +254,12 @@ private:
     }
 
     void skipBlanks() {
-        while (p_ < n_ && (d_[p_] == u' ' || d_[p_] == u'\t'))
-            ++p_;
+        const Ch* d = d_;
+        const qsizetype n = n_;
+        qsizetype p = p_;
+        while (p < n && (d[p] == u' ' || d[p] == u'\t'))
+            ++p;
+        p_ = p;
     }
 
     void addSymbol(qsizetype start, qsizetype end, int line, qsizetype lineStart, SymbolKind kind,
@@ -384,7 +427,9 @@ private:
     void skipSpace() {
         while (p_ < n_) {
             const char16_t c = d_[p_];
-            if (c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || c == 0x1A) {
+            if (c == u' ' || c == u'\t') {
+                skipBlanks();
+            } else if (c == u'\f' || c == u'\v' || c == 0x1A) {
                 ++p_;
             } else if (c == u'\r' || c == u'\n') {
                 lineBreak();
@@ -410,10 +455,10 @@ private:
         skipSpace();
         Token t;
         t.line = line_;
-        t.lineStart = lineStart_;
-        t.start = p_;
+        t.lineStart = static_cast<int>(lineStart_);
+        t.start = static_cast<int>(p_);
         if (p_ >= n_) {
-            t.end = p_;
+            t.end = static_cast<int>(p_);
             return t;
         }
         const char16_t c = d_[p_];
@@ -436,7 +481,7 @@ private:
             t.punct = c;
             ++p_;
         }
-        t.end = p_;
+        t.end = static_cast<int>(p_);
         return t;
     }
 
@@ -450,15 +495,20 @@ private:
         const int target = depth_;
         ++depth_;
         while (p_ < n_) {
+            // Locals: the text is read through a character pointer, which may alias the
+            // scanner's own members, so a member index would be stored and loaded at every
+            // character.
+            {
+                const Ch* d = d_;
+                const qsizetype n = n_;
+                qsizetype p = p_;
+                while (p < n && (d[p] >= 128 || !skipStops[d[p]]))
+                    ++p;
+                p_ = p;
+            }
+            if (p_ >= n_)
+                break;
             const char16_t c = d_[p_];
-            if (c < 128 && !skipStops[c]) {
-                ++p_;
-                continue;
-            }
-            if (c >= 128) {
-                ++p_;
-                continue;
-            }
             switch (c) {
             case u'{':
                 ++depth_;
@@ -581,11 +631,22 @@ private:
             QLatin1StringView("__inout"),      QLatin1StringView("__in"),
             QLatin1StringView("__state"),      QLatin1StringView("__attribute__"),
         };
-        // Most heads start with a type word: the common ones are no modifier.
+        // Most heads start with a type word: only the words of the same length and first letter
+        // are compared.
+        static const auto byLength = [] {
+            std::array<std::vector<QLatin1StringView>, 14> table;
+            for (const QLatin1StringView word : modifiers)
+                table[static_cast<std::size_t>(word.size())].push_back(word);
+            return table;
+        }();
         const qsizetype length = t.end - t.start;
         if (t.type != Tok::Ident || length < 3 || length > 13)
             return false;
-        return spellsOneOf(t.start, t.end, modifiers);
+        const char16_t first = d_[t.start];
+        for (const QLatin1StringView word : byLength[static_cast<std::size_t>(length)])
+            if (char16_t(word[0].unicode()) == first && spells(t.start, t.end, word))
+                return true;
+        return false;
     }
 
     QString text(const Token& t) const { return decode(d_ + t.start, t.end - t.start); }
@@ -944,14 +1005,20 @@ private:
 
 } // namespace
 
+namespace {
+
+constexpr qsizetype scanLimit = std::numeric_limits<int>::max();
+
+} // namespace
+
 FileScan scanSymbols(const QByteArray& bytes) {
     return Scanner<unsigned char>(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                  bytes.size())
+                                  std::min(bytes.size(), scanLimit))
         .run();
 }
 
 FileScan scanSymbols(QStringView text) {
-    return Scanner<char16_t>(text.utf16(), text.size()).run();
+    return Scanner<char16_t>(text.utf16(), std::min(text.size(), scanLimit)).run();
 }
 
 } // namespace tarven::navigation

@@ -76,9 +76,17 @@ bool isProgsSrc(const QString& name) {
     return name.compare(QLatin1String("progs.src"), Qt::CaseInsensitive) == 0;
 }
 
-bool byPath(const QString& a, const QString& b) {
-    const int blind = a.compare(b, Qt::CaseInsensitive);
-    return blind != 0 ? blind < 0 : a < b;
+// Sorts paths letter case ignored (as the file lists sort names), ties in exact order. The keys
+// are folded once: a case-blind comparison folds both strings at every step of the sort.
+void sortByPath(QStringList& paths) {
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(paths.size());
+    for (QString& path : paths)
+        keyed.emplace_back(path.toCaseFolded(), std::move(path));
+    std::sort(keyed.begin(), keyed.end());
+    paths.clear();
+    for (auto& [key, path] : keyed)
+        paths.append(std::move(path));
 }
 
 struct Tree {
@@ -104,27 +112,36 @@ Tree walk(const QString& root, int maxFolders) {
         QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         while (dirs.hasNext())
             sub.append(dirs.next());
-        std::sort(sub.begin(), sub.end(), byPath);
+        sortByPath(sub);
         folders.append(sub);
     }
     // The directory's own list first (it is the one the compiler reads there), the others by
     // path.
-    std::sort(tree.progs.begin(), tree.progs.end(), [&](const QString& a, const QString& b) {
-        const bool aTop = QFileInfo(a).path() == root;
-        const bool bTop = QFileInfo(b).path() == root;
-        return aTop != bTop ? aTop : byPath(a, b);
-    });
-    std::sort(tree.sources.begin(), tree.sources.end(), byPath);
+    sortByPath(tree.progs);
+    std::stable_partition(tree.progs.begin(), tree.progs.end(),
+                          [&](const QString& path) { return QFileInfo(path).path() == root; });
+    sortByPath(tree.sources);
     return tree;
 }
 
-// Sources named in a list written on Windows may differ from the file in letter case.
+// Sources named in a list written on Windows may differ from the file in letter case. The files
+// of the tree are known from the walk, so only names outside it cost a look-up on the disk.
 class Resolver {
 public:
+    explicit Resolver(const Tree& tree) {
+        for (const QString& path : tree.sources) {
+            known_.insert(path);
+            blind_.insert(path.toLower(), path);
+        }
+    }
     QString resolve(const QString& name, const QString& folder) {
         QString relative = name;
         relative.replace(u'\\', u'/');
         const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(relative));
+        if (known_.contains(path))
+            return path;
+        if (const auto it = blind_.constFind(path.toLower()); it != blind_.constEnd())
+            return *it;
         if (QFileInfo::exists(path))
             return path;
         const QFileInfo info(path);
@@ -139,6 +156,8 @@ public:
     }
 
 private:
+    QSet<QString> known_;
+    QHash<QString, QString> blind_;
     QHash<QString, QStringList> listings_;
 };
 
@@ -149,7 +168,7 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
     const Tree tree = walk(top, maxFolders);
     QList<FileSymbolsPtr> files;
     QSet<QString> seen;
-    Resolver resolver;
+    Resolver resolver(tree);
     // Depth first: a file, then what it includes, as the compiler reads them.
     std::function<void(const QString&, const QString&)> visit = [&](const QString& path,
                                                                     const QString& listFolder) {
