@@ -5,7 +5,9 @@
 #include "fault_support.h"
 #include "support/test_registry.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,12 +45,6 @@ bool changesDisk(const TracedCall& call) {
                call.line.contains(QLatin1String("O_TRUNC")) ||
                call.line.contains(QLatin1String("O_TMPFILE"));
     return names.contains(call.name);
-}
-
-// An event-loop wake-up: its failure says nothing about the save.
-bool isWakeUp(const TracedCall& call) {
-    return call.name == QLatin1String("write") &&
-           call.line.contains(QLatin1String("\"\\1\\0\\0\\0\\0\\0\\0\\0\", 8)"));
 }
 
 // What a kill just after these calls is known to leave behind, until the save is mended: empty
@@ -90,25 +86,114 @@ const Scenario scenarios[] = {
     {"autosave, hard link", SaveCase::Save::Autosave, true},
 };
 
+// One of the save's own calls, with a signature that names it alike in every run: the call
+// without its result, the mod directory written DIR, descriptors FD, temporary names' random
+// part XXXXXX, and its count among the calls of that signature.
+struct SaveCall {
+    TracedCall call;
+    QString signature;
+};
+
+QString normalized(const TracedCall& c, const QString& dir) {
+    // Only what strace shows at the call's entry: a killed call is printed without the
+    // arguments the system fills in (structures, buffers read) and without its result.
+    static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression random(QStringLiteral("^(DIR/.*?)[A-Za-z0-9]{6}$"));
+    static const QRegularExpression procFd(QStringLiteral("/proc/self/fd/\\d+"));
+    static const QStringList filled{QStringLiteral("read"), QStringLiteral("pread64"),
+                                    QStringLiteral("readv")};
+    static const QStringList firstOnly{QStringLiteral("readlink"),   QStringLiteral("getxattr"),
+                                       QStringLiteral("lgetxattr"),  QStringLiteral("fgetxattr"),
+                                       QStringLiteral("listxattr"),  QStringLiteral("llistxattr"),
+                                       QStringLiteral("flistxattr"), QStringLiteral("getdents64")};
+    QString t = c.line.mid(c.line.indexOf(c.name) + c.name.size() + 1);
+    for (const QString& end : {QStringLiteral("{"), QStringLiteral("<unfinished")})
+        if (const qsizetype at = t.indexOf(end); at >= 0)
+            t.truncate(at);
+    const QString first = t.section(u',', 0, 0).section(u')', 0, 0).trimmed();
+    QString out = c.name + u'(' +
+                  (first.isEmpty() || first.startsWith(u'"') ? QString()
+                   : first.at(0).isDigit()                   ? QStringLiteral("FD")
+                                                             : first);
+    if (filled.contains(c.name))
+        return out + u')';
+    auto it = quoted.globalMatch(t);
+    while (it.hasNext()) {
+        QString text = it.next().captured(1);
+        text.replace(dir, QStringLiteral("DIR"));
+        text.replace(random, QStringLiteral("\\1XXXXXX"));
+        text.replace(procFd, QStringLiteral("/proc/self/fd/FD"));
+        out += QStringLiteral(", \"") + text + u'"';
+        if (firstOnly.contains(c.name))
+            break;
+    }
+    return out + u')';
+}
+
+// The calls between the marks that name a path in dir or use a descriptor opened there (other
+// threads' wake-ups and the like are left out: their number differs from run to run), and the
+// end mark.
+QList<SaveCall> saveCalls(const QList<TracedCall>& calls, const QString& dir) {
+    static const QRegularExpression fdArg(QStringLiteral("^\\d+\\s+\\w+\\((\\d+)[,)]"));
+    static const QRegularExpression opened(QStringLiteral("\\)\\s+= (\\d+)"));
+    QList<SaveCall> out;
+    QSet<QString> fds;
+    QHash<QString, int> seen;
+    for (const TracedCall& c : calls) {
+        if (!c.inside)
+            continue;
+        const QString fd = fdArg.match(c.line).captured(1);
+        const bool onFd = !fd.isEmpty() && fds.contains(fd);
+        const bool named = c.line.contains(dir);
+        if (!onFd && !named && !c.line.contains(QLatin1String("\"/tarven-fault-end\"")))
+            continue;
+        if (named && c.name == QLatin1String("openat"))
+            if (const auto m = opened.match(c.line); m.hasMatch())
+                fds.insert(m.captured(1));
+        if (onFd && c.name == QLatin1String("close"))
+            fds.remove(fd);
+        const QString n = normalized(c, dir);
+        out << SaveCall{c, n + QStringLiteral(" #") + QString::number(++seen[n])};
+    }
+    return out;
+}
+
+// How many calls of that name the main thread made before the begin mark.
+int callsBefore(const QList<TracedCall>& calls, const QString& name) {
+    int count = 0;
+    for (const TracedCall& c : calls) {
+        if (c.inside)
+            break;
+        if (c.name == name && c.pid == calls.first().pid)
+            ++count;
+    }
+    return count;
+}
+
+struct Counted {
+    QList<SaveCall> calls;
+    QList<TracedCall> all;
+};
+
 // The calls of one scenario's save, counted once per run of the suite.
-QList<TracedCall> callsOfSave(int scenario) {
-    static QMap<int, QList<TracedCall>> counted;
-    if (counted.contains(scenario))
-        return counted.value(scenario);
-    const Scenario& s = scenarios[scenario];
-    SaveCase save(s.save, s.hardLinked);
-    QTemporaryDir records;
-    const QString record = records.filePath(QStringLiteral("count"));
-    DriverOptions options;
-    options.prefix = straceCommand(record, {});
-    const DriverRun run = runDriver(save.dir(), save.commands(), options);
-    QList<TracedCall> inside;
-    if (run.finished)
-        for (const TracedCall& call : readTrace(readBytes(record)))
-            if (call.inside && !isWakeUp(call))
-                inside << call;
-    counted.insert(scenario, inside);
-    return inside;
+const Counted& callsOfSave(int scenario) {
+    static QMap<int, Counted> counted;
+    if (!counted.contains(scenario)) {
+        const Scenario& s = scenarios[scenario];
+        SaveCase save(s.save, s.hardLinked);
+        QTemporaryDir records;
+        const QString record = records.filePath(QStringLiteral("count"));
+        DriverOptions options;
+        options.prefix = straceCommand(record, {});
+        const DriverRun run = runDriver(save.dir(), save.commands(), options);
+        Counted c;
+        if (run.finished) {
+            c.all = readTrace(readBytes(record));
+            c.calls = saveCalls(c.all, save.dir());
+        }
+        counted.insert(scenario, c);
+    }
+    return counted[scenario];
 }
 
 } // namespace
@@ -128,10 +213,10 @@ private:
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("ordinal");
         QTest::addColumn<QString>("traced");
-        QTest::addColumn<QString>("known");
+        QTest::addColumn<QString>("signature");
         // One row that skips with the reason, where strace is missing or may not trace.
         const QString missing = missingTool(QStringLiteral("strace"));
-        if (!missing.isEmpty() || callsOfSave(0).isEmpty()) {
+        if (!missing.isEmpty() || callsOfSave(0).calls.isEmpty()) {
             QTest::addRow("strace unavailable")
                 << -1 << QString() << QString() << 0
                 << (missing.isEmpty() ? QStringLiteral("strace cannot trace the driver here (no "
@@ -141,13 +226,9 @@ private:
             return;
         }
         for (int s = 0; s < int(std::size(scenarios)); ++s) {
-            const QList<TracedCall> calls = callsOfSave(s);
-            Leftovers left;
-            left.inPlace = scenarios[s].hardLinked;
+            const QList<SaveCall>& calls = callsOfSave(s).calls;
             for (qsizetype i = 0; i < calls.size(); ++i) {
-                const TracedCall& call = calls.at(i);
-                if (i > 0)
-                    left.follow(calls.at(i - 1));
+                const TracedCall& call = calls.at(i).call;
                 QString error;
                 if (withErrors) {
                     for (const Injection& f : failures)
@@ -155,13 +236,14 @@ private:
                             error = QLatin1String(f.error);
                     if (error.isEmpty())
                         continue;
-                } else if (i > 0 && !changesDisk(calls.at(i - 1))) {
+                } else if (i > 0 && !changesDisk(calls.at(i - 1).call)) {
                     continue;
                 }
-                QTest::addRow("%s: %s #%d %s", scenarios[s].name, qPrintable(call.name),
-                              call.ordinal, qPrintable(error.isEmpty() ? "SIGKILL" : error))
+                QTest::addRow("%s: %s", scenarios[s].name,
+                              qPrintable(calls.at(i).signature.left(90) + u' ' +
+                                         (error.isEmpty() ? QStringLiteral("SIGKILL") : error)))
                     << s << call.name << error << call.ordinal << call.line
-                    << (error.isEmpty() ? left.known() : QString());
+                    << calls.at(i).signature;
             }
         }
     }
@@ -172,46 +254,67 @@ private:
         QFETCH(QString, error);
         QFETCH(int, ordinal);
         QFETCH(QString, traced);
-        QFETCH(QString, known);
+        QFETCH(QString, signature);
         if (scenario < 0)
             QSKIP(qPrintable(traced));
         const Scenario& s = scenarios[scenario];
-        SaveCase save(s.save, s.hardLinked);
-        QTemporaryDir records;
-        const QString record = records.filePath(QStringLiteral("run"));
+        const int countedBefore = callsBefore(callsOfSave(scenario).all, call);
         const QString effect =
             error.isEmpty() ? QStringLiteral("signal=SIGKILL") : QStringLiteral("error=") + error;
-        DriverOptions options;
-        options.prefix = straceCommand(
-            record, {QStringLiteral("-e"),
-                     QStringLiteral("inject=%1:%2:when=%3").arg(call, effect).arg(ordinal)});
-        const DriverRun run = runDriver(save.dir(), save.commands(), options);
-        // The counting run and this one make the same calls; a call hit elsewhere tells
-        // nothing about the save.
-        bool hit = false;
-        for (const TracedCall& c : readTrace(readBytes(record)))
-            hit = hit || (c.inside && c.line.contains(QLatin1String("INJECTED")));
-        if (!hit && error.isEmpty()) {
-            const QByteArray all = readBytes(record);
-            hit = all.contains("killed by SIGKILL");
+        // strace counts a thread's calls from its start, and other threads make the main
+        // thread's count differ from run to run: a run that hit another call is repeated with
+        // the count that run showed, and a row that cannot be hit is skipped, never failed.
+        int when = ordinal;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            SaveCase save(s.save, s.hardLinked);
+            QTemporaryDir records;
+            const QString record = records.filePath(QStringLiteral("run"));
+            DriverOptions options;
+            options.prefix = straceCommand(
+                record, {QStringLiteral("-e"),
+                         QStringLiteral("inject=%1:%2:when=%3").arg(call, effect).arg(when)});
+            const DriverRun run = runDriver(save.dir(), save.commands(), options);
+            const QList<TracedCall> all = readTrace(readBytes(record));
+            const QList<SaveCall> calls = saveCalls(all, save.dir());
+            const SaveCall* hit = nullptr;
+            int seenAt = -1;
+            for (const SaveCall& c : calls) {
+                const bool injected = error.isEmpty()
+                                          ? c.call.line.contains(QLatin1String(" = ?"))
+                                          : c.call.line.contains(QLatin1String("(INJECTED)"));
+                if (injected && c.signature == signature)
+                    hit = &c;
+                if (c.signature == signature)
+                    seenAt = c.call.ordinal;
+            }
+            if (!hit) {
+                const int next =
+                    seenAt > 0 ? seenAt : when + callsBefore(all, call) - countedBefore;
+                if (next == when)
+                    break;
+                when = next;
+                continue;
+            }
+            // What the killed run left is known from its own record: the calls it completed.
+            QString known;
+            if (error.isEmpty()) {
+                Leftovers left;
+                left.inPlace = s.hardLinked;
+                for (const SaveCall& c : calls)
+                    if (!c.call.line.contains(QLatin1String(" = ?")))
+                        left.follow(c.call);
+                known = left.known();
+            }
+            const QString problems = save.check(error.isEmpty() ? nullptr : &run);
+            if (!known.isEmpty())
+                QEXPECT_FAIL("", qPrintable(known), Continue);
+            QVERIFY2(problems.isEmpty(),
+                     qPrintable(hit->call.line + QStringLiteral(" -> ") + problems));
+            return;
         }
-        if (!hit)
-            QSKIP(qPrintable(QStringLiteral("the run made other calls than the counted one; "
-                                            "the call was %1")
-                                 .arg(traced)));
-        // What the killed run left is known from its own record: the calls it completed.
-        if (error.isEmpty()) {
-            Leftovers left;
-            left.inPlace = s.hardLinked;
-            for (const TracedCall& c : readTrace(readBytes(record)))
-                if (c.inside && !c.line.contains(QLatin1String(" = ?")))
-                    left.follow(c);
-            known = left.known();
-        }
-        const QString problems = save.check(error.isEmpty() ? nullptr : &run);
-        if (!known.isEmpty())
-            QEXPECT_FAIL("", qPrintable(known), Continue);
-        QVERIFY2(problems.isEmpty(), qPrintable(traced + QStringLiteral(" -> ") + problems));
+        QSKIP(qPrintable(QStringLiteral("the call could not be hit: the runs numbered it "
+                                        "differently (%1)")
+                             .arg(traced)));
     }
 };
 
