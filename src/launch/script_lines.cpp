@@ -1,6 +1,7 @@
 #include "launch/script_lines.h"
 
 #include "platform/error.h"
+#include "platform/shell/command_interpreter.h"
 #include "platform/text/text_file.h"
 
 namespace tarven::launch {
@@ -61,7 +62,50 @@ QByteArray scriptBytes(const QStringList& lines) {
     return bytes;
 }
 
+namespace {
+
+// A text shown in a message: the control characters that would break its line made visible.
+QString shownText(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() < 0x20)
+            c = u'?';
+    return text;
+}
+
+bool breaksTheLine(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+} // namespace
+
+void checkQuotedPath(const QString& script, const QString& path) {
+    auto refuse = [&](const QString& why) {
+        throw TarvenError(QStringLiteral("Cannot write %1: the name \"%2\" %3")
+                              .arg(script, shownText(path), why));
+    };
+    if (breaksTheLine(path))
+        refuse(QStringLiteral("holds a line break"));
+    for (const QChar c : path)
+        if (c.unicode() < 0x20)
+            refuse(QStringLiteral("holds a control character"));
+#ifdef Q_OS_WIN
+    // The Windows interpreter expands %NAME% inside quotes too.
+    if (path.contains(u'%') || path.contains(u'"'))
+        refuse(QStringLiteral("holds a character the command interpreter reads itself"));
+#else
+    // The stand-in interpreter must read the very name back from the line.
+    const QStringList lines =
+        script == gonotepadBatch ? gonotepadScript(path) : goshellScript(path);
+    if (lines.size() != 1 || shell::readBatchLine(lines.first()).argument != path)
+        refuse(QStringLiteral("cannot be passed whole in a script line"));
+#endif
+}
+
 void writeScript(const QString& name, const QStringList& lines) {
+    for (const QString& line : lines)
+        if (breaksTheLine(line))
+            throw TarvenError(QStringLiteral("Cannot write %1: the line \"%2\" holds a line break")
+                                  .arg(name, shownText(line)));
     // A character the code page lacks would be written as '?', which the interpreter reads as a
     // wildcard: "del \u2713*.bak" would become "del ?*.bak". Such a script is not written at all.
     for (const QString& line : lines) {

@@ -45,7 +45,13 @@ QByteArray scriptBytes(const QStringList& lines);
 
 // Writes a script under its name into the working directory, replacing an earlier one whole.
 // Throws TarvenError when it cannot be written, or when a line holds a character that
-// Windows-1252 lacks; an earlier script then stays as it was.
+// Windows-1252 lacks or a line break (or NUL), which would make the interpreter run what
+// follows as a command of its own; an earlier script then stays as it was.
 void writeScript(const QString& name, const QStringList& lines);
+
+// Throws TarvenError, naming the file, when a file list's path cannot travel whole in the
+// quoted argument of the script (a line break, a character the code page or the interpreter
+// cannot hold): the program would be handed another name.
+void checkQuotedPath(const QString& script, const QString& path);
 
 } // namespace tarven::launch

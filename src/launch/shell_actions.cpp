@@ -20,11 +20,15 @@ void TForm1::commanderKeyPress(QObject*, QChar& Key) {
 }
 
 void TForm1::openwithnotepad1Click(QObject*) {
+    // A name with a line break ran its second line as a command: refused before anything is
+    // written or run.
+    launch::checkQuotedPath(launch::gonotepadBatch, qclista->FileName());
     launch::writeScript(launch::gonotepadBatch, launch::gonotepadScript(qclista->FileName()));
     shell::shellExecute(this, launch::gonotepadBatch, ShowMode::Hide);
 }
 
 void TForm1::shellopen1Click(QObject*) {
+    launch::checkQuotedPath(launch::goshellBatch, listado->FileName());
     launch::writeScript(launch::goshellBatch, launch::goshellScript(listado->FileName()));
     shell::shellExecute(this, launch::goshellBatch, ShowMode::Hide);
 }

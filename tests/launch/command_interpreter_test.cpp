@@ -53,6 +53,8 @@ private slots:
         QTest::addRow("notepad log") << "notepad log " << edit << "log";
         QTest::addRow("notepad quoted")
             << "notepad \"/m/a b&c;$(x)>y.qc\"" << edit << "/m/a b&c;$(x)>y.qc";
+        QTest::addRow("notepad, quotes inside the quoted name")
+            << "notepad \"/m/a\"b.qc\"" << edit << "/m/a\"b.qc";
         QTest::addRow("notepad bare") << "notepad " << edit << "";
         QTest::addRow("notepad case-blind") << "Notepad x.qc" << edit << "x.qc";
         QTest::addRow("start with title")

@@ -141,6 +141,17 @@ private slots:
             << "a b&c.txt"
             << "goshell.bat" << QByteArray("start \"\" \"%DIR%/a b&c.txt\"\r\n") << "opener"
             << QStringList{"%DIR%/a b&c.txt"};
+        // A quote is part of a Linux name: the program gets that file, not "ab.qc".
+        QTest::addRow("notepad, a quote in the name")
+            << "openwithnotepad1"
+            << "a\"b.qc"
+            << "gonotepad.bat" << QByteArray("notepad \"%DIR%/a\"b.qc\"\r\n") << "editor"
+            << QStringList{"%DIR%/a\"b.qc"};
+        QTest::addRow("shell open, quotes in the name")
+            << "shellopen1"
+            << "\"a\" b.txt"
+            << "goshell.bat" << QByteArray("start \"\" \"%DIR%/\"a\" b.txt\"\r\n") << "opener"
+            << QStringList{"%DIR%/\"a\" b.txt"};
         // A bare start opens a new console window, as it does in Windows.
         QTest::addRow("shell open, no selection")
             << "shellopen1"
@@ -281,6 +292,36 @@ private slots:
         QVERIFY(!f.mod.exists("gocmd.bat"));
         QVERIFY(!f.mod.exists("gonotepad.bat"));
         QVERIFY(f.mod.exists("keep.bak"));
+        QCOMPARE(f.form->newLogLines(), QStringList());
+    }
+
+    // A line break in a name made the script's next line a command of its own (run as the
+    // user's shell command): such a name is refused, naming it, and nothing is written or run.
+    void nameWithALineBreakRunsNothing_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addRow("open with notepad") << "openwithnotepad1";
+        QTest::addRow("shell open") << "shellopen1";
+    }
+    void nameWithALineBreakRunsNothing() {
+        QFETCH(QString, action);
+        LaunchFixture f;
+        const QString name = QStringLiteral("x\ntouch INJECTED\n.qc");
+        f.mod.write(name, "text\r\n");
+        tarven::FileListBox* list = action == "shellopen1" ? f->listado : f->qclista;
+        list->readAnew();
+        clickEntry(list, name);
+        f.form->markLog();
+        {
+            MessageBoxAnswerer answerer;
+            f->findChild<QAction*>(action)->trigger();
+            QCOMPARE(answerer.seen().size(), 1);
+            QCOMPARE(answerer.seen().first().title, QStringLiteral(":: Tarven ::"));
+            QVERIFY2(answerer.seen().first().text.contains(QStringLiteral("x?touch INJECTED?.qc")),
+                     qPrintable(answerer.seen().first().text));
+        }
+        QVERIFY(!f.mod.exists(action == "shellopen1" ? "goshell.bat" : "gonotepad.bat"));
+        QVERIFY(!f.mod.exists("INJECTED"));
+        QCOMPARE(f.rec.calls("editor").size() + f.rec.calls("opener").size(), 0);
         QCOMPARE(f.form->newLogLines(), QStringList());
     }
 

@@ -1,8 +1,10 @@
 // The launch scripts' lines and the drive part, free of the window.
 #include "launch/script_lines.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 #include "support/test_registry.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace tarven::launch;
@@ -70,6 +72,38 @@ private slots:
     void rootFolderIsTheRoot() {
         QCOMPARE(tarven::paths::folderPart(tarven::paths::joinSelected("/", "readme.txt")),
                  QStringLiteral("/"));
+    }
+
+    // What a quoted path in a script line can carry: anything the interpreter gives back whole.
+    void quotedPathsTheScriptCanCarry_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("carried");
+        QTest::addRow("plain") << "/m/weapons.qc" << true;
+        QTest::addRow("blanks and separators") << "/m/a b&c;$(x)>y.qc" << true;
+        QTest::addRow("quotes") << "/m/\"a\"b.qc" << true;
+        QTest::addRow("trailing blank") << "/m/a.qc " << true;
+        QTest::addRow("none selected") << "" << true;
+        QTest::addRow("line feed") << "/m/x\nid > INJECTED\n.qc" << false;
+        QTest::addRow("carriage return") << "/m/x\rid.qc" << false;
+        QTest::addRow("tab") << "/m/x\ty.qc" << false;
+    }
+    void quotedPathsTheScriptCanCarry() {
+        QFETCH(QString, path);
+        QFETCH(bool, carried);
+        for (const QString& script : {gonotepadBatch, goshellBatch}) {
+            if (carried) {
+                checkQuotedPath(script, path);
+            } else {
+                QVERIFY_THROWS_EXCEPTION(tarven::TarvenError, checkQuotedPath(script, path));
+            }
+        }
+    }
+
+    void lineBreaksInAnyLineAreRefused() {
+        QVERIFY_THROWS_EXCEPTION(
+            tarven::TarvenError,
+            writeScript(QStringLiteral("never.bat"), {QStringLiteral("dir\nrm -rf x")}));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("never.bat")));
     }
 };
 

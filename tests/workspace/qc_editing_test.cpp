@@ -9,6 +9,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/text/text_file.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -353,8 +354,11 @@ private slots:
                           "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\xff\xfe\r\r\n\n",
                           30)
             << false;
-        QTest::addRow("one line of 5 MB")
-            << QByteArray(5 * 1024 * 1024, 'v').replace(100, 4, "void") << false;
+        QTest::addRow("longest line the editor takes")
+            << QByteArray(tarven::text::editableLineLimit, 'v').replace(100, 4, "void") << true;
+        QTest::addRow("a line one character longer")
+            << QByteArray(tarven::text::editableLineLimit + 1, 'v').replace(100, 4, "void")
+            << false;
     }
     void badInput() {
         QFETCH(QByteArray, bytes);

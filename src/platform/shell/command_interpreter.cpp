@@ -44,6 +44,12 @@ bool startsWithWord(const QString& t, QLatin1StringView word) {
 }
 
 QString builtinArgument(const QString& rest) {
+    // One quoted name filling the whole rest is taken as it stands between its outer quotes:
+    // the quotes and blanks a Linux name may hold reach the program whole, where reading the
+    // quotes as toggles made "a"b.qc" name the file ab.qc.
+    const QString whole = rest.trimmed();
+    if (whole.size() >= 2 && whole.startsWith(u'"') && whole.endsWith(u'"'))
+        return whole.mid(1, whole.size() - 2);
     QString out;
     bool quoted = false;
     for (const QChar c : rest) {
