@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QProcess>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace tarven::build {
 
 CompileFollower::CompileFollower(QObject* parent) : QObject(parent) {
@@ -53,6 +57,15 @@ void CompileFollower::start(const QString& script, const QString& directory) {
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    // The compiler yields to the window on a busy machine: typing during a compile stays as
+    // quick as without one, at the cost of a compile that waits for a free core.
+    process->setChildProcessModifier([] {
+        if (::nice(5) == -1) {
+            // Not lowered: the compile runs as before.
+        }
+    });
+#endif
     connect(process, &QProcess::finished, this, [this, process] { end(process, {}); });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
