@@ -66,7 +66,10 @@ private slots:
         mod.write("sub/client.qc", "void() ClientConnect = {};\r\n");
         mod.write("zz/other.qc", "void() Other = {};\r\n");
         mod.write("aa.qh", "float aa;\r\n");
+#ifndef Q_OS_WIN
+        // Hidden as the platform hides: a leading dot here, an attribute on Windows.
         mod.write(".hidden/skip.qc", "void() Hidden = {};\r\n");
+#endif
         mod.write("notes.txt", "void() NotSource = {};\r\n");
         const SymbolTable table = buildSymbolTable(mod.path());
         QCOMPARE(relativeFiles(table, mod), (QStringList{"defs.qc", "shared/consts.qh", "world.qc",
