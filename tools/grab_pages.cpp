@@ -4,6 +4,7 @@
 // With a QC file of the working directory, that file is first switched to, as a double click
 // in the QC list does.
 #include "app/tform1.h"
+#include "navigation/mod_index.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
 
@@ -31,12 +32,21 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         qWarning("grab_pages: the window was not exposed");
     if (argc > 3) {
-        const auto found = window.qclista->findItems(QString::fromLocal8Bit(argv[3]), Qt::MatchExactly);
+        const auto found =
+            window.qclista->findItems(QString::fromLocal8Bit(argv[3]), Qt::MatchExactly);
         if (!found.isEmpty()) {
             window.qclista->setCurrentItem(found.first());
             window.qclistaDblClick(window.refresh);
             QApplication::processEvents();
             window.grab().save(QStringLiteral("%1/switched.png").arg(out));
+            // The symbol field of Ctrl+T over the editor, once the mod is indexed.
+            for (int waited = 0; !window.modIndex->isReady() && waited < 200; ++waited)
+                QTest::qWait(100);
+            window.findSymbol();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("t_"));
+            QApplication::processEvents();
+            window.grab().save(QStringLiteral("%1/symbolfind.png").arg(out));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
     }
     for (int page = 0; page < window.Manager->count(); ++page) {

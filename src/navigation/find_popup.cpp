@@ -109,6 +109,12 @@ void FindPopup::filter(const QString& text) {
     }
     if (list_->count() > 0)
         list_->setCurrentRow(0);
+    // As tall as the names found, up to a dozen rows.
+    const int rows = std::clamp(list_->count(), 1, 12);
+    const int rowHeight =
+        list_->sizeHintForRow(0) > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height() + 2;
+    list_->setFixedHeight(rows * rowHeight + 2 * list_->frameWidth() + 2);
+    resize(width(), sizeHint().height());
 }
 
 void FindPopup::accept() {

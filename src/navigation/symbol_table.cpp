@@ -309,6 +309,11 @@ QList<Location> SymbolTable::matching(QStringView filter, int limit,
             }
         }
     });
+    // A body before its prototype, as going to the definition does.
+    for (QList<Location>* group : {&whole, &starts, &inside})
+        std::stable_sort(group->begin(), group->end(), [](const Location& a, const Location& b) {
+            return rank(a.symbol.kind) < rank(b.symbol.kind);
+        });
     whole.append(starts);
     whole.append(inside);
     if (whole.size() > limit)

@@ -62,7 +62,8 @@ public:
     QList<Location> definitionsOf(QStringView name, const FileSymbols* live = nullptr) const;
 
     // The symbols whose name holds `filter`, letter case ignored: whole names first, then names
-    // that start with it, then the others, each in the mod's order; at most `limit`.
+    // that start with it, then the others; within each, the kinds in the order definitionsOf
+    // gives them, then the mod's order; at most `limit`.
     QList<Location> matching(QStringView filter, int limit,
                              const FileSymbols* live = nullptr) const;
 

@@ -115,7 +115,7 @@ private slots:
         QStringList names;
         for (const Location& l : table.matching(u"AIM", 10))
             names << l.name;
-        QCOMPARE(names, (QStringList{"aim", "aim_time", "Aimbot", "autoaim"}));
+        QCOMPARE(names, (QStringList{"aim", "Aimbot", "aim_time", "autoaim"}));
         QCOMPARE(table.matching(u"aim", 2).size(), 2);
     }
 
