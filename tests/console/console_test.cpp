@@ -3,6 +3,7 @@
 #include "support/test_registry.h"
 
 #include "app/tform1.h"
+#include "console/console_commands.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/edit_box.h"
 
@@ -56,40 +57,37 @@ QStringList unknown(const QString& text) {
 class ConsoleTest : public QObject {
     Q_OBJECT
 private slots:
-    void answersEachInput_data();
-    void answersEachInput();
+    void answers_data();
+    void answers();
+    void enterInTheBoxRunsTheCommand_data();
+    void enterInTheBoxRunsTheCommand();
     void emptyBoxWritesNothing();
     void helpButtonWritesTheListingAlone();
 };
 
-void ConsoleTest::answersEachInput_data() {
+// The answers apart from the window: the lines after the echo, and the tick afterwards.
+void ConsoleTest::answers_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<bool>("ticked");
-    QTest::addColumn<QStringList>("expected"); // "%DIR%" stands for the working directory
+    QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("tickedAfter");
 
-    const QString echoDir = QStringLiteral("> dir");
     QTest::addRow("dir") << "dir" << true
-                         << QStringList{echoDir, QStringLiteral("Dir Path \"%DIR%\""), "Ok."}
-                         << true;
+                         << QStringList{QStringLiteral("Dir Path \"/home/me/mod\""), "Ok."} << true;
     for (const char* word : {"help", "ayuda", "sos", "h"})
-        QTest::addRow("%s", word) << word << true
-                                  << (QStringList{QStringLiteral("> ") + QLatin1String(word)}
-                                      << helpListing << QStringLiteral("Ok."))
-                                  << true;
+        QTest::addRow("%s", word) << word << true << (QStringList(helpListing) << "Ok.") << true;
     QTest::addRow("autosave ticked")
-        << "autosave" << true << QStringList{"> autosave", "autosave 1", "Ok."} << true;
+        << "autosave" << true << QStringList{"autosave 1", "Ok."} << true;
     QTest::addRow("autosave unticked")
-        << "autosave" << false << QStringList{"> autosave", "autosave 0", "Ok."} << false;
+        << "autosave" << false << QStringList{"autosave 0", "Ok."} << false;
     QTest::addRow("autosave 1 ticks")
-        << "autosave 1" << false << QStringList{"> autosave 1", "autosave 1", "Ok.", "Ok."} << true;
+        << "autosave 1" << false << QStringList{"autosave 1", "Ok.", "Ok."} << true;
     QTest::addRow("autosave 0 unticks")
-        << "autosave 0" << true << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."} << false;
+        << "autosave 0" << true << QStringList{"autosave 0", "Ok.", "Ok."} << false;
     QTest::addRow("autosave 0 already unticked")
-        << "autosave 0" << false << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."}
-        << false;
+        << "autosave 0" << false << QStringList{"autosave 0", "Ok.", "Ok."} << false;
     QTest::addRow("autosave 1 already ticked")
-        << "autosave 1" << true << QStringList{"> autosave 1", "autosave 1", "Ok.", "Ok."} << true;
+        << "autosave 1" << true << QStringList{"autosave 1", "Ok.", "Ok."} << true;
     // Only the exact bytes are commands: letter case, blanks and the listed forms with an
     // argument are unknown actions, and leave the tick alone.
     for (const char* text :
@@ -98,10 +96,37 @@ void ConsoleTest::answersEachInput_data() {
           "find x",      "quake",      "arg",  "save x", "load x", "dir /tmp", "Ok."})
         for (bool ticked : {true, false})
             QTest::addRow("'%s' %s", text, ticked ? "ticked" : "unticked")
-                << text << ticked << unknown(QLatin1String(text)) << ticked;
+                << text << ticked << unknown(QLatin1String(text)).mid(1) << ticked;
 }
 
-void ConsoleTest::answersEachInput() {
+void ConsoleTest::answers() {
+    QFETCH(QString, input);
+    QFETCH(bool, ticked);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, tickedAfter);
+    tarven::console::ConsoleState state{QStringLiteral("/home/me/mod"), ticked};
+    QCOMPARE(tarven::console::answer(input, state), expected);
+    QCOMPARE(state.autosave, tickedAfter);
+}
+
+// Typed into the box on the Cmd page, a command is echoed, answered from the window's own
+// directory list and tick, and the box is emptied.
+void ConsoleTest::enterInTheBoxRunsTheCommand_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QStringList>("expected"); // "%DIR%" stands for the working directory
+    QTest::addColumn<bool>("tickedAfter");
+    QTest::addRow("dir") << "dir" << true
+                         << QStringList{"> dir", QStringLiteral("Dir Path \"%DIR%\""), "Ok."}
+                         << true;
+    QTest::addRow("autosave 1 ticks the box")
+        << "autosave 1" << false << QStringList{"> autosave 1", "autosave 1", "Ok.", "Ok."} << true;
+    QTest::addRow("autosave 0 unticks the box")
+        << "autosave 0" << true << QStringList{"> autosave 0", "autosave 0", "Ok.", "Ok."} << false;
+    QTest::addRow("unknown") << "Dir" << true << unknown(QStringLiteral("Dir")) << true;
+}
+
+void ConsoleTest::enterInTheBoxRunsTheCommand() {
     QFETCH(QString, input);
     QFETCH(bool, ticked);
     QFETCH(QStringList, expected);

@@ -268,9 +268,11 @@ void ReferenceTest::pageBytes() {
     const QByteArray bytes = readPage(page);
     QVERIFY2(!bytes.isEmpty(), qPrintable(page + " is missing or empty"));
     QVERIFY2(bytes.endsWith("\r\n"), "the last line must end in CR LF");
+    int line = 1;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        const int line = int(bytes.left(i).count('\n')) + 1;
+        if (i > 0 && bytes[i - 1] == '\n')
+            ++line;
         if (c == '\n')
             QVERIFY2(i > 0 && bytes[i - 1] == '\r',
                      qPrintable(QString("bare LF at line %1").arg(line)));
