@@ -20,8 +20,8 @@ void setUpConsoleLog(Memo& log) {
     log.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log.setUndoRedoEnabled(false);
     // The block limit is the line cap itself: Qt drops the oldest block as a new one comes.
-    log.setMaximumBlockCount(shell::consoleLogCap);
-    log.setPlainText(shell::consoleStartLines().join(u'\n'));
+    log.setMaximumBlockCount(app::consoleLogCap);
+    log.setPlainText(app::consoleStartLines().join(u'\n'));
 }
 
 void appendLogLine(Memo& log, const QString& message) {

@@ -12,5 +12,3 @@ void setUpConsoleLog(Memo& log);
 void appendLogLine(Memo& log, const QString& message);
 
 } // namespace tarven
-
-using tarven::shell::windowCaptionFor;

@@ -16,5 +16,5 @@ void TForm1::dirChange(QObject* /*Sender*/) {
     listado->setDirectory(dir->directory());
     xxtfilebox->setDirectory(dir->directory());
     drive->showDriveOf(dir->directory());
-    setWindowTitle(windowCaptionFor(dir->directory()));
+    setWindowTitle(tarven::app::windowCaptionFor(dir->directory()));
 }

@@ -1,6 +1,6 @@
 #include "app/shell_texts.h"
 
-namespace tarven::shell {
+namespace tarven::app {
 
 QString windowCaptionFor(const QString& directory) {
     return QStringLiteral(":: T A R V E N :: - ") + directory;
@@ -11,4 +11,4 @@ QStringList consoleStartLines() {
             QStringLiteral(" { This version as not real functions }"), QStringLiteral(">")};
 }
 
-} // namespace tarven::shell
+} // namespace tarven::app

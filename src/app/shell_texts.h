@@ -3,7 +3,7 @@
 #include <QStringList>
 
 // Texts of the application shell that need no widget.
-namespace tarven::shell {
+namespace tarven::app {
 
 // ":: T A R V E N :: - " followed by the working directory.
 QString windowCaptionFor(const QString& directory);
@@ -14,4 +14,4 @@ QStringList consoleStartLines();
 // The log keeps at most this many lines; each report beyond it removes the oldest.
 constexpr int consoleLogCap = 201;
 
-} // namespace tarven::shell
+} // namespace tarven::app

@@ -216,7 +216,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow(QObject* /*Sender*/) {
     editPath.clear();
-    setWindowTitle(windowCaptionFor(dir->directory()));
+    setWindowTitle(tarven::app::windowCaptionFor(dir->directory()));
     setManagerCaption(PageEdit, QStringLiteral("&Edit"));
 }
 

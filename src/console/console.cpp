@@ -8,7 +8,7 @@
 #include <QCheckBox>
 
 void TForm1::cmdKeyPress(QObject* /*Sender*/, QChar& Key) {
-    if (Key != QChar(13))
+    if (Key != tarven::enterKey)
         return;
     const QString command = cmd->text();
     if (command.isEmpty())

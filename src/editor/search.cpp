@@ -6,11 +6,7 @@
 #include "platform/controls/edit_box.h"
 #include "platform/controls/rich_edit.h"
 
-namespace {
-
-constexpr QChar enterKey(13);
-
-} // namespace
+using tarven::enterKey;
 
 void TForm1::comClick(QObject*) {
     const int start =

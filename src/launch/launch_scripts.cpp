@@ -11,6 +11,7 @@
 using namespace tarven;
 using shell::ShowMode;
 
+// The header's "QCC!" (qccarranca): the window design binds its click to this name.
 void TForm1::Button6Click(QObject*) {
     writeQccBatch();
     compileScript(launch::qccBatch);

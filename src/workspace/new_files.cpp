@@ -27,11 +27,8 @@ QString bannerText(const QString& typed) {
 }
 
 void createNewFile(const QString& path, const QString& text) {
-    QString shown = QDir::toNativeSeparators(path);
-    // The system takes a name only up to a NUL, which would name another file.
-    if (path.contains(QChar(0)))
-        throw TarvenError(QStringLiteral("Cannot create file %1: the name holds a NUL character")
-                              .arg(shown.replace(QChar(0), u'?')));
+    const QString shown = QDir::toNativeSeparators(path);
+    text::refuseNameWithNul(path);
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink())
         throw TarvenError(

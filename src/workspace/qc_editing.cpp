@@ -2,6 +2,7 @@
 // writes the edited file back and switches the editor to the selected one.
 #include "app/tform1.h"
 
+#include "editor/caret_status_text.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/paths.h"
@@ -87,8 +88,7 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
         buildIndex();
         loadFailed = false;
         editPath = path;
-        setManagerCaption(PageEdit,
-                          QStringLiteral("&Edit ") + tarven::paths::fileNamePart(editPath));
+        setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
         resetColor();
         syntaxcolorClick(Sender);
         qcedit->setDefaultColor(QColor(0, 0, 0));

@@ -18,7 +18,7 @@ QChar characterOf(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return QChar(13);
+        return enterKey;
     case Qt::Key_Tab:
         return QChar(9);
     case Qt::Key_Backspace:
@@ -34,7 +34,8 @@ QChar characterOf(const QKeyEvent* event) {
     return {};
 }
 
-EditBox::EditBox(QWidget* parent) : EditBox(QString(), parent) {}
+EditBox::EditBox(QWidget* parent) : EditBox(QString(), parent) {
+}
 
 EditBox::EditBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {

@@ -23,4 +23,7 @@ protected:
 // The first character a key event produces, or a null QChar for a key that produces none.
 QChar characterOf(const QKeyEvent* event);
 
+// The character of the Enter key, on which the one-line boxes act.
+inline constexpr QChar enterKey(13);
+
 } // namespace tarven

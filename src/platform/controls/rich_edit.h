@@ -26,7 +26,8 @@ struct FormatRun {
 // Positions. Every position and length of this interface counts a line break as two characters
 // (carriage return and line feed), as the files on disk do; positions count from 0. A position
 // that falls between the two characters of a line break is taken as the end of that line. The
-// mapping to the document's own positions is O(log n), never a walk of the text.
+// mapping from the document's own positions costs O(log n) and the mapping to them O(log² n)
+// (a binary search over lines): never a walk of the text.
 //
 // Lines. The control never wraps: its lines are the text's lines without their line breaks,
 // counted from 0. The line count leaves out an empty last line after a final line break (an

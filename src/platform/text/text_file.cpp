@@ -609,6 +609,12 @@ QStringList safetyCopiesOf(const QString& path) {
     return found;
 }
 
+void refuseNameWithNul(const QString& path) {
+    if (path.contains(QChar(0)))
+        throw TarvenError(QStringLiteral("Cannot create file %1: the name holds a NUL character")
+                              .arg(describe(path).replace(QChar(0), u'?')));
+}
+
 namespace {
 
 enum class NoNewFile { Refuse, WriteInPlace };
@@ -677,10 +683,7 @@ FileStamp replace(const QString& requested, const QByteArray& bytes, NoNewFile n
 #endif
     if (requested.isEmpty())
         throw TarvenError(QStringLiteral("Cannot create file: no file name"));
-    // The system takes a name only up to a NUL: "weapons.qc<NUL>x" would replace weapons.qc.
-    if (requested.contains(QChar(0)))
-        throw TarvenError(QStringLiteral("Cannot create file %1: the name holds a NUL character")
-                              .arg(describe(requested).replace(QChar(0), u'?')));
+    refuseNameWithNul(requested);
     // A link keeps pointing at the file: the replace happens where the link leads.
     const QFileInfo asked(requested);
     const QString path = asked.isSymLink() ? asked.symLinkTarget() : requested;

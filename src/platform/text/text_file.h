@@ -106,6 +106,10 @@ SafetyCopies settleSafetyCopies(const QString& path);
 // the stamp of the file as written.
 FileStamp replaceFile(const QString& path, const QByteArray& bytes);
 
+// The system takes a name only up to a NUL: "weapons.qc<NUL>x" would name weapons.qc. Throws
+// TarvenError ("Cannot create file ...") for a name that holds one.
+void refuseNameWithNul(const QString& path);
+
 // toFileBytes + replaceFile, except that an existing file the user may write, in a directory
 // that takes no new file, is written in place (its safety copy in the temporary directory), as a
 // direct write would write it: the user's text stays saveable there. replaceFile refuses such a
