@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QSet>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -71,10 +72,14 @@ void TForm1::markReportLines() {
     if (!editPath.isEmpty()) {
         const QString edited = QDir::toNativeSeparators(editPath);
         QTextDocument* doc = qcedit->document();
+        // One mark a line, the error's where a line has both: fteqcc follows "expected ;" with
+        // a warning on the same line, which would paint over it.
+        QSet<int> marked;
         for (const Diagnostic& d : compileLoop->report) {
             if (d.kind == Diagnostic::Kind::Info || d.line < 1 ||
-                !paths::sameFileName(d.file, edited))
+                !paths::sameFileName(d.file, edited) || marked.contains(d.line))
                 continue;
+            marked.insert(d.line);
             const QTextBlock block = doc->findBlockByNumber(d.line - 1);
             if (!block.isValid())
                 continue;

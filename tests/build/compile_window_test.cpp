@@ -133,6 +133,26 @@ private slots:
         QTRY_COMPARE(markedLines(f), QList<int>());
     }
 
+    // fteqcc follows a missing ";" with a warning on the same line: the line shows as an error.
+    void lineWithErrorAndWarningShowsTheError() {
+        const QString fteqcc = QStandardPaths::findExecutable("fteqcc");
+        if (fteqcc.isEmpty())
+            QSKIP("fteqcc is not installed (scripts/install-deps installs it)");
+        ModDir mod;
+        mod.write("progs.src", "progs.dat\r\nweapons.qc\r\n");
+        mod.write("weapons.qc", "entity self;\r\n.float ammo;\r\nvoid() W_Fire =\r\n{\r\n"
+                                "\tlocal float d;\r\n\td = 4\r\n\tself.ammo = d;\r\n};\r\n");
+        FormFixture f(mod.path());
+        f->nameqcc->setText(fteqcc);
+        doubleClickEntry(f->qclista, "weapons.qc");
+        compileWith(f, "Button6");
+        QCOMPARE(f->resultline->text(),
+                 QStringLiteral("1 errors, 1 warnings: progs.dat not written"));
+        QTRY_COMPARE(markedLines(f), QList<int>{6});
+        const QList<QTextEdit::ExtraSelection> marks = f->qcedit->extraSelections();
+        QCOMPARE(marks.first().format.background().color(), QColor(255, 214, 214));
+    }
+
     // A compile that fails after a good one leaves the old progs.dat: it must not read as
     // written.
     void staleOutputIsNotSuccess() {
