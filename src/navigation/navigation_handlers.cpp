@@ -185,35 +185,32 @@ QHash<QString, QString> editorText(const TForm1& form) {
     return texts;
 }
 
+// Searches the mod on the worker and shows what it found on "&Results"; `summary` gets the
+// number of places and of files.
+void searchAndShow(TForm1& form, ModIndex::Search kind, const QString& what,
+                   std::function<QString(qsizetype, int)> summary) {
+    form.modIndex->search(
+        kind, what, editorText(form),
+        [&form, summary](const QList<ResultEntry>& entries, int files) {
+            guarded(&form, [&] { form.showResults(summary(entries.size(), files), entries); });
+        });
+}
+
 } // namespace
 
 void TForm1::findInFilesFor(const QString& text) {
-    modIndex->search(ModIndex::Search::Text, text, editorText(*this),
-                     [this, text](const QList<ResultEntry>& entries, int files) {
-                         guarded(this, [&] {
-                             showResults(QStringLiteral("%1 lines with \"%2\" in %3 files")
-                                             .arg(entries.size())
-                                             .arg(text)
-                                             .arg(files),
-                                         entries);
-                         });
-                     });
+    searchAndShow(*this, ModIndex::Search::Text, text, [text](qsizetype places, int files) {
+        return QStringLiteral("%1 lines with \"%2\" in %3 files").arg(places).arg(text).arg(files);
+    });
 }
 
 void TForm1::findReferences() {
     const QString word = wordAtCaret(qcedit);
     if (word.isEmpty())
         return;
-    modIndex->search(ModIndex::Search::References, word, editorText(*this),
-                     [this, word](const QList<ResultEntry>& entries, int files) {
-                         guarded(this, [&] {
-                             showResults(QStringLiteral("%1 references of %2 in %3 files")
-                                             .arg(entries.size())
-                                             .arg(word)
-                                             .arg(files),
-                                         entries);
-                         });
-                     });
+    searchAndShow(*this, ModIndex::Search::References, word, [word](qsizetype places, int files) {
+        return QStringLiteral("%1 references of %2 in %3 files").arg(places).arg(word).arg(files);
+    });
 }
 
 void TForm1::showReferenceEntry() {
