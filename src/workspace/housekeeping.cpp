@@ -3,6 +3,7 @@
 
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/controls/filter_combo_box.h"
 #include "workspace/new_files.h"
 
 #include <QMessageBox>
@@ -37,8 +38,11 @@ void TForm1::refreshLists() {
     qclista->repaint();
     qclista->setMask(QStringLiteral("*.qc;*.src"));
     qclista->repaint();
-    listado->setMask(QStringLiteral("*.qc"));
+    // The All list ends under the mask its filter box shows, so the two never disagree.
+    const QString shown = FilterComboBox1->mask();
+    listado->setMask(shown == QLatin1String("*.qc") ? QStringLiteral("*.*")
+                                                    : QStringLiteral("*.qc"));
     listado->repaint();
-    listado->setMask(QStringLiteral("*.*"));
+    listado->setMask(shown);
     listado->repaint();
 }

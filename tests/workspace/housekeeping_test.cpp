@@ -1,7 +1,7 @@
 // "Create New", the QC list's "create new" and "delete this", and the re-reading of the lists,
 // driven through the window.
-#include "support/list_helpers.h"
 #include "support/fixtures.h"
+#include "support/list_helpers.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
 
@@ -74,7 +74,8 @@ private slots:
     void deleteThisAsksFirst();
     void deleteThisNeverReplacesABak();
     void deleteThisWithNothingSelected();
-    void refreshListsResetsTheMasks();
+    void refreshKeepsTheAllListAsTheFilterBoxShows_data();
+    void refreshKeepsTheAllListAsTheFilterBoxShows();
 };
 
 void HousekeepingTest::createNewWritesTheBanner() {
@@ -253,21 +254,42 @@ void HousekeepingTest::deleteThisWithNothingSelected() {
     QCOMPARE(filesIn(mod), QStringList{"weapons.qc"});
 }
 
-void HousekeepingTest::refreshListsResetsTheMasks() {
+// The lists are read anew after "Create New" and "delete this": the QC list under its own mask,
+// the All list under the one its filter box shows, so box and list never disagree.
+void HousekeepingTest::refreshKeepsTheAllListAsTheFilterBoxShows_data() {
+    QTest::addColumn<bool>("byDelete");
+    QTest::addColumn<QStringList>("qcList");
+    QTest::addRow("Create New") << false << QStringList{"old.qc", "weapons.qc"};
+    QTest::addRow("delete this") << true << QStringList{};
+}
+
+void HousekeepingTest::refreshKeepsTheAllListAsTheFilterBoxShows() {
+    QFETCH(bool, byDelete);
+    QFETCH(QStringList, qcList);
     ModDir mod;
     mod.write(QStringLiteral("readme.txt"), "r\r\n");
+    mod.write(QStringLiteral("old.qc"), "\r\n");
     FormFixture fx(mod.path());
     fx->showManagerPage(TForm1::PageMan);
     fx->FilterComboBox1->setFocus();
     QTest::keyClick(fx->FilterComboBox1, Qt::Key_Down);
     QTest::keyClick(fx->FilterComboBox1, Qt::Key_Down);
-    QCOMPARE(fx->listado->mask(), QStringLiteral("*.txt"));
-    typeNewName(fx, QStringLiteral("weapons"));
-    clickCreateNew(fx);
-    QCOMPARE(fx->listado->mask(), QStringLiteral("*.*"));
-    QCOMPARE(fx->qclista->mask(), QStringLiteral("*.qc;*.src"));
-    QCOMPARE(entries(fx->listado), (QStringList{"readme.txt", "weapons.qc"}));
     QCOMPARE(fx->FilterComboBox1->currentText(), QStringLiteral("Text files."));
+    QCOMPARE(entries(fx->listado), QStringList{"readme.txt"});
+    if (byDelete) {
+        clickEntry(fx->qclista, QStringLiteral("old.qc"));
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        chooseFromQcMenu(fx, fx->deleteme);
+        QCOMPARE(answerer.seen().size(), 1);
+    } else {
+        typeNewName(fx, QStringLiteral("weapons"));
+        clickCreateNew(fx);
+    }
+    QCOMPARE(entries(fx->qclista), qcList);
+    QCOMPARE(fx->qclista->mask(), QStringLiteral("*.qc;*.src"));
+    QCOMPARE(fx->FilterComboBox1->currentText(), QStringLiteral("Text files."));
+    QCOMPARE(fx->listado->mask(), QStringLiteral("*.txt"));
+    QCOMPARE(entries(fx->listado), QStringList{"readme.txt"});
 }
 
 TARVEN_TEST(HousekeepingTest);
