@@ -5,6 +5,7 @@
 // in the QC list does.
 #include "app/tform1.h"
 #include "navigation/mod_index.h"
+#include "platform/application.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
 
@@ -17,7 +18,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    tarven::setApplicationNames();
     if (argc < 2) {
         qWarning("usage: grab_pages OUTPUT_DIR [WORKING_DIR]");
         return 2;

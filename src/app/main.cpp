@@ -1,6 +1,7 @@
 #include "app/start_target.h"
 #include "app/closing.h"
 #include "app/tform1.h"
+#include "platform/application.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
@@ -61,7 +62,7 @@ void printShown(const TForm1& window) {
 int main(int argc, char** argv) {
     if (asksForAnAnswerOnly(argc, argv)) {
         QCoreApplication core(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("tarven"));
+        tarven::setApplicationNames();
         QCommandLineParser parser;
         Options options;
         describe(parser, options);
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     Options options;
     describe(parser, options);
     parser.process(app);
-    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    tarven::setApplicationNames();
     tarven::installFontSubstitutions();
 
     const QStringList named = parser.positionalArguments();

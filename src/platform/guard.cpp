@@ -1,12 +1,13 @@
 #include "platform/guard.h"
 
-#include <QApplication>
+#include "platform/application.h"
+
 #include <QMessageBox>
 
 namespace tarven {
 
 void showDefaultError(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), withFullStop(message),
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), withFullStop(message),
                     QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("defaultErrorBox"));
     box.exec();

@@ -40,6 +40,11 @@ QString canonical(const QString& path) {
     return QDir::toNativeSeparators(QDir(path).canonicalPath());
 }
 
+// A native path below a native directory, as the lists give it.
+QString under(const QString& directory, const QString& name) {
+    return directory + QDir::separator() + name;
+}
+
 int rowOf(DirectoryListBox* dir, const QString& path) {
     for (int i = 0; i < dir->count(); ++i)
         if (dir->pathOfRow(i) == path)
@@ -115,7 +120,7 @@ void FileListsTest::oddNamesAndNoMatches() {
              (QStringList{"a&b;c.qc", QString::fromUtf8("m\xc3\xbasica.qc"), "with blank.qc"}));
     QCOMPARE(f->xxtfilebox->count(), 0);
     clickEntry(f->qclista, "with blank.qc");
-    QCOMPARE(f->qclista->FileName(), canonical(mod.path()) + "/with blank.qc");
+    QCOMPARE(f->qclista->FileName(), under(canonical(mod.path()), "with blank.qc"));
 }
 
 void FileListsTest::clickChangeDoubleClickOrder() {
@@ -134,7 +139,7 @@ void FileListsTest::clickChangeDoubleClickOrder() {
     QCOMPARE(log.take(), (QStringList{"click:AI.QC", "change:AI.QC", "dblclick:AI.QC"}));
     doubleClickEntry(f->qclista, "AI.QC");
     QCOMPARE(log.take(), (QStringList{"click:AI.QC", "dblclick:AI.QC"}));
-    QCOMPARE(f->qclista->FileName(), canonical(mod.path()) + "/AI.QC");
+    QCOMPARE(f->qclista->FileName(), under(canonical(mod.path()), "AI.QC"));
 }
 
 void FileListsTest::keyboardMovesRaiseClickThenChange() {
@@ -191,8 +196,8 @@ void FileListsTest::directoryListLines() {
     QVERIFY(current > 0);
     QCOMPARE(f->dir->currentRow(), current);
     // Sub-directories follow the current one in case-blind order.
-    QCOMPARE(f->dir->pathOfRow(current + 1), here + "/Beta");
-    QCOMPARE(f->dir->pathOfRow(current + 2), here + "/sub");
+    QCOMPARE(f->dir->pathOfRow(current + 1), under(here, "Beta"));
+    QCOMPARE(f->dir->pathOfRow(current + 2), under(here, "sub"));
     QCOMPARE(f->dir->count(), current + 3);
 }
 
@@ -203,7 +208,7 @@ void FileListsTest::singleClickOnlyHighlightsDoubleClickOpens() {
     const QString here = canonical(mod.path());
     const QString title = f->windowTitle();
     QSignalSpy changes(f->dir, &DirectoryListBox::changed);
-    const int sub = rowOf(f->dir, here + "/sub");
+    const int sub = rowOf(f->dir, under(here, "sub"));
     QTest::mouseClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
     QCOMPARE(changes.count(), 0);
     QCOMPARE(f->windowTitle(), title);
@@ -212,8 +217,8 @@ void FileListsTest::singleClickOnlyHighlightsDoubleClickOpens() {
     const int logBefore = int(f.logLines().size());
     QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(f->dir->directory(), here + "/sub");
-    QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + here + "/sub");
+    QCOMPARE(f->dir->directory(), under(here, "sub"));
+    QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + under(here, "sub"));
     QCOMPARE(entries(f->qclista), QStringList{"inner.qc"});
     QCOMPARE(entries(f->listado), QStringList{"inner.qc"});
     QCOMPARE(f->xxtfilebox->count(), 0);
@@ -237,7 +242,7 @@ void FileListsTest::enterOpensTheHighlightedDirectory() {
     QTest::keyClick(f->dir, Qt::Key_Down); // highlight "Beta"
     QCOMPARE(f->dir->directory(), here);
     QTest::keyClick(f->dir, Qt::Key_Return);
-    QCOMPARE(f->dir->directory(), here + "/Beta");
+    QCOMPARE(f->dir->directory(), under(here, "Beta"));
     QCOMPARE(entries(f->listado), QStringList{"x.txt"});
 }
 
@@ -262,7 +267,7 @@ void FileListsTest::directoryThatCannotBeEnteredChangesNothing() {
     const QString here = canonical(mod.path());
     clickEntry(f->listado, "notes.txt");
     const int logBefore = int(f.logLines().size());
-    f->dir->openDirectory(here + "/no-such-directory");
+    f->dir->openDirectory(under(here, "no-such-directory"));
     QCOMPARE(f->dir->directory(), here);
     QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + here);
     QCOMPARE(QDir::currentPath(), QDir(mod.path()).canonicalPath());
@@ -277,11 +282,11 @@ void FileListsTest::vanishedDirectoryLeavesConsistentLists() {
     FormFixture f(mod.path());
     const QString here = canonical(mod.path());
     QDir(mod.filePath("sub")).removeRecursively();
-    const int sub = rowOf(f->dir, here + "/sub");
+    const int sub = rowOf(f->dir, under(here, "sub"));
     QVERIFY(sub > 0); // the line is still shown
     QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
     QCOMPARE(f->dir->directory(), here);
-    QCOMPARE(rowOf(f->dir, here + "/sub"), -1); // the rebuilt lines no longer show it
+    QCOMPARE(rowOf(f->dir, under(here, "sub")), -1); // the rebuilt lines no longer show it
     QCOMPARE(entries(f->qclista), (QStringList{"AI.QC", "progs.src", "weapons.qc"}));
 
     // The working directory itself vanishes: reading the lists again gives empty lists.
@@ -300,7 +305,7 @@ void FileListsTest::vanishedDirectoryLeavesConsistentLists() {
     // A line of the vanished directory is opened: the process has no directory to take, so the
     // one shown stays, the caption naming it, and only the line of its vanished sub-directory
     // goes from the rebuilt lines.
-    QCOMPARE(f->dir->pathOfRow(lines - 1), gone + "/deeper");
+    QCOMPARE(f->dir->pathOfRow(lines - 1), under(gone, "deeper"));
     QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, lines - 1));
     QCOMPARE(f->dir->directory(), gone);
     QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + gone);

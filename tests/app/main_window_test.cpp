@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 
@@ -141,7 +142,10 @@ void MainWindowTest::startState() {
     mod_.write("weapons.qc", "void() W_Fire = {};\r\n");
     FormFixture f(mod_.path());
     QCOMPARE(f->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(QApplication::applicationName(), QStringLiteral(":: Tarven ::"));
+    // The name goes into temporary and settings paths, where Windows takes none of these.
+    QVERIFY(!QApplication::applicationName().isEmpty());
+    QVERIFY(!QApplication::applicationName().contains(
+        QRegularExpression(QStringLiteral("[<>:\"/\\\\|?*]"))));
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageGo));
     QCOMPARE(f->TabbedNotebook1->currentIndex(), 0);
     f->Manager->setCurrentIndex(TForm1::PageHelp);

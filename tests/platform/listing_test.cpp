@@ -8,8 +8,13 @@
 #include "platform/drives/drives.h"
 #include "platform/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace tarven;
 using namespace tarven::test;
@@ -68,7 +73,17 @@ void ListingTest::listingSkipsHiddenDirectoriesAndBrokenLinks() {
     mod.write(".git/config", "x");
     QVERIFY(QFile::link(mod.filePath("b.qc"), mod.filePath("link.qc")));
     QVERIFY(QFile::link(mod.filePath("gone.qc"), mod.filePath("broken.qc")));
-    QCOMPARE(listing::listFiles(mod.path(), "*.qc"), (QStringList{"A.qc", "b.qc", "link.qc"}));
+#ifdef Q_OS_WIN
+    // Hidden is an attribute there, and a shortcut is a file of its own, whatever it points at.
+    for (const char* name : {".hidden.qc", ".git"})
+        QVERIFY(SetFileAttributesW(
+            reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(mod.filePath(name)).utf16()),
+            FILE_ATTRIBUTE_HIDDEN));
+    const QStringList expected{"A.qc", "b.qc", "broken.qc", "link.qc"};
+#else
+    const QStringList expected{"A.qc", "b.qc", "link.qc"};
+#endif
+    QCOMPARE(listing::listFiles(mod.path(), "*.qc"), expected);
     QCOMPARE(listing::listSubdirectories(mod.path()), QStringList{"dir.qc"});
     QCOMPARE(listing::listFiles(mod.filePath("missing"), "*.*"), QStringList{});
 }
@@ -79,7 +94,8 @@ void ListingTest::maskWithSeveralPatternsListsEachFileOnce() {
     mod.write("progs.src", "p");
     mod.write("z.txt", "z");
     QCOMPARE(listing::listFiles(mod.path(), "*.qc;*.src"), (QStringList{"a.qc", "progs.src"}));
-    QCOMPARE(listing::listFiles(mod.path(), "*.*;*.qc"), (QStringList{"a.qc", "progs.src", "z.txt"}));
+    QCOMPARE(listing::listFiles(mod.path(), "*.*;*.qc"),
+             (QStringList{"a.qc", "progs.src", "z.txt"}));
     QCOMPARE(listing::splitMask(" *.qc ; ;*.src"), (QStringList{"*.qc", "*.src"}));
 }
 

@@ -49,6 +49,14 @@ void waitForProcesses(const QString& directory, ProcessUse use, int timeoutMs) {
         qWarning("fixture: processes still use %s", qPrintable(canonical));
 }
 
+QString builtProgram(const QString& path) {
+#ifdef Q_OS_WIN
+    if (path.startsWith(u'/'))
+        return QCoreApplication::applicationDirPath().left(2) + path;
+#endif
+    return path;
+}
+
 ModDir::ModDir() {
     dir_.setAutoRemove(true);
 }

@@ -25,6 +25,10 @@ private:
     QString saved_;
 };
 
+// A program of this build by the path CMake compiled in. On Windows a path without a drive (as a
+// cross build on Linux writes it) takes the drive of the test program, not the current one.
+QString builtProgram(const QString& path);
+
 // Waits until no other process works in `directory` (or below), or names it in its environment:
 // the shell of a launched script, and what it starts, outlive the test step that started them,
 // and would write into the directory after its removal. Gives up after `timeoutMs`.
@@ -38,8 +42,11 @@ public:
     ~ModDir();
     ModDir(const ModDir&) = delete;
     ModDir& operator=(const ModDir&) = delete;
-    QString path() const { return dir_.path(); }
-    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    // Paths as the program gives them: with "\" on Windows.
+    QString path() const { return QDir::toNativeSeparators(dir_.path()); }
+    QString filePath(const QString& name) const {
+        return QDir::toNativeSeparators(dir_.filePath(name));
+    }
     // Writes bytes to a file (creating sub-directories); returns its full path.
     QString write(const QString& name, const QByteArray& bytes) const;
     QByteArray read(const QString& name) const;

@@ -1,5 +1,7 @@
 #include "test_registry.h"
 
+#include "platform/application.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,7 +15,7 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    tarven::setApplicationNames();
 
     std::vector<std::string> only;
     std::vector<char*> args;

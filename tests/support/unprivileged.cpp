@@ -1,5 +1,6 @@
 #include "support/unprivileged.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,40 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#ifdef Q_OS_WIN
+
+namespace tarven::test {
+
+// Windows keeps no owner bits: the user is who the test runs as, and a mode without a write bit
+// is the read-only attribute. A directory's attribute does not stop new files there.
+Unprivileged::Unprivileged() = default;
+Unprivileged::~Unprivileged() = default;
+
+void setMode(const QString& path, unsigned mode, bool ownedByNobody) {
+    Q_UNUSED(ownedByNobody);
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::ReadUser;
+    if (mode & 0222)
+        permissions |= QFile::WriteOwner | QFile::WriteUser;
+    if (!QFile::setPermissions(path, permissions))
+        qFatal("setMode: cannot change %s", qPrintable(path));
+}
+
+bool runsAsRoot() {
+    return false;
+}
+
+// A path compiled in without a drive (a cross build on Linux writes them so) is on the drive of
+// the test program, not on the current one.
+QString reachableByNobody(const QString& program) {
+    if (program.startsWith(u'/'))
+        return QCoreApplication::applicationDirPath().left(2) + program;
+    return program;
+}
+
+} // namespace tarven::test
+
+#else
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -54,13 +89,6 @@ bool runsAsRoot() {
     return ::geteuid() == 0;
 }
 
-QString whyNobodyCannotRun() {
-    if (runsAsRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        return QStringLiteral("setpriv (util-linux) is not installed, so nothing can run as an "
-                              "unprivileged user");
-    return {};
-}
-
 QString reachableByNobody(const QString& program) {
     if (!runsAsRoot())
         return program;
@@ -78,6 +106,19 @@ QString reachableByNobody(const QString& program) {
                qPrintable(shelf.path()));
     setMode(copy, 0755);
     return copy;
+}
+
+} // namespace tarven::test
+
+#endif
+
+namespace tarven::test {
+
+QString whyNobodyCannotRun() {
+    if (runsAsRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("setpriv (util-linux) is not installed, so nothing can run as an "
+                              "unprivileged user");
+    return {};
 }
 
 NobodyRun runAsNobody(const QString& program, const QStringList& args, int timeoutMs,
@@ -116,3 +157,4 @@ NobodyRun runAsNobody(const QString& program, const QStringList& args, int timeo
 }
 
 } // namespace tarven::test
+

@@ -49,3 +49,13 @@ runAsNobody(const QString& program, const QStringList& args, int timeoutMs,
             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 } // namespace tarven::test
+
+// Windows has no directory that refuses new files (a directory's read-only attribute stops
+// nothing), so the cases that need one skip there.
+#ifdef Q_OS_WIN
+#define TARVEN_SKIP_WITHOUT_READ_ONLY_DIRECTORIES()                                                \
+    QSKIP("Windows has no directory that refuses new files (its read-only attribute stops "        \
+          "nothing): not tested there.")
+#else
+#define TARVEN_SKIP_WITHOUT_READ_ONLY_DIRECTORIES() static_cast<void>(0)
+#endif

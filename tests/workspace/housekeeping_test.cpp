@@ -140,6 +140,7 @@ void HousekeepingTest::createNewRefuses() {
     mod.write(QStringLiteral("weapons.qc"), "void() fire = {};\r\n");
     QVERIFY(QFile::link(mod.filePath(QStringLiteral("weapons.qc")),
                         mod.filePath(QStringLiteral("link.qc"))));
+    const QByteArray linkBytes = mod.read(QStringLiteral("link.qc"));
     QVERIFY(QDir(mod.path()).mkdir(QStringLiteral("folder.qc")));
     FormFixture fx(mod.path());
     fx->TabbedNotebook1->setCurrentIndex(0);
@@ -157,7 +158,11 @@ void HousekeepingTest::createNewRefuses() {
     }
     QCOMPARE(mod.read(QStringLiteral("weapons.qc")), QByteArray("void() fire = {};\r\n"));
     QCOMPARE(filesIn(mod), (QStringList{"link.qc", "weapons.qc"}));
+    // A link stays a link; on Windows it is a shortcut, a file of its own, left as it was.
+    QCOMPARE(mod.read(QStringLiteral("link.qc")), linkBytes);
+#ifndef Q_OS_WIN
     QVERIFY(QFileInfo(mod.filePath(QStringLiteral("link.qc"))).isSymLink());
+#endif
     // The lists were not read again: the selection stands.
     QCOMPARE(selectedEntries(fx->qclista), QStringList{"weapons.qc"});
     QCOMPARE(fx.newLogLines(), QStringList());
@@ -168,6 +173,7 @@ void HousekeepingTest::createNewRefuses() {
 }
 
 void HousekeepingTest::createNewInAReadOnlyDirectory() {
+    TARVEN_SKIP_WITHOUT_READ_ONLY_DIRECTORIES();
     ModDir mod;
     setMode(mod.path(), 0555);
     FormFixture fx(mod.path());

@@ -17,11 +17,13 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
-#include <csignal>
 #include <cstring>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace tarven;
 using namespace tarven::test;
@@ -32,9 +34,14 @@ const QByteArray aQc = "// a.qc\r\nvoid() main =\r\n{\r\n\tlocal float f;\r\n};\
 const QByteArray bQc = "float(entity e) check =\r\n{\r\n\treturn 1;\r\n};\r\n";
 
 bool isRoot() {
+#ifdef Q_OS_WIN
+    return false;
+#else
     return ::geteuid() == 0;
+#endif
 }
 
+#ifndef Q_OS_WIN
 // Files may not grow past a size while it lives: a write beyond fails with EFBIG, also for root.
 class FileSizeLimit {
 public:
@@ -54,6 +61,7 @@ public:
 
 private:
     struct rlimit saved_ {};
+#endif
     void (*previous_)(int) = nullptr;
 };
 
@@ -230,16 +238,25 @@ private slots:
         QTest::keyClicks(&edit, "typed ");
         const QString aPath = mod_->filePath(QStringLiteral("a.qc"));
         form().markLog();
+#ifdef Q_OS_WIN
+        // No limit on a file's size there: the file is read-only instead.
+        const QString reason = QStringLiteral("ermission denied");
+        setMode(aPath, 0444);
+        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        setMode(aPath, 0644);
+#else
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
         {
             // No file may grow past 8 bytes (root passes every permission check).
             FileSizeLimit limit(8);
             doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
         }
+#endif
         const QStringList lines = form().newLogLines();
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0), QStringLiteral("Autosaved fail!!: "));
         QVERIFY2(lines.at(1).contains(aPath) &&
-                     lines.at(1).contains(QString::fromLocal8Bit(std::strerror(EFBIG))) &&
+                     lines.at(1).contains(reason) &&
                      lines.at(1).endsWith(
                          QStringLiteral("untick autosave edit to leave without saving")),
                  qPrintable(lines.at(1)));
@@ -389,16 +406,16 @@ private slots:
         QFETCH(bool, fileWritable);
         if (const QString why = whyNobodyCannotRun(); !why.isEmpty())
             QSKIP(qPrintable(why));
+        if (fileWritable)
+            TARVEN_SKIP_WITHOUT_READ_ONLY_DIRECTORIES();
         const QString dir = mod_->filePath(QStringLiteral("mod"));
         const QString file = mod_->write(QStringLiteral("mod/locked.qc"), aQc);
-        const QByteArray dirName = QFile::encodeName(dir);
-        const QByteArray fileName = QFile::encodeName(file);
-        QCOMPARE(::chmod(QFile::encodeName(mod_->path()).constData(), 0755), 0);
-        QCOMPARE(::chmod(fileName.constData(), fileWritable ? 0666 : 0444), 0);
-        QCOMPARE(::chmod(dirName.constData(), fileWritable ? 0555 : 0777), 0);
+        setMode(mod_->path(), 0755);
+        setMode(file, fileWritable ? 0666 : 0444);
+        setMode(dir, fileWritable ? 0555 : 0777);
         if (!isRoot()) {
-            QCOMPARE(::chmod(fileName.constData(), fileWritable ? 0644 : 0444), 0);
-            QCOMPARE(::chmod(dirName.constData(), fileWritable ? 0555 : 0755), 0);
+            setMode(file, fileWritable ? 0644 : 0444);
+            setMode(dir, fileWritable ? 0555 : 0755);
         }
         const QStringList args{dir, QStringLiteral("locked.qc"), QStringLiteral("typed ")};
         const NobodyRun run = runAsNobody(QStringLiteral(QC_AUTOSAVE_HELPER), args, 60000);
@@ -419,7 +436,7 @@ private slots:
         QCOMPARE(mod_->read(QStringLiteral("mod/locked.qc")), fileWritable ? "typed " + aQc : aQc);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("locked.qc")});
-        QCOMPARE(::chmod(dirName.constData(), 0755), 0);
+        setMode(dir, 0755);
     }
 
 private:

@@ -146,6 +146,7 @@ void SnippetsTest::failedSaveClearsTheNameOnly() {
 }
 
 void SnippetsTest::readOnlyDirectoryFailsToSave() {
+    TARVEN_SKIP_WITHOUT_READ_ONLY_DIRECTORIES();
     ModDir mod;
     mod.write(QStringLiteral("one.snip"), "1\r\n");
     setMode(mod.path(), 0555);

@@ -14,6 +14,7 @@ QHash<QString, QString>& lastDirectories() {
     return map;
 }
 
+#ifndef Q_OS_WIN
 bool browsable(const QStorageInfo& volume) {
     if (!volume.isValid() || !volume.isReady())
         return false;
@@ -36,6 +37,7 @@ bool isInside(const QString& path, const QString& root) {
         return path.startsWith(u'/');
     return path == root || path.startsWith(root + u'/');
 }
+#endif
 
 struct SharedAnswer {
     bool asked = false;
