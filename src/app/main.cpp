@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     window.show();
     // The named file is switched to as a double click on it would.
     if (!target.file.isEmpty())
-        tarven::guarded(&window, [&] { window.switchEditorTo(target.file, window.qclista); });
+        tarven::guarded(&window, [&] { window.switchEditorTo(QDir::toNativeSeparators(target.file), window.qclista); });
     if (parser.isSet(options.exitWhenShown)) {
         QTimer::singleShot(0, &window, [&window] {
             printShown(window);

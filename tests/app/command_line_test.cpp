@@ -62,7 +62,7 @@ private slots:
         const auto inMod = [&](const QString& relative) {
             return relative.isEmpty() ? QString() : QDir::cleanPath(mod.filePath(relative));
         };
-        QCOMPARE(target.error, error);
+        QCOMPARE(target.error, QDir::toNativeSeparators(error));
         QCOMPARE(target.directory, inMod(directory));
         QCOMPARE(target.file, inMod(file));
     }
@@ -121,7 +121,8 @@ private slots:
             return relative.isEmpty() ? QString() : QDir::cleanPath(mod.filePath(relative));
         };
         QCOMPARE(run.out, QStringLiteral("shown: :: T A R V E N :: - %1\nedit: %2\n")
-                              .arg(inMod(directory), inMod(edited)));
+                              .arg(QDir::toNativeSeparators(inMod(directory)),
+                                   QDir::toNativeSeparators(inMod(edited))));
     }
 
     void aMissingPathEndsWithTheReason() {
@@ -153,7 +154,7 @@ private:
         program.setProcessEnvironment(env);
         if (!workingDirectory.isEmpty())
             program.setWorkingDirectory(workingDirectory);
-        program.start(QStringLiteral(TARVEN_PROGRAM), args);
+        program.start(builtProgram(QStringLiteral(TARVEN_PROGRAM)), args);
         Run run;
         if (!program.waitForFinished(60000)) {
             program.kill();
@@ -162,8 +163,9 @@ private:
             return run;
         }
         run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        run.out = QString::fromUtf8(program.readAllStandardOutput());
-        run.err = QString::fromUtf8(program.readAllStandardError());
+        // Windows ends the lines of a text stream with CR LF.
+        run.out = QString::fromUtf8(program.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        run.err = QString::fromUtf8(program.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return run;
     }
 };
