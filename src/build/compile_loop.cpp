@@ -18,7 +18,9 @@ constexpr int versionTimeoutMs = 3000;
 
 CompileLoop::CompileLoop(QObject* parent)
     : QObject(parent), follower_(new CompileFollower(this)),
-      settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarven"),
+      // The default format is the native one (the registry on Windows) unless a test sets
+      // files apart for its run.
+      settings_(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("tarven"),
                 QStringLiteral("tarven")) {
 }
 

@@ -289,6 +289,9 @@ void FileListsTest::vanishedDirectoryLeavesConsistentLists() {
     QCOMPARE(rowOf(f->dir, under(here, "sub")), -1); // the rebuilt lines no longer show it
     QCOMPARE(entries(f->qclista), (QStringList{"AI.QC", "progs.src", "weapons.qc"}));
 
+#ifdef Q_OS_WIN
+    QSKIP("Windows removes no directory that a process works in: the rest cannot happen there.");
+#endif
     // The working directory itself vanishes: reading the lists again gives empty lists.
     ModDir other;
     other.write("gone/a.qc", "a\r\n");

@@ -22,9 +22,9 @@ bool processUses(const QString& pid, const QString& directory, ProcessUse use) {
         const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
         return cwd == directory || cwd.startsWith(directory + u'/');
     }
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    return environ.open(QIODevice::ReadOnly) &&
-           environ.readAll().contains(QFile::encodeName(directory));
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    return environment.open(QIODevice::ReadOnly) &&
+           environment.readAll().contains(QFile::encodeName(directory));
 }
 
 bool anyProcessUses(const QString& directory, ProcessUse use) {

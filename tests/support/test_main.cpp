@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -14,6 +15,12 @@ int main(int argc, char** argv) {
     // user, or an earlier run, stored.
     QTemporaryDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
+#ifdef Q_OS_WIN
+    // Windows keeps native settings in the registry, which no directory sets apart: the tests
+    // keep them as files there.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+#endif
     QApplication app(argc, argv);
     tarven::setApplicationNames();
 
