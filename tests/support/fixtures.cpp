@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <cstring>
 
 namespace tarven::test {
 
@@ -49,6 +50,15 @@ void waitForProcesses(const QString& directory, ProcessUse use, int timeoutMs) {
         qWarning("fixture: processes still use %s", qPrintable(canonical));
 }
 
+QString systemText(int error) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(error);
+    return {};
+#else
+    return QString::fromLocal8Bit(std::strerror(error));
+#endif
+}
+
 QString builtProgram(const QString& path) {
 #ifdef Q_OS_WIN
     if (path.startsWith(u'/'))
@@ -72,7 +82,7 @@ QString ModDir::write(const QString& name, const QByteArray& bytes) const {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("fixture: cannot write %s", qPrintable(full));
     file.write(bytes);
-    return full;
+    return QDir::toNativeSeparators(full);
 }
 
 QByteArray ModDir::read(const QString& name) const {

@@ -35,6 +35,11 @@ QString builtProgram(const QString& path);
 enum class ProcessUse { WorksIn, NamesInEnvironment };
 void waitForProcesses(const QString& directory, ProcessUse use, int timeoutMs = 30000);
 
+// The system's words for an error number, as the program's reasons quote them. Windows words
+// its errors itself (and differently from one version to the next): empty there, so a case checks
+// the path and the program's own words.
+QString systemText(int error);
+
 // A temporary mod directory with files in it, removed once no process works in it.
 class ModDir {
 public:
@@ -47,7 +52,7 @@ public:
     QString filePath(const QString& name) const {
         return QDir::toNativeSeparators(dir_.filePath(name));
     }
-    // Writes bytes to a file (creating sub-directories); returns its full path.
+    // Writes bytes to a file (creating sub-directories); returns its full native path.
     QString write(const QString& name, const QByteArray& bytes) const;
     QByteArray read(const QString& name) const;
     bool exists(const QString& name) const;

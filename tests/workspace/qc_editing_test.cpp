@@ -61,9 +61,9 @@ public:
 
 private:
     struct rlimit saved_ {};
-#endif
     void (*previous_)(int) = nullptr;
 };
+#endif
 
 bool boldAt(const RichEdit& edit, int documentPos) {
     QTextCursor cursor(edit.document());
@@ -245,7 +245,7 @@ private slots:
         doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
         setMode(aPath, 0644);
 #else
-        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QString reason = systemText(EFBIG);
         {
             // No file may grow past 8 bytes (root passes every permission check).
             FileSizeLimit limit(8);
@@ -421,7 +421,9 @@ private slots:
         const NobodyRun run = runAsNobody(QStringLiteral(QC_AUTOSAVE_HELPER), args, 60000);
         QVERIFY2(run.finished, run.output.constData());
         QCOMPARE(run.exitCode, 0);
-        const QStringList log = QString::fromLocal8Bit(run.output).split(u'\n');
+        // Windows ends the helper's lines with CR LF.
+        const QStringList log =
+            QString::fromLocal8Bit(run.output).remove(u'\r').split(u'\n');
         // A file the user may write is written in place even where no new file can be made
         // beside it; one the user may not write fails and stays whole.
         QVERIFY2(log.contains(fileWritable ? QStringLiteral(":: Autosaved: ") + file
@@ -429,9 +431,10 @@ private slots:
                  qPrintable(log.join(u'|')));
         QCOMPARE(log.filter(QStringLiteral("Autosaved fail!!: ")).size(), fileWritable ? 0 : 1);
         if (!fileWritable)
-            QVERIFY2(log.contains(QStringLiteral("Cannot create file %1: %2; untick autosave edit "
-                                                 "to leave without saving")
-                                      .arg(file, QString::fromLocal8Bit(std::strerror(EACCES)))),
+            QVERIFY2(!log.filter(QStringLiteral("Cannot create file %1: %2")
+                                     .arg(file, systemText(EACCES)))
+                          .filter(QStringLiteral("; untick autosave edit to leave without saving"))
+                          .isEmpty(),
                      qPrintable(log.join(u'|')));
         QCOMPARE(mod_->read(QStringLiteral("mod/locked.qc")), fileWritable ? "typed " + aQc : aQc);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),

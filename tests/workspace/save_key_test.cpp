@@ -146,7 +146,7 @@ void SaveKeyTest::failureIsLogged() {
     QCOMPARE(lines.at(0), QStringLiteral("Save fail!!: "));
     // The reason: the system's text and the path.
     QVERIFY2(lines.at(1).contains(page->editPath) &&
-                 lines.at(1).contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
+                 lines.at(1).contains(tarven::test::systemText(ENOENT)),
              qPrintable(lines.at(1)));
     QVERIFY(!page.dir().exists(QStringLiteral("gone")));
     QVERIFY(!page->loadFailed);
