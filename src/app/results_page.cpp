@@ -15,6 +15,9 @@
 namespace {
 
 QString entryLine(const tarven::ResultEntry& entry) {
+    // A message that names no file (a compiler's summary, a program's output) is its text alone.
+    if (entry.path.isEmpty())
+        return entry.text;
     QString place = QDir::toNativeSeparators(entry.path);
     const QString current = QDir::toNativeSeparators(QDir::currentPath());
     // Paths inside the working directory read as the compiler writes them.

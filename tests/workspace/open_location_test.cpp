@@ -110,6 +110,23 @@ private slots:
         QVERIFY(f.newLogLines().isEmpty());
     }
 
+    void aMessageNamingNoFileOpensNothing() {
+        FormFixture& f = *form_;
+        f.markLog();
+        f->showResults(QStringLiteral("compiled: progs.dat written, 1 warnings"),
+                       {{{},
+                         0,
+                         0,
+                         QStringLiteral("warning: Model progs/dog.mdl was used but not precached"),
+                         ResultEntry::Kind::Warning}});
+        QCOMPARE(f->resultlist->item(0)->text(),
+                 QStringLiteral("warning: Model progs/dog.mdl was used but not precached"));
+        activateRow(f->resultlist, 0);
+        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
+        QCOMPARE(f->editPath, mod_->filePath(QStringLiteral("a.qc")));
+        QVERIFY(f.newLogLines().isEmpty());
+    }
+
     void aLineOutsideTheFileIsClamped() {
         FormFixture& f = *form_;
         f->openLocation(mod_->filePath(QStringLiteral("a.qc")), 9999);
