@@ -15,6 +15,19 @@
 
 namespace tarven::build {
 
+namespace {
+
+// progs.src of a directory; none read as an empty list.
+ProjectList projectIn(const QString& directory) {
+    QString listText;
+    if (QFile list(QDir(directory).filePath(QStringLiteral("progs.src")));
+        list.open(QIODevice::ReadOnly))
+        listText = text::normalizeLineBreaks(text::decodeWindows1252(list.readAll()));
+    return readProjectList(listText);
+}
+
+} // namespace
+
 CompileFollower::CompileFollower(QObject* parent) : QObject(parent) {
 }
 
@@ -37,11 +50,7 @@ void CompileFollower::start(const QString& script, const QString& directory) {
     const FollowPlan plan = followPlan(file.readAll());
     file.close();
 
-    const QString progsSrc = QDir(directory).filePath(QStringLiteral("progs.src"));
-    QString listText;
-    if (QFile list(progsSrc); list.open(QIODevice::ReadOnly))
-        listText = text::normalizeLineBreaks(text::decodeWindows1252(list.readAll()));
-    const ProjectList project = readProjectList(listText);
+    const ProjectList project = projectIn(directory);
     run_ = {directory,
             plan.report,
             QDir::cleanPath(QDir(directory).filePath(QString(project.output).replace(u'\\', u'/'))),
@@ -89,11 +98,8 @@ void CompileFollower::end(QProcess* process, const QString& failure) {
         if (QFile file(QDir(run_.directory).filePath(run_.report)); file.open(QIODevice::ReadOnly))
             text = text::normalizeLineBreaks(text::decodeWindows1252(file.readAll()));
     }
-    QString listText;
-    if (QFile list(QDir(run_.directory).filePath(QStringLiteral("progs.src")));
-        list.open(QIODevice::ReadOnly))
-        listText = text::normalizeLineBreaks(text::decodeWindows1252(list.readAll()));
-    const SourceLocator locator(run_.directory, readProjectList(listText));
+    // Read again: the compile may be of a progs.src the user has just changed.
+    const SourceLocator locator(run_.directory, projectIn(run_.directory));
     for (Diagnostic d : parseReport(text)) {
         if (!d.file.isEmpty())
             d.file = QDir::toNativeSeparators(locator.locate(d.file));
