@@ -292,7 +292,8 @@ public:
     // ---- Navigation over the whole mod (src/navigation/) ----
     // The symbol index of the working directory's mod, built and kept current off this thread.
     tarven::navigation::ModIndex* modIndex = nullptr;
-    // The field over the editor (Ctrl+T, Ctrl+Shift+F) and the one over a Help page (Ctrl+F).
+    // The field over the editor (Ctrl+T, Ctrl+Shift+F) and the one over a Help page (Ctrl+F),
+    // made when first used.
     tarven::navigation::FindPopup* navfind = nullptr;
     tarven::navigation::FindPopup* helpfind = nullptr;
     // F12, Ctrl+click: the definition of the word at the caret; several are listed on Results.

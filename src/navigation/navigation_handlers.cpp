@@ -50,8 +50,6 @@ QShortcut* key(const QKeySequence& sequence, QWidget* owner, Qt::ShortcutContext
 
 void TForm1::bindNavigation() {
     modIndex = new ModIndex(this);
-    navfind = new FindPopup(qcedit, QStringLiteral("navfind"));
-    helpfind = new FindPopup(helpPage_, QStringLiteral("helpfind"));
 
     // The working directory is indexed once the window runs, and again whenever it changes.
     QTimer::singleShot(0, modIndex, [this] { modIndex->setRoot(dir->directory()); });
@@ -89,18 +87,38 @@ void TForm1::bindNavigation() {
     connectGuarded(helpFindKey, &QShortcut::activated, this, [this] { findInHelpPage(); });
     connect(Manager, &QTabWidget::currentChanged, helpFindKey,
             [this, helpFindKey](int page) { helpFindKey->setEnabled(page == PageHelp); });
-
-    connectGuarded(navfind, &FindPopup::symbolChosen, this,
-                   [this](const QString& path, int line, int column) {
-                       openLocation(QDir::toNativeSeparators(path), line, column);
-                   });
-    connectGuarded(navfind, &FindPopup::textEntered, this, [this](const QString& text) {
-        navfind->hide();
-        findInFilesFor(text);
-    });
-    connectGuarded(helpfind, &FindPopup::textEntered, this,
-                   [this](const QString& text) { findOnHelpPage(text); });
 }
+
+namespace {
+
+// The fields are made when first asked for: the window's start has no use for them.
+FindPopup* editorField(TForm1& form) {
+    if (!form.navfind) {
+        auto* field = new FindPopup(form.qcedit, QStringLiteral("navfind"));
+        form.navfind = field;
+        connectGuarded(field, &FindPopup::symbolChosen, &form,
+                       [&form](const QString& path, int line, int column) {
+                           form.openLocation(QDir::toNativeSeparators(path), line, column);
+                       });
+        connectGuarded(field, &FindPopup::textEntered, &form, [&form, field](const QString& text) {
+            field->hide();
+            form.findInFilesFor(text);
+        });
+    }
+    return form.navfind;
+}
+
+FindPopup* helpField(TForm1& form) {
+    if (!form.helpfind) {
+        form.helpfind =
+            new FindPopup(form.Manager->widget(TForm1::PageHelp), QStringLiteral("helpfind"));
+        connectGuarded(form.helpfind, &FindPopup::textEntered, &form,
+                       [&form](const QString& text) { form.findOnHelpPage(text); });
+    }
+    return form.helpfind;
+}
+
+} // namespace
 
 void TForm1::rememberPlace() {
     if (returning_ || editPath.isEmpty())
@@ -165,7 +183,7 @@ void TForm1::findSymbol() {
     auto live = std::make_shared<FileSymbols>();
     static_cast<FileScan&>(*live) = scanSymbols(qcedit->plainText());
     live->path = editPath.isEmpty() ? QString() : indexPath(editPath);
-    navfind->openSymbols(modIndex, std::move(live));
+    editorField(*this)->openSymbols(modIndex, std::move(live));
 }
 
 void TForm1::findInFiles() {
@@ -173,7 +191,7 @@ void TForm1::findInFiles() {
     if (text.isEmpty() || text.contains(u'\r') || text.contains(u'\n'))
         text = wordAtCaret(qcedit);
     showManagerPage(PageEdit);
-    navfind->openText(QStringLiteral("Find in files:"), text);
+    editorField(*this)->openText(QStringLiteral("Find in files:"), text);
 }
 
 namespace {
@@ -229,5 +247,5 @@ void TForm1::findInHelpPage() {
         text = memo->textCursor().selectedText();
     if (text.contains(QChar::ParagraphSeparator))
         text.clear();
-    helpfind->openText(QStringLiteral("Find:"), text);
+    helpField(*this)->openText(QStringLiteral("Find:"), text);
 }

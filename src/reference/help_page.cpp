@@ -158,11 +158,12 @@ void TForm1::findOnHelpPage(const QString& text) {
     QTextCursor hit = memo->document()->find(text, memo->textCursor());
     if (hit.isNull())
         hit = memo->document()->find(text, 0);
-    if (hit.isNull()) {
-        helpfind->field()->setStyleSheet(QStringLiteral("color: #b00000"));
+    // The field's text turns red while it is found nowhere on the page.
+    if (helpfind)
+        helpfind->field()->setStyleSheet(hit.isNull() ? QStringLiteral("color: #b00000")
+                                                      : QString());
+    if (hit.isNull())
         return;
-    }
-    helpfind->field()->setStyleSheet(QString());
     memo->setTextCursor(hit);
     memo->centerCursor();
 }
