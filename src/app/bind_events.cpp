@@ -49,6 +49,9 @@ void TForm1::bindEvents() {
     onEvent(this, qclista, &FileListBox::clicked, &TForm1::qclistaClick);
     onEvent(this, qclista, &FileListBox::changed, &TForm1::qclistaClick);
     onEvent(this, qclista, &FileListBox::doubleClicked, &TForm1::qclistaDblClick);
+    // A press may become a double click: the editor's document is built meanwhile.
+    connectGuarded(qclista, &FileListBox::pressed, this,
+                   [this] { prepareEditorFor(qclista->FileName()); });
     onEvent(this, refresh, &QPushButton::clicked, &TForm1::qclistaDblClick);
     onEvent(this, listado, &FileListBox::clicked, &TForm1::listadoClick);
     onEvent(this, salvaman, &QPushButton::clicked, &TForm1::salvamanClick);

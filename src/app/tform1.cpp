@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <memory>
 
 using namespace tarven;
 
@@ -160,18 +159,21 @@ void TForm1::buildRightPane() {
 }
 
 void TForm1::layOutWhenShown(int page, void (TForm1::*layOut)(QWidget*)) {
-    // The notebook shows the page before it reports the change, and paints it only later: the
-    // layout made here is in force by then.
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once =
-        connect(Manager, &QTabWidget::currentChanged, this, [this, page, layOut, once](int shown) {
-            if (shown != page)
-                return;
-            disconnect(*once);
-            QWidget* widget = Manager->widget(page);
-            (this->*layOut)(widget);
-            widget->layout()->activate();
-        });
+    if (pendingLayouts_.isEmpty()) {
+        // The notebook shows the page before it reports the change, and paints it only later:
+        // the layout made here is in force by then.
+        connect(Manager, &QTabWidget::currentChanged, this, &TForm1::layOutPage);
+    }
+    pendingLayouts_.insert(page, layOut);
+}
+
+void TForm1::layOutPage(int page) {
+    const auto layOut = pendingLayouts_.take(page);
+    if (!layOut)
+        return;
+    QWidget* widget = Manager->widget(page);
+    (this->*layOut)(widget);
+    widget->layout()->activate();
 }
 
 void TForm1::buildPopupMenus() {

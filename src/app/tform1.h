@@ -2,8 +2,10 @@
 // The main window: the map of the program. Every control is a member under its design name,
 // every handler a member function under its design name, and the workspace state lives here.
 // Handlers are defined in the folder of the subsystem that owns them.
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <optional>
 
 #include "navigation/back_history.h"
 
@@ -19,6 +21,12 @@ class QPushButton;
 class QStatusBar;
 
 namespace tarven {
+namespace editor {
+class SwitchAhead;
+}
+namespace text {
+struct LoadedFile;
+}
 class DefinitionBox;
 class DirectoryListBox;
 class DriveComboBox;
@@ -262,6 +270,16 @@ public:
     void shellopen1Click(QObject* Sender);
     void ExploreFolder1Click(QObject* Sender);
 
+    // ---- The editor's document prepared ahead (src/editor/colouring_ahead.cpp) ----
+    // Starts building the editor's document for a file on a worker thread, as the user presses
+    // on its entry in the QC list.
+    void prepareEditorFor(const QString& path);
+    // Puts the document prepared for path in the editor, with its index, formats and the
+    // selection and focus the colouring leaves, as the load, buildIndex, resetColor and
+    // syntaxcolorClick of a switch would, and returns what the load found; nothing, and
+    // nothing changed, when none was prepared for path or the file has changed on disk since.
+    std::optional<tarven::text::LoadedFile> adoptPreparedEditor(const QString& path);
+
     // ---- Results handlers ----
     // Fills the "&Results" page (the newest list replaces the older one) and shows it.
     void showResults(const QString& summary, const QList<tarven::ResultEntry>& entries,
@@ -342,6 +360,12 @@ private:
     void layOutCmdPage(QWidget* page);
     void layOutWhenShown(int page, void (TForm1::*layOut)(QWidget*));
 public:
+    // Lays out a page that has not shown yet (nothing when it has): for work that needs its
+    // controls' final fonts before it shows.
+    void layOutPage(int page);
+private:
+    QHash<int, void (TForm1::*)(QWidget*)> pendingLayouts_;
+public:
     // Makes the Help notebook and its memos; done when the "&Help" page first shows.
     void ensureHelpNotebook();
 
@@ -355,6 +379,7 @@ private:
 
     bool shown_ = false;
     bool closeAgreed_ = false;
+    tarven::editor::SwitchAhead* ahead_ = nullptr;
     QWidget* helpPage_ = nullptr;
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.

@@ -2,13 +2,12 @@
 #include "app/tform1.h"
 
 #include "editor/colour_ranges.h"
+#include "editor/colouring_ahead.h"
 #include "platform/controls/rich_edit.h"
 
 namespace {
 
-const QColor black(0, 0, 0);
 const QColor blue(0, 0, 255);
-const QColor green(0, 128, 0);
 
 } // namespace
 
@@ -16,12 +15,7 @@ void TForm1::syntaxcolorClick(QObject*) {
     using namespace tarven;
     const QString text = qcedit->plainText();
     const editor::Colouring colouring = editor::colourRanges(text);
-    std::vector<FormatRun> runs;
-    runs.reserve(colouring.bold.size() + colouring.green.size());
-    for (const editor::Span& span : colouring.bold)
-        runs.push_back({span.start, span.length, true, QColor()});
-    for (const editor::Span& span : colouring.green)
-        runs.push_back({span.start, span.length, false, green});
+    const std::vector<FormatRun> runs = editor::colouringRuns(colouring);
     // All ranges in one batch, away from the layout: formatting occurrence by occurrence on the
     // visible editor costs a layout and a scroll each.
     qcedit->mergeFormats(runs);
@@ -34,8 +28,7 @@ void TForm1::syntaxcolorClick(QObject*) {
 }
 
 void TForm1::resetColor() {
-    qcedit->mergeFormats(
-        {{0, static_cast<int>(qcedit->document()->characterCount()), false, black}});
+    qcedit->mergeFormats(tarven::editor::resetRuns(qcedit->document()->characterCount()));
     qcedit->setSelStart(0);
     qcedit->setSelLength(qcedit->textLength());
 }

@@ -72,7 +72,9 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     bool read = false;
     bool loaded = false;
     try {
-        const tarven::text::LoadedFile found = qcedit->loadFromFile(path);
+        // A document prepared while the press was previewed comes with its index and colours.
+        const std::optional<tarven::text::LoadedFile> adopted = adoptPreparedEditor(path);
+        const tarven::text::LoadedFile found = adopted ? *adopted : qcedit->loadFromFile(path);
         read = true;
         // A save of this file was cut short (a crash, a kill): its old text may be only there.
         if (!found.safetyCopies.isEmpty()) {
@@ -85,12 +87,15 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
                 addLog(QStringLiteral(":: Safety copy: %1 removed, %2 holds its text whole")
                            .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(path)));
         }
-        buildIndex();
+        if (!adopted)
+            buildIndex();
         loadFailed = false;
         editPath = path;
         setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
-        resetColor();
-        syntaxcolorClick(Sender);
+        if (!adopted) {
+            resetColor();
+            syntaxcolorClick(Sender);
+        }
         qcedit->setDefaultColor(QColor(0, 0, 0));
         loaded = true;
     } catch (...) {

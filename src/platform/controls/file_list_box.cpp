@@ -125,6 +125,7 @@ void FileListBox::mousePressEvent(QMouseEvent* event) {
     if (!item)
         return;
     selectRow(row(item));
+    emit pressed();
     raiseClick();
 }
 

@@ -41,6 +41,9 @@ public:
     QMenu* popupMenu() const { return popup_; }
 
 signals:
+    // A left press on an entry, once it is selected and before its click: the start of a click
+    // or of a double click.
+    void pressed();
     void clicked();
     void changed();
     void doubleClicked();

@@ -55,9 +55,14 @@ int clampInt(qint64 value, int low, int high) {
 RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
-    // Any change of text or format from outside the batches ends a uniform format.
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
+    watchDocument();
+}
+
+void RichEdit::watchDocument() {
+    disconnect(documentWatch_);
+    documentWatch_ = connect(document(), &QTextDocument::contentsChange, this, [this] {
         coloured_.reset();
+        shown_.reset();
         if (!inBatch_)
             uniform_.reset();
     });
@@ -267,10 +272,51 @@ QColor RichEdit::defaultColor() const {
     return palette().color(QPalette::Text);
 }
 
-bool RichEdit::mergeIntoUniform(QTextCursor& cursor, const std::vector<FormatRun>& runs, int size) {
-    // Every character has the same format: each stretch gets its final format set whole, with
-    // no merge fragment by fragment, and stretches that keep the format are not touched.
-    const QTextCharFormat base = *uniform_;
+namespace {
+
+// The format of a stretch that runs cover, over a base format: bold when any of them is bold,
+// in the colour of the last of them that has one. Built once per kind of stretch (a few), not
+// once a stretch (thousands), and compared with the base once per kind too.
+class StretchFormats {
+public:
+    explicit StretchFormats(const QTextCharFormat& base) : base_(base) {}
+    // Null when the stretch keeps the base format.
+    const QTextCharFormat* of(const std::vector<std::size_t>& open,
+                              const std::vector<FormatRun>& runs) {
+        bool bold = false;
+        QColor colour;
+        for (const std::size_t r : open) {
+            bold = bold || runs[r].bold;
+            if (runs[r].colour.isValid())
+                colour = runs[r].colour;
+        }
+        for (const Kind& kind : kinds_)
+            if (kind.bold == bold && kind.colour == colour)
+                return kind.same ? nullptr : &kind.format;
+        QTextCharFormat format = base_;
+        for (const std::size_t r : open)
+            format.merge(formatOf(runs[r]));
+        kinds_.push_back({bold, colour, format, format == base_});
+        return kinds_.back().same ? nullptr : &kinds_.back().format;
+    }
+
+private:
+    struct Kind {
+        bool bold;
+        QColor colour;
+        QTextCharFormat format;
+        bool same;
+    };
+    QTextCharFormat base_;
+    std::vector<Kind> kinds_;
+};
+
+// Runs on a text whose every character has the format *uniform: each stretch gets its final
+// format set whole, with no merge fragment by fragment, and stretches that keep the format are
+// not touched. Returns false when the text is no longer of one format afterwards.
+bool mergeIntoUniform(QTextCursor& cursor, std::optional<QTextCharFormat>& uniform,
+                      const std::vector<FormatRun>& runs, int size) {
+    StretchFormats formats(*uniform);
     struct Edge {
         int at;
         bool opens;
@@ -302,33 +348,31 @@ bool RichEdit::mergeIntoUniform(QTextCursor& cursor, const std::vector<FormatRun
         }
         if (open.empty() || e == edges.size())
             continue;
-        QTextCharFormat format = base;
-        for (const std::size_t r : open)
-            format.merge(formatOf(runs[r]));
-        if (format == base)
+        const QTextCharFormat* format = formats.of(open, runs);
+        if (!format)
             continue;
         cursor.setPosition(from);
         cursor.setPosition(edges[e].at, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(format);
+        cursor.setCharFormat(*format);
         ++changed;
         changedWhole = from == 0 && edges[e].at == size;
         if (changedWhole)
-            uniform_ = format;
+            uniform = *format;
     }
     return changed == 0 || (changed == 1 && changedWhole);
 }
 
-void RichEdit::mergeFormats(const std::vector<FormatRun>& runs) {
-    QTextDocument* doc = document();
+// RichEdit::mergeFormats on any document: the control's own, or one prepared for it.
+void mergeRuns(QTextDocument* doc, std::optional<QTextCharFormat>& uniform,
+               const std::vector<FormatRun>& runs) {
     const int size = doc->characterCount() - 1;
-    const QScopedValueRollback<bool> batch(inBatch_, true);
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     // One edit block: the layout hears of the change once, not once a run.
     cursor.beginEditBlock();
-    if (uniform_) {
-        if (!mergeIntoUniform(cursor, runs, size))
-            uniform_.reset();
+    if (uniform) {
+        if (!mergeIntoUniform(cursor, uniform, runs, size))
+            uniform.reset();
     } else {
         for (const FormatRun& run : runs) {
             const int start = std::clamp(run.start, 0, size);
@@ -344,6 +388,13 @@ void RichEdit::mergeFormats(const std::vector<FormatRun>& runs) {
     doc->setUndoRedoEnabled(true);
 }
 
+} // namespace
+
+void RichEdit::mergeFormats(const std::vector<FormatRun>& runs) {
+    const QScopedValueRollback<bool> batch(inBatch_, true);
+    mergeRuns(document(), uniform_, runs);
+}
+
 // ---- Files ----
 
 namespace {
@@ -356,7 +407,20 @@ QByteArray digestOf(const QString& text) {
 
 text::LoadedFile RichEdit::loadFromFile(const QString& path) {
     text::LoadedFile loaded = text::loadTextFile(path, text::Limits::Editable);
-    setText(loaded.text);
+    // The same bytes again into a document nothing has changed since (the click and the change
+    // event of one click, a double click's second press) make the very same document: only
+    // what setText does besides building it is done again.
+    if (shown_ && shown_->path == path && shown_->digest == loaded.stamp.digest &&
+        shown_->size == loaded.stamp.size) {
+        QTextCursor start(document());
+        setTextCursor(start);
+        QTextCharFormat plain;
+        plain.setForeground(defaultColor());
+        setCurrentCharFormat(plain);
+    } else {
+        setText(loaded.text);
+        shown_ = ShownFile{path, loaded.stamp.size, loaded.stamp.digest};
+    }
     file_ = FileVersion{path, loaded.stamp, loaded.lineBreak, digestOf(loaded.text)};
     loaded.text.clear();
     return loaded;
@@ -387,6 +451,114 @@ bool RichEdit::fileChangedOnDisk(const QString& path) const {
     if (!file_ || file_->path != path)
         return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     return text::changedOnDisk(file_->stamp, path);
+}
+
+// ---- A document prepared ahead ----
+
+bool DocumentSettings::operator==(const DocumentSettings& other) const {
+    // QTextOption has no comparison: its parts are compared.
+    const auto sameOption = [](const QTextOption& a, const QTextOption& b) {
+        return a.alignment() == b.alignment() && a.wrapMode() == b.wrapMode() &&
+               a.flags() == b.flags() && a.tabStopDistance() == b.tabStopDistance() &&
+               a.tabs() == b.tabs() && a.textDirection() == b.textDirection() &&
+               a.useDesignMetrics() == b.useDesignMetrics();
+    };
+    return font == other.font && sameOption(option, other.option) && margin == other.margin &&
+           plain == other.plain;
+}
+
+struct PreparedDocument::Read {
+    text::LoadedFile loaded; // without its text
+    QByteArray textDigest;
+};
+
+PreparedDocument::PreparedDocument(const QString& path, const DocumentSettings& settings)
+    : path_(path), settings_(settings), read_(std::make_unique<Read>()) {
+    read_->loaded = text::loadTextFile(path, text::Limits::Editable);
+    text_ = std::move(read_->loaded.text);
+    read_->loaded.text = QString();
+    read_->textDigest = digestOf(text_);
+    document_ = std::make_unique<QTextDocument>();
+    QTextDocument* doc = document_.get();
+    doc->setDefaultFont(settings.font);
+    doc->setDefaultTextOption(settings.option);
+    doc->setDocumentMargin(settings.margin);
+    // What setText does through setPlainText: the text, then all of it in the caret's format.
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    doc->setPlainText(text::normalizeLineBreaks(text_));
+    cursor.select(QTextCursor::Document);
+    cursor.setCharFormat(settings.plain);
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    uniform_ = settings.plain;
+}
+
+PreparedDocument::~PreparedDocument() = default;
+
+int PreparedDocument::characterCount() const {
+    return document_->characterCount();
+}
+
+void PreparedDocument::mergeFormats(const std::vector<FormatRun>& runs) {
+    mergeRuns(document_.get(), uniform_, runs);
+}
+
+void PreparedDocument::finish(QThread* thread) {
+    text_ = QString();
+    document_->moveToThread(thread);
+}
+
+bool PreparedDocument::changedOnDisk() const {
+    return text::changedOnDisk(read_->loaded.stamp, path_);
+}
+
+const text::LoadedFile& PreparedDocument::loaded() const {
+    return read_->loaded;
+}
+
+DocumentSettings RichEdit::documentSettings() const {
+    DocumentSettings settings;
+    const QTextDocument* doc = document();
+    settings.font = doc->defaultFont();
+    settings.option = doc->defaultTextOption();
+    settings.margin = doc->documentMargin();
+    settings.plain.setForeground(defaultColor());
+    return settings;
+}
+
+bool RichEdit::adopt(PreparedDocument& prepared) {
+    // An empty document leaves the caret a typing format of its own, which only a load gives
+    // it; such a load costs nothing anyway.
+    if (lineWrapMode() != NoWrap || !prepared.document_ || prepared.characterCount() <= 1 ||
+        !(prepared.settings_ == documentSettings()))
+        return false;
+    // As setText: no selection, and the caret's format the plain one, which the new document's
+    // caret then takes.
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        cursor.clearSelection();
+        setTextCursor(cursor);
+    }
+    setCurrentCharFormat(prepared.settings_.plain);
+    QTextDocument* doc = prepared.document_.release();
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    QTextDocument* old = document();
+    const bool ownOld = old->parent() == this;
+    // Owned by the control: the editor deletes the document it made itself when it takes
+    // another, not one it was given.
+    doc->setParent(this);
+    setDocument(doc);
+    // Freeing a large document's blocks takes time better spent after the next paint.
+    if (ownOld)
+        old->deleteLater();
+    watchDocument();
+    coloured_.reset();
+    shown_.reset();
+    uniform_ = prepared.uniform_;
+    return true;
 }
 
 // ---- Events ----

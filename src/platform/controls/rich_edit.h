@@ -4,11 +4,14 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextOption>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QTextCursor;
 class QTextDocument;
+class QThread;
 
 namespace tarven {
 
@@ -19,6 +22,53 @@ struct FormatRun {
     int length = 0;
     bool bold = false;
     QColor colour; // invalid: the default colour
+};
+
+class RichEdit;
+
+// What a document made for a rich edit takes from the control's own: font, text options,
+// margin, and the format a loaded text gets (the default colour). Read on the control's thread.
+struct DocumentSettings {
+    QFont font;
+    QTextOption option;
+    qreal margin = 0;
+    QTextCharFormat plain;
+    bool operator==(const DocumentSettings& other) const;
+};
+
+// A document for a rich edit made away from it, on any thread: a file read as loadFromFile
+// reads it, then given formats as mergeFormats gives them, so that the control can take it in
+// place of its own (RichEdit::adopt) with the same text and formats as that load and merge.
+class PreparedDocument {
+public:
+    // Reads the file as loadFromFile does (text::Limits::Editable); throws TarvenError as it does.
+    PreparedDocument(const QString& path, const DocumentSettings& settings);
+    ~PreparedDocument();
+    PreparedDocument(const PreparedDocument&) = delete;
+    PreparedDocument& operator=(const PreparedDocument&) = delete;
+
+    const QString& path() const { return path_; }
+    // The text as read, until finish().
+    const QString& text() const { return text_; }
+    int characterCount() const;
+    // RichEdit::mergeFormats on this document.
+    void mergeFormats(const std::vector<FormatRun>& runs);
+    // Drops the text and gives the document to the thread of the control that will take it.
+    void finish(QThread* thread);
+    // True when the file on disk is no longer the version read.
+    bool changedOnDisk() const;
+    // What the read found, without the text (as RichEdit::loadFromFile returns it).
+    const text::LoadedFile& loaded() const;
+
+private:
+    friend class RichEdit;
+    QString path_;
+    QString text_;
+    DocumentSettings settings_;
+    std::unique_ptr<QTextDocument> document_;
+    std::optional<QTextCharFormat> uniform_;
+    struct Read;
+    std::unique_ptr<Read> read_;
 };
 
 // The code editor's control: plain text that shows stored character formats (bold, colour).
@@ -122,6 +172,14 @@ public:
     // for a path that was not read or written here, true when a file is there.
     bool fileChangedOnDisk(const QString& path) const;
 
+    // ---- A document prepared ahead ----
+    DocumentSettings documentSettings() const;
+    // Takes the prepared document in place of its own, as loadFromFile and the same merges
+    // would have left the control: text, formats, caret, empty undo history. False, and
+    // nothing changed, when it was made for other settings than the control's now, or the
+    // control wraps its lines.
+    bool adopt(PreparedDocument& prepared);
+
     // ---- Position mapping (document positions count a line break as one) ----
     int toDocumentPosition(int pos) const;
     int fromDocumentPosition(int documentPos) const;
@@ -142,9 +200,6 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // Returns false when the text is no longer of one format afterwards.
-    bool mergeIntoUniform(QTextCursor& cursor, const std::vector<FormatRun>& runs, int size);
-
     // The one format of every character, while the text is known to have one (after a load,
     // until the first change from outside mergeFormats): merging then needs no look at the
     // formats in the document, and a merge that changes nothing touches nothing.
@@ -169,6 +224,20 @@ private:
         QByteArray textDigest;
     };
     std::optional<FileVersion> file_;
+
+    // The file whose bytes the document was last built from, until the next change of text or
+    // format: the same bytes again need no new document.
+    struct ShownFile {
+        QString path;
+        qint64 size;
+        QByteArray digest;
+    };
+    std::optional<ShownFile> shown_;
+
+    // Any change of text or format from outside the batches ends a uniform format; follows the
+    // document the control holds.
+    void watchDocument();
+    QMetaObject::Connection documentWatch_;
 };
 
 } // namespace tarven

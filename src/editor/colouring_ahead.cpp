@@ -1,0 +1,133 @@
+#include "editor/colouring_ahead.h"
+
+#include "app/tform1.h"
+#include "editor/index_filter.h"
+#include "platform/controls/definition_box.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tarven::editor {
+
+namespace {
+const QColor black(0, 0, 0);
+const QColor green(0, 128, 0);
+} // namespace
+
+std::vector<FormatRun> colouringRuns(const Colouring& colouring) {
+    std::vector<FormatRun> runs;
+    runs.reserve(colouring.bold.size() + colouring.green.size());
+    for (const Span& span : colouring.bold)
+        runs.push_back({span.start, span.length, true, QColor()});
+    for (const Span& span : colouring.green)
+        runs.push_back({span.start, span.length, false, green});
+    return runs;
+}
+
+std::vector<FormatRun> resetRuns(int characterCount) {
+    return {{0, characterCount, false, black}};
+}
+
+std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const DocumentSettings& settings,
+                                              QThread* target) {
+    auto prepared = std::make_shared<PreparedSwitch>();
+    try {
+        prepared->document = std::make_unique<PreparedDocument>(path, settings);
+    } catch (...) {
+        return {};
+    }
+    PreparedDocument& document = *prepared->document;
+    // The text as read feeds the index and the colouring: no copy of the document's text.
+    prepared->index = definitionIndex(document.text());
+    const Colouring colouring = colourRanges(document.text());
+    document.mergeFormats(resetRuns(document.characterCount()));
+    document.mergeFormats(colouringRuns(colouring));
+    prepared->lastColoured = colouring.last;
+    document.finish(target);
+    return prepared;
+}
+
+SwitchAhead::SwitchAhead(QObject* parent) : QObject(parent) {
+    dropTimer_.setSingleShot(true);
+    connect(&dropTimer_, &QTimer::timeout, this, &SwitchAhead::drop);
+}
+
+SwitchAhead::~SwitchAhead() {
+    // The worker holds nothing of the window, but its document must not outlive the program.
+    future_.waitForFinished();
+}
+
+void SwitchAhead::start(const QString& path, const DocumentSettings& settings) {
+    if (path != path_ || future_.isCanceled() || !future_.isValid()) {
+        drop();
+        path_ = path;
+        future_ = QtConcurrent::run(prepareSwitch, path, settings, QThread::currentThread());
+    }
+    // From the end of the press's own handling (its preview can take long): the double click
+    // that completes it arrives within the interval of the press.
+    QMetaObject::invokeMethod(
+        this,
+        [this] { dropTimer_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval()); },
+        Qt::QueuedConnection);
+}
+
+std::shared_ptr<PreparedSwitch> SwitchAhead::take(const QString& path) {
+    if (path.isEmpty() || path != path_ || !future_.isValid())
+        return {};
+    future_.waitForFinished();
+    std::shared_ptr<PreparedSwitch> prepared = future_.result();
+    path_.clear();
+    future_ = {};
+    dropTimer_.stop();
+    return prepared;
+}
+
+void SwitchAhead::drop() {
+    dropTimer_.stop();
+    path_.clear();
+    if (!future_.isValid())
+        return;
+    if (future_.isFinished()) {
+        future_ = {};
+        return;
+    }
+    // Still building: the result is let go here, on this thread, when it comes.
+    auto* watcher = new QFutureWatcher<std::shared_ptr<PreparedSwitch>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(future_);
+    future_ = {};
+}
+
+} // namespace tarven::editor
+
+void TForm1::prepareEditorFor(const QString& path) {
+    if (path.isEmpty())
+        return;
+    if (!ahead_)
+        ahead_ = new tarven::editor::SwitchAhead(this);
+    // The document takes the editor's font, which comes with the page's layout.
+    layOutPage(PageEdit);
+    ahead_->start(path, qcedit->documentSettings());
+}
+
+std::optional<tarven::text::LoadedFile> TForm1::adoptPreparedEditor(const QString& path) {
+    if (!ahead_)
+        return std::nullopt;
+    const std::shared_ptr<tarven::editor::PreparedSwitch> prepared = ahead_->take(path);
+    if (!prepared || prepared->document->changedOnDisk() || !qcedit->adopt(*prepared->document))
+        return std::nullopt;
+    com->setEntries(prepared->index);
+    // The selections resetColor and the colouring leave, in their order, so that the view ends
+    // where theirs does.
+    qcedit->setSelStart(0);
+    qcedit->setSelLength(qcedit->textLength());
+    if (prepared->lastColoured) {
+        const int start = qcedit->fromDocumentPosition(prepared->lastColoured->start);
+        qcedit->setSelStart(start);
+        qcedit->setSelLength(qcedit->fromDocumentPosition(prepared->lastColoured->end()) - start);
+    }
+    qcedit->setFocus();
+    return prepared->document->loaded();
+}
