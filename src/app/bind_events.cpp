@@ -119,7 +119,7 @@ void TForm1::bindEvents() {
     // A load gives the editor a whole new text, and the marks lose their lines: they are put
     // again once the load has ended (and editPath names the new file).
     connect(
-        qcedit->document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        qcedit, &RichEdit::documentContentsChange, this, [this](int from, int, int added) {
             if (from != 0 || added < qcedit->document()->characterCount() - 1 ||
                 compileLoop->remarkQueued)
                 return;

@@ -60,12 +60,14 @@ RichEdit::RichEdit(QWidget* parent) : QPlainTextEdit(parent) {
 
 void RichEdit::watchDocument() {
     disconnect(documentWatch_);
-    documentWatch_ = connect(document(), &QTextDocument::contentsChange, this, [this] {
-        coloured_.reset();
-        shown_.reset();
-        if (!inBatch_)
-            uniform_.reset();
-    });
+    documentWatch_ = connect(document(), &QTextDocument::contentsChange, this,
+                             [this](int from, int removed, int added) {
+                                 coloured_.reset();
+                                 shown_.reset();
+                                 if (!inBatch_)
+                                     uniform_.reset();
+                                 emit documentContentsChange(from, removed, added);
+                             });
 }
 
 // ---- Position mapping ----
@@ -547,9 +549,11 @@ bool RichEdit::adopt(PreparedDocument& prepared) {
     doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     QTextDocument* old = document();
     const bool ownOld = old->parent() == this;
+    const int removed = old->characterCount();
     // Owned by the control: the editor deletes the document it made itself when it takes
     // another, not one it was given.
     doc->setParent(this);
+    // The document the control made at its start is deleted here; `old` is not used after.
     setDocument(doc);
     // Freeing a large document's blocks takes time better spent after the next paint.
     if (ownOld)
@@ -558,6 +562,7 @@ bool RichEdit::adopt(PreparedDocument& prepared) {
     coloured_.reset();
     shown_.reset();
     uniform_ = prepared.uniform_;
+    emit documentContentsChange(0, removed, doc->characterCount());
     return true;
 }
 

@@ -185,6 +185,10 @@ public:
     int fromDocumentPosition(int documentPos) const;
 
 signals:
+    // The contentsChange of whatever document the control holds, the one it takes with adopt()
+    // too (adopt reports the whole new text changed, as a load does): connect here rather than
+    // to document(), which adopt replaces.
+    void documentContentsChange(int from, int charsRemoved, int charsAdded);
     // Before the editor acts on a key.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // For every key that produces a character, control characters included.
