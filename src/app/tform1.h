@@ -279,6 +279,8 @@ public:
     // syntaxcolorClick of a switch would, and returns what the load found; nothing, and
     // nothing changed, when none was prepared for path or the file has changed on disk since.
     std::optional<tarven::text::LoadedFile> adoptPreparedEditor(const QString& path);
+    // Waits for a document still being built ahead (it reads files on its own thread).
+    void settlePreparedEditor();
 
     // ---- Results handlers ----
     // Fills the "&Results" page (the newest list replaces the older one) and shows it.

@@ -84,6 +84,10 @@ std::shared_ptr<PreparedSwitch> SwitchAhead::take(const QString& path) {
     return prepared;
 }
 
+void SwitchAhead::settle() {
+    future_.waitForFinished();
+}
+
 void SwitchAhead::drop() {
     dropTimer_.stop();
     path_.clear();
@@ -110,6 +114,11 @@ void TForm1::prepareEditorFor(const QString& path) {
     // The document takes the editor's font, which comes with the page's layout.
     layOutPage(PageEdit);
     ahead_->start(path, qcedit->documentSettings());
+}
+
+void TForm1::settlePreparedEditor() {
+    if (ahead_)
+        ahead_->settle();
 }
 
 std::optional<tarven::text::LoadedFile> TForm1::adoptPreparedEditor(const QString& path) {

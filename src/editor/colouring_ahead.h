@@ -45,6 +45,8 @@ public:
     // The preparation is used up either way.
     std::shared_ptr<PreparedSwitch> take(const QString& path);
     void drop();
+    // Waits until the preparation in flight, if any, has finished.
+    void settle();
 
 private:
     QString path_;

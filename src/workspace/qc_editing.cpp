@@ -59,6 +59,8 @@ bool TForm1::autosaveEditor() {
 
 bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     savedCaret = qcedit->SelStart();
+    // A document still being built ahead is finished first: the write below runs alone.
+    settlePreparedEditor();
     if (!autosaveEditor()) {
         // The text that could not be written stays in the editor, tied to its file: loading the
         // next file over it would lose every edit since the last save. The next switch tries the

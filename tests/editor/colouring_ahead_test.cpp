@@ -142,8 +142,8 @@ void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, caret);
     ModDir mod;
-    const QString other =
-        mod.write("other.qc", "void() other = {};\r\n// the file edited before\r\n");
+    const QByteArray otherBytes("void() other = {};\r\n// the file edited before\r\n");
+    const QString other = mod.write("other.qc", otherBytes);
     const QString target = mod.write("target.qc", bytes);
 
     // The same start in both windows: another file edited, the caret somewhere in it.
@@ -151,6 +151,16 @@ void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
         QVERIFY(f->switchEditorTo(other, f->qclista));
         f->qcedit->setSelStart(caret % 30);
         f.markLog();
+    };
+
+    // What follows: a key typed, then a switch back, whose autosave writes the edited file.
+    const auto afterwards = [&](FormFixture& f, EditorState& state) {
+        QTest::keyClick(f->qcedit, Qt::Key_X);
+        const EditorState typed = stateOf(f);
+        state.log << typed.formats << typed.view;
+        f.markLog();
+        QVERIFY(f->switchEditorTo(other, f->qclista));
+        state.log << f.newLogLines() << QString::fromLatin1(mod.read("target.qc").toHex());
     };
 
     EditorState adopted;
@@ -162,9 +172,11 @@ void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
         // The editor took the document built ahead instead of loading into its own.
         QVERIFY(f->qcedit->document() != before);
         adopted = stateOf(f);
-        QTest::keyClick(f->qcedit, Qt::Key_X);
-        adopted.log << stateOf(f).formats << stateOf(f).view;
+        afterwards(f, adopted);
     }
+    // The same files again: the first window's autosave wrote its key.
+    mod.write("target.qc", bytes);
+    mod.write("other.qc", otherBytes);
     EditorState loaded;
     {
         FormFixture f(mod.path());
@@ -173,8 +185,7 @@ void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
         QVERIFY(f->switchEditorTo(target, f->qclista));
         QCOMPARE(f->qcedit->document(), before);
         loaded = stateOf(f);
-        QTest::keyClick(f->qcedit, Qt::Key_X);
-        loaded.log << stateOf(f).formats << stateOf(f).view;
+        afterwards(f, loaded);
     }
     QCOMPARE(adopted.text, loaded.text);
     QCOMPARE(adopted.formats, loaded.formats);
@@ -184,7 +195,7 @@ void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
     QCOMPARE(adopted.index, loaded.index);
     QCOMPARE(adopted.caption, loaded.caption);
     QCOMPARE(adopted.editPath, loaded.editPath);
-    // The log, then the formats and view after one more key.
+    // The log, the formats and view after one more key, the autosave of the switch back.
     QCOMPARE(adopted.log, loaded.log);
 }
 

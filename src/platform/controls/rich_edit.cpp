@@ -562,6 +562,9 @@ bool RichEdit::adopt(PreparedDocument& prepared) {
     coloured_.reset();
     shown_.reset();
     uniform_ = prepared.uniform_;
+    // The file as read, as loadFromFile remembers it: a later write back checks against it.
+    file_ = FileVersion{prepared.path_, prepared.read_->loaded.stamp,
+                        prepared.read_->loaded.lineBreak, prepared.read_->textDigest};
     emit documentContentsChange(0, removed, doc->characterCount());
     return true;
 }
