@@ -106,6 +106,8 @@ void TForm1::bindEvents() {
 
     // Compile loop: the follower and the settings live as long as the window.
     compileLoop = new build::CompileLoop(this);
+    connectGuarded(compileLoop->follower(), &build::CompileFollower::started, this,
+                   [this] { compileStarted(); });
     connectGuarded(compileLoop->follower(), &build::CompileFollower::finished, this,
                    [this](const build::CompileReport& report) { compileFinished(report); });
     connectGuarded(compileLoop, &build::CompileLoop::versionKnown, this,

@@ -292,6 +292,7 @@ public:
     // Saves the edited file as a switch does, then runs the compiler script and follows it; the
     // report shows on the "&Results" page and marks the edited file's lines.
     void compileScript(const QString& script);
+    void compileStarted();
     void compileFinished(const tarven::build::CompileReport& report);
     // Marks the lines of the edited file that the current report names (display only).
     void markReportLines();

@@ -53,6 +53,7 @@ void CompileFollower::start(const QString& script, const QString& directory) {
     const ProjectList project = projectIn(directory);
     run_ = {directory,
             plan.report,
+            plan.compiler,
             QDir::cleanPath(QDir(directory).filePath(QString(project.output).replace(u'\\', u'/'))),
             {}};
     run_.before = stampOf(run_.output);
@@ -82,8 +83,10 @@ void CompileFollower::start(const QString& script, const QString& directory) {
                              .arg(process->program()));
     });
     current_ = process;
-    process->start();
+    // Before the start: a process that cannot start may say so at once, and its end must come
+    // after the news that it began.
     emit started();
+    process->start();
 }
 
 void CompileFollower::end(QProcess* process, const QString& failure) {

@@ -34,8 +34,11 @@ public:
     // cannot be read.
     void start(const QString& script, const QString& directory);
     bool running() const { return current_ != nullptr; }
+    // The program the running (or last) compile's report comes from, as the script names it.
+    QString compiler() const { return run_.compiler; }
 
 signals:
+    // A compile begins; its end follows as finished().
     void started();
     void finished(const tarven::build::CompileReport& report);
 
@@ -46,6 +49,7 @@ private:
     struct Run {
         QString directory;
         QString report;
+        QString compiler;
         QString output;
         FileStamp before;
     };

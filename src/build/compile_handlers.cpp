@@ -52,6 +52,14 @@ void TForm1::compileScript(const QString& script) {
 #endif
 }
 
+void TForm1::compileStarted() {
+    // The last compile's result is not this one's: it must not be read as the answer meanwhile.
+    compileLoop->report.clear();
+    markReportLines();
+    showResults(QStringLiteral("compiling with %1 ...").arg(compileLoop->follower()->compiler()),
+                {}, false);
+}
+
 void TForm1::compileFinished(const build::CompileReport& report) {
     compileLoop->report = report.messages;
     QList<ResultEntry> entries;

@@ -47,13 +47,17 @@ void installFastqcc(const ModDir& mod, const QString& fteqcc) {
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
 }
 
-void compileWith(FormFixture& f, const QString& button) {
-    QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+void startCompile(FormFixture& f, const QString& button) {
     auto* push = f->findChild<QPushButton*>(button);
     QVERIFY(push);
     if (!push->isVisible())
         f->Manager->setCurrentIndex(TForm1::PageGo);
     QTest::mouseClick(push, Qt::LeftButton);
+}
+
+void compileWith(FormFixture& f, const QString& button) {
+    QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+    startCompile(f, button);
     QVERIFY(done.wait(compileTimeout));
 }
 
@@ -122,11 +126,17 @@ private slots:
         for (auto it = marked.begin(); !it.atEnd(); ++it)
             QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush));
 
-        // The fix typed where the caret landed, then compiled: the edited text is saved first.
+        // The fix typed where the caret landed, then compiled: the edited text is saved first,
+        // and the old result is gone while the compiler runs.
         QTest::keyClick(f->qcedit, Qt::Key_End);
         QTest::keyClick(f->qcedit, Qt::Key_Left);
         QTest::keyClicks(f->qcedit, "1");
-        compileWith(f, button);
+        QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+        startCompile(f, button);
+        QVERIFY(f->resultline->text().startsWith("compiling with "));
+        QCOMPARE(f->resultlist->count(), 0);
+        QCOMPARE(markedLines(f), QList<int>());
+        QVERIFY(done.wait(compileTimeout));
         QVERIFY(mod.read("sub/world.qc").contains("\ttime = 1;\r\n"));
         QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 0 warnings"));
         QVERIFY(mod.exists("progs.dat"));
