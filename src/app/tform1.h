@@ -220,6 +220,10 @@ public:
     // The close of the window, a session end or SIGTERM: autosaves, asks about the rest.
     // False when the user chose to stay.
     bool readyToClose();
+    // Makes the process's current directory the one the lists show again: after that directory
+    // was removed and made anew, the old one (gone) was still current, and every file named
+    // without a path failed.
+    void reenterWorkingDirectory();
     // The session end has settled the question: the close that follows asks nothing.
     void agreeToClose() { closeAgreed_ = true; }
     // The snippet file xxtcode was last saved to or loaded from; empty when none.
@@ -362,6 +366,7 @@ private:
     void layOutSnipPage(QWidget* page);
     void layOutCmdPage(QWidget* page);
     void layOutWhenShown(int page, void (TForm1::*layOut)(QWidget*));
+
 public:
     // Lays out a page that has not shown yet (nothing when it has): for work that needs its
     // controls' final fonts before it shows.

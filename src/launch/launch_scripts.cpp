@@ -13,6 +13,7 @@ using shell::ShowMode;
 
 // The header's "QCC!" (qccarranca): the window design binds its click to this name.
 void TForm1::Button6Click(QObject*) {
+    reenterWorkingDirectory();
     writeQccBatch();
     compileScript(launch::qccBatch);
 }
@@ -22,6 +23,7 @@ void TForm1::writeQccBatch() {
 }
 
 void TForm1::goClick(QObject*) {
+    reenterWorkingDirectory();
     const launch::GameSettings settings{namequake->text(), namemod->text(), argquake->text(),
                                         quakepath->text()};
     launch::writeScript(launch::goquakeBatch, launch::goquakeScript(settings));
@@ -30,6 +32,7 @@ void TForm1::goClick(QObject*) {
 
 // The "&GO!" page's own "QCC!": the compiler named on the page, followed as for "QCC!".
 void TForm1::qccPageClick(QObject*) {
+    reenterWorkingDirectory();
     launch::writeScript(launch::goqccBatch, launch::goqccScript(nameqcc->text(), argqcc->text()));
     compileScript(launch::goqccBatch);
 }

@@ -16,11 +16,13 @@ using shell::ShowMode;
 void TForm1::commanderKeyPress(QObject*, QChar& Key) {
     if (Key != tarven::enterKey || commander->text().isEmpty())
         return;
+    reenterWorkingDirectory();
     launch::writeAndOpen(this, launch::gocmdBatch, launch::gocmdScript(commander->text()),
                          ShowMode::ShowNormal);
 }
 
 void TForm1::openwithnotepad1Click(QObject*) {
+    reenterWorkingDirectory();
     // A name with a line break ran its second line as a command: refused before anything is
     // written or run.
     launch::checkQuotedPath(launch::gonotepadBatch, qclista->FileName());
@@ -29,6 +31,7 @@ void TForm1::openwithnotepad1Click(QObject*) {
 }
 
 void TForm1::shellopen1Click(QObject*) {
+    reenterWorkingDirectory();
     launch::checkQuotedPath(launch::goshellBatch, listado->FileName());
     launch::writeAndOpen(this, launch::goshellBatch, launch::goshellScript(listado->FileName()),
                          ShowMode::Hide);

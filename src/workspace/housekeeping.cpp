@@ -1,20 +1,33 @@
 // Creating, setting aside and re-listing the QuakeC files of the working directory.
 #include "app/tform1.h"
 
+#include "platform/controls/directory_list_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/filter_combo_box.h"
+#include "platform/error.h"
 #include "workspace/new_files.h"
 
+#include <QDir>
 #include <QMessageBox>
 
 using namespace tarven;
+
+void TForm1::reenterWorkingDirectory() {
+    QDir::setCurrent(dir->directory());
+}
 
 void TForm1::create_newClick(QObject* /*Sender*/) {
     // No catch: a name the file system refuses, or one already taken, ends in the default
     // error box and the lists stay as they are.
     const QString typed = newqc->text();
-    workspace::createNewFile(workspace::newQcFileName(typed), workspace::bannerText(typed));
+    // An empty name made the hidden file ".qc", which no list shows.
+    if (typed.isEmpty())
+        throw TarvenError(
+            QStringLiteral("Cannot create a file without a name: type its name in the field"));
+    reenterWorkingDirectory();
+    workspace::createNewFile(QDir(dir->directory()).filePath(workspace::newQcFileName(typed)),
+                             workspace::bannerText(typed));
     refreshLists();
 }
 
@@ -27,9 +40,31 @@ void TForm1::deletemeClick(QObject* /*Sender*/) {
                     QStringLiteral("Delete this file?"), QMessageBox::Ok | QMessageBox::Cancel,
                     this);
     box.setObjectName(QStringLiteral("deleteQuestion"));
-    if (box.exec() == QMessageBox::Ok)
-        workspace::setAside(qclista->FileName()); // a rename that fails changes nothing, silently
+    QString refused;
+    const QString path = qclista->FileName();
+    if (box.exec() == QMessageBox::Ok && !path.isEmpty()) {
+        const bool edited = path == editPath;
+        // The edited file goes aside with its latest text; a write that fails keeps it in place
+        // (the log says why).
+        if (edited && !autosaveEditor()) {
+            refreshLists();
+            return;
+        }
+        QString reason;
+        if (workspace::setAside(path, &reason)) {
+            // The editor lets go of the file: the next autosave wrote it back under its old name.
+            if (edited) {
+                editPath.clear();
+                setManagerCaption(PageEdit, QStringLiteral("&Edit"));
+            }
+        } else {
+            refused = QStringLiteral("Cannot set aside %1: %2")
+                          .arg(QDir::toNativeSeparators(path), reason);
+        }
+    }
     refreshLists();
+    if (!refused.isEmpty())
+        throw TarvenError(refused);
 }
 
 void TForm1::refreshLists() {

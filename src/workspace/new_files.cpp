@@ -10,6 +10,7 @@
 #ifdef Q_OS_LINUX
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -41,11 +42,15 @@ void createNewFile(const QString& path, const QString& text) {
     const QByteArray bytes = text::toFileBytes(text);
     bool written =
         file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+    QString reason = file.errorString();
 #ifdef Q_OS_UNIX
-    written = written && ::fsync(file.handle()) == 0;
+    // The device knows nothing of a failed fsync: its reason is the system's.
+    if (written && ::fsync(file.handle()) != 0) {
+        written = false;
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    }
 #endif
     if (!written) {
-        const QString reason = file.errorString();
         file.close();
         file.remove(); // the file is the one just created: nothing of the user's is lost
         throw TarvenError(QStringLiteral("Cannot write %1: %2").arg(shown, reason));
@@ -60,27 +65,36 @@ QString freeNameBeside(const QString& path, const QString& suffix) {
     return name;
 }
 
-bool setAside(const QString& path) {
-    if (path.isEmpty())
+bool setAside(const QString& path, QString* reason) {
+    auto why = [reason](const QString& text) {
+        if (reason)
+            *reason = text;
         return false;
+    };
+    if (path.isEmpty())
+        return why(QStringLiteral("no file is selected"));
     const QString target = path + QStringLiteral(".bak");
+    const QString taken = QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(target));
 #ifdef Q_OS_LINUX
     const QByteArray from = QFile::encodeName(path);
     const QByteArray to = QFile::encodeName(target);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
+    if (errno == EEXIST)
+        return why(taken);
     if (errno != EINVAL && errno != ENOSYS)
-        return false;
+        return why(QString::fromLocal8Bit(std::strerror(errno)));
     // A file system without the no-replace rename: a new link fails where the name is taken.
     if (::link(from.constData(), to.constData()) != 0)
-        return false;
+        return why(errno == EEXIST ? taken : QString::fromLocal8Bit(std::strerror(errno)));
     ::unlink(from.constData());
     return true;
 #else
     // QFile::rename refuses an existing target.
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return false;
-    return QFile::rename(path, target);
+        return why(taken);
+    QFile file(path);
+    return file.rename(target) || why(file.errorString());
 #endif
 }
 

@@ -18,8 +18,8 @@ QString bannerText(const QString& typed);
 void createNewFile(const QString& path, const QString& text);
 
 // Renames a file to its full name followed by ".bak". Never replaces an existing file of that
-// name; false when nothing was renamed.
-bool setAside(const QString& path);
+// name; false when nothing was renamed, with the reason in *reason when given.
+bool setAside(const QString& path, QString* reason = nullptr);
 
 // A name for a new file beside path that no file (or link) holds yet: path followed by suffix,
 // then by suffix and ".1", ".2", ...

@@ -17,6 +17,7 @@ using namespace tarven;
 void TForm1::salvaxssClick(QObject* /*Sender*/) {
     const QString name = xxtfile->text();
     if (!name.isEmpty()) {
+        reenterWorkingDirectory();
         try {
             const QString path = QDir(dir->directory()).filePath(name + QStringLiteral(".snip"));
             text::writeTextFile(path, plainTextOf(*xxtcode));

@@ -9,6 +9,7 @@
 #include "platform/controls/rich_edit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,9 +109,13 @@ private slots:
         // The pick's search found the definition line from the top; the box is rebuilt and empty.
         QCOMPARE(edit.SelStart(), 8);
         QCOMPARE(edit.SelText(), QStringLiteral("float(entity e) Fire ="));
-        QVERIFY(edit.hasFocus());
         QCOMPARE((*form_)->com->currentText(), QString());
         QCOMPARE((*form_)->com->count(), 2);
+        // The focus stays in the box: the next letters typed there replaced the selected line.
+        QVERIFY((*form_)->com->hasFocus());
+        const QString before = edit.plainText();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ire"));
+        QCOMPARE(edit.plainText(), before);
     }
 
     void aCharacterBeginningNoEntryIsWiped() {

@@ -125,7 +125,8 @@ void SearchTest::definitionPickSearchesFromTheTop() {
     // From the top, whatever was selected, in any letter case: the comment's copy comes first.
     QCOMPARE(page->qcedit->SelStart(), 3);
     QCOMPARE(page->qcedit->SelLength(), int(entry.size()));
-    QCOMPARE(QApplication::focusWidget(), page->qcedit);
+    // Typing goes on in the box: the next letter replaced the selected line in the editor.
+    QCOMPARE(QApplication::focusWidget(), page->com);
 }
 
 void SearchTest::enterInTheDefinitionBoxSearchesFromTheTop() {

@@ -66,7 +66,6 @@ class HousekeepingTest : public QObject {
 private slots:
     void createNewWritesTheBanner();
     void createNewFromTheQcMenu();
-    void createNewWithAnEmptyName();
     void createNewRefuses_data();
     void createNewRefuses();
     void createNewInAReadOnlyDirectory();
@@ -76,6 +75,8 @@ private slots:
     void deleteThisWithNothingSelected();
     void refreshKeepsTheAllListAsTheFilterBoxShows_data();
     void refreshKeepsTheAllListAsTheFilterBoxShows();
+    void settingAsideTheEditedFileLetsItGo();
+    void workingDirectoryMadeAnew();
 };
 
 void HousekeepingTest::createNewWritesTheBanner() {
@@ -111,18 +112,10 @@ void HousekeepingTest::createNewFromTheQcMenu() {
     QCOMPARE(entries(fx->qclista), QStringList{"weapons.qc"});
 }
 
-void HousekeepingTest::createNewWithAnEmptyName() {
-    ModDir mod;
-    FormFixture fx(mod.path());
-    typeNewName(fx, QString());
-    clickCreateNew(fx);
-    QCOMPARE(
-        mod.read(QStringLiteral(".qc")),
-        QByteArray("/////////////////////\r\n//  \r\n//  \r\n//  \r\n/////////////////////\r\n"));
-}
-
 void HousekeepingTest::createNewRefuses_data() {
     QTest::addColumn<QString>("name");
+    // It made the hidden file ".qc", which no list shows.
+    QTest::addRow("empty name") << "";
     QTest::addRow("existing file") << "weapons";
     QTest::addRow("link of that name") << "link";
     QTest::addRow("directory of that name") << "folder";
@@ -161,6 +154,7 @@ void HousekeepingTest::createNewRefuses() {
     // A link stays a link; on Windows it is a shortcut, a file of its own, left as it was.
     QCOMPARE(mod.read(QStringLiteral("link.qc")), linkBytes);
 #ifndef Q_OS_WIN
+    QVERIFY(!mod.exists(QStringLiteral(".qc")));
     QVERIFY(QFileInfo(mod.filePath(QStringLiteral("link.qc"))).isSymLink());
 #endif
     // The lists were not read again: the selection stands.
@@ -242,6 +236,11 @@ void HousekeepingTest::deleteThisNeverReplacesABak() {
     {
         MessageBoxAnswerer answer(QMessageBox::Ok);
         chooseFromQcMenu(fx, fx->deleteme);
+        // The question, then why nothing was set aside (it said nothing).
+        QCOMPARE(answer.seen().size(), 2);
+        QCOMPARE(answer.seen().at(1).text,
+                 QStringLiteral("Cannot set aside %1: %1.bak already exists.")
+                     .arg(mod.filePath(QStringLiteral("weapons.qc"))));
     }
     QCOMPARE(mod.read(QStringLiteral("weapons.qc")), QByteArray("new\r\n"));
     QCOMPARE(mod.read(QStringLiteral("weapons.qc.bak")), QByteArray("old\r\n"));
@@ -296,6 +295,45 @@ void HousekeepingTest::refreshKeepsTheAllListAsTheFilterBoxShows() {
     QCOMPARE(fx->FilterComboBox1->currentText(), QStringLiteral("Text files."));
     QCOMPARE(fx->listado->mask(), QStringLiteral("*.txt"));
     QCOMPARE(entries(fx->listado), QStringList{"readme.txt"});
+}
+
+// The next autosave wrote the edited file back under its old name, undoing the set-aside.
+void HousekeepingTest::settingAsideTheEditedFileLetsItGo() {
+    ModDir mod;
+    mod.write(QStringLiteral("weapons.qc"), "void() fire = {};\r\n");
+    mod.write(QStringLiteral("misc.qc"), "\r\n");
+    FormFixture fx(mod.path());
+    doubleClickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    fx->qcedit->setSelStart(0);
+    QTest::keyClicks(fx->qcedit, "//");
+    fx->TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    {
+        MessageBoxAnswerer answer(QMessageBox::Ok);
+        chooseFromQcMenu(fx, fx->deleteme);
+    }
+    // The edit went aside with the file.
+    QCOMPARE(mod.read(QStringLiteral("weapons.qc.bak")), QByteArray("//void() fire = {};\r\n"));
+    QVERIFY(fx->editPath.isEmpty());
+    doubleClickEntry(fx->qclista, QStringLiteral("misc.qc"));
+    QCOMPARE(filesIn(mod), (QStringList{"misc.qc", "weapons.qc.bak"}));
+}
+
+// The directory removed and made anew under the same name: the old one stayed the process's
+// current directory, and everything named without a path failed there.
+void HousekeepingTest::workingDirectoryMadeAnew() {
+    ModDir mod;
+    const QString here = mod.filePath(QStringLiteral("mod"));
+    mod.write(QStringLiteral("mod/weapons.qc"), "\r\n");
+    FormFixture fx(here);
+    QVERIFY(QDir(here).removeRecursively());
+    QVERIFY(QDir().mkpath(here));
+    typeNewName(fx, QStringLiteral("fresh"));
+    clickCreateNew(fx);
+    QVERIFY(QFileInfo::exists(QDir(here).filePath(QStringLiteral("fresh.qc"))));
+    fx->xxtfile->setText(QStringLiteral("keep"));
+    QTest::mouseClick(fx->salvaxss, Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(QDir(here).filePath(QStringLiteral("keep.snip"))));
 }
 
 TARVEN_TEST(HousekeepingTest);

@@ -32,7 +32,7 @@ DefinitionBox::DefinitionBox(QWidget* parent)
     // activated comes for mouse and arrow-key picks only, never for the program's changes.
     connect(this, &QComboBox::activated, this, [this](int index) { pick(index); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (isWithin(now, this) && !isWithin(old, this))
+        if (isWithin(now, this) && !isWithin(old, this) && !takingBack_)
             emit entered();
     });
 }
@@ -71,6 +71,13 @@ bool DefinitionBox::typeAhead(QChar key) {
         if (all.at(i).startsWith(prefix, Qt::CaseInsensitive)) {
             setCurrentIndex(i);
             pick(i);
+            // The pick jumps to the definition, which puts the focus in the editor; the next
+            // letters typed would then replace the selected line. Typing goes on in the box.
+            if (!hasFocus() && isVisible()) {
+                takingBack_ = true;
+                setFocus(Qt::OtherFocusReason);
+                takingBack_ = false;
+            }
             return true;
         }
     }

@@ -15,7 +15,8 @@ namespace tarven {
 //   clicked(), then changed();
 // - type-ahead: a typed character that, appended to the field's text up to the start of its
 //   selected part, begins an entry (letter case ignored) is swallowed and picks the first such
-//   entry in list order; any other character goes into the field;
+//   entry in list order, and the focus stays in the box (keys typed here never reach what the
+//   pick moved to); any other character goes into the field;
 // - entered() whenever the focus moves into the box from outside it.
 class DefinitionBox : public QComboBox {
     Q_OBJECT
@@ -42,6 +43,8 @@ private:
     bool typeAhead(QChar key);
 
     QStringListModel* list_ = nullptr;
+    // The focus is being taken back after a type-ahead pick: that is no entry into the box.
+    bool takingBack_ = false;
 };
 
 } // namespace tarven
