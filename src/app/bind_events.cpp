@@ -128,8 +128,15 @@ void TForm1::bindEvents() {
             compileLoop->remarkQueued = true;
             QTimer::singleShot(0, this, [this] { guarded(this, [this] { markReportLines(); }); });
         });
-    // After the first frame: the settings file is read off the start's path.
-    QTimer::singleShot(0, this, [this] { guarded(this, [this] { restoreGoFields(); }); });
+    // After the first frame: the settings file is read off the start's path, and the "&GO!"
+    // page the window starts on says where its programs are.
+    QTimer::singleShot(0, this, [this] {
+        guarded(this, [this] {
+            restoreGoFields();
+            if (Manager->currentIndex() == PageGo)
+                checkToolchain();
+        });
+    });
 
     // Results: Qt's itemActivated comes with a double click, and with Enter on the list.
     connectGuarded(resultlist, &QListWidget::itemActivated, this,

@@ -293,6 +293,9 @@ public:
     void openResult(QListWidgetItem* item);
 
     // ---- Compile loop handlers ----
+    // The autosave step, telling also what the write did: a compile must not run on a file
+    // whose text went to a copy beside it.
+    bool autosaveEditor(EditorWrite& outcome);
     // Saves the edited file as a switch does, then runs the compiler script and follows it; the
     // report shows on the "&Results" page and marks the edited file's lines.
     void compileScript(const QString& script);

@@ -9,6 +9,7 @@
 #include "platform/shell/shell_execute.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSet>
 #include <QTextBlock>
@@ -39,10 +40,17 @@ ResultEntry::Kind entryKind(Diagnostic::Kind kind) {
 void TForm1::compileScript(const QString& script) {
     // The compiler reads the files on disk: the edited text goes there first, as a switch
     // writes it. Text that could not be written is not compiled as if it had been.
-    if (!autosaveEditor()) {
+    EditorWrite wrote = EditorWrite::Unchanged;
+    const bool saved = autosaveEditor(wrote);
+    if (!saved || wrote == EditorWrite::KeptBeside) {
         compileLoop->report.clear();
         markReportLines();
-        showResults(QStringLiteral("the edited file could not be saved: nothing compiled"), {});
+        const QString file = QFileInfo(editPath).fileName();
+        showResults(saved ? QStringLiteral("%1 changed on disk; your text is kept in a copy beside "
+                                           "it: nothing compiled")
+                                .arg(file)
+                          : QStringLiteral("the edited file could not be saved: nothing compiled"),
+                    {});
         return;
     }
 #ifdef Q_OS_WIN

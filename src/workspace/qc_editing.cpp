@@ -33,13 +33,20 @@ void TForm1::qclistaDblClick(QObject* Sender) {
 }
 
 bool TForm1::autosaveEditor() {
+    EditorWrite outcome = EditorWrite::Unchanged;
+    return autosaveEditor(outcome);
+}
+
+bool TForm1::autosaveEditor(EditorWrite& outcome) {
+    outcome = EditorWrite::Unchanged;
     // A failure of another file operation (a preview, a file of the All list) says nothing about
     // the editor's text, which still is editPath's: skipping the write for it would let the load
     // that follows throw the user's edits away.
     if (!auto_->isChecked())
         return true;
     QString reason;
-    switch (writeEditorBack(reason)) {
+    outcome = writeEditorBack(reason);
+    switch (outcome) {
     case EditorWrite::Unchanged:
     case EditorWrite::KeptBeside:
         return true;

@@ -180,6 +180,27 @@ private slots:
         QCOMPARE(mod.read("progs.dat"), QByteArray("an earlier compile's program"));
     }
 
+    // The edited file changed on disk meanwhile: the user's text goes beside it, and compiling
+    // the other program's version would report a success for text that is not on screen.
+    void fileChangedOnDiskIsNotCompiled() {
+        ModDir mod;
+        writeMod(mod);
+        FormFixture f(mod.path());
+        doubleClickEntry(f->qclista, "defs.qc");
+        QTest::keyClick(f->qcedit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(f->qcedit, "float frags;");
+        QFile other(mod.filePath("defs.qc"));
+        QVERIFY(other.open(QIODevice::Append));
+        other.write("float other_program;\r\n");
+        other.close();
+        QSignalSpy started(f->compileLoop->follower(), &tarven::build::CompileFollower::started);
+        startCompile(f, "qccarranca");
+        QCOMPARE(f->resultline->text(),
+                 QStringLiteral("defs.qc changed on disk; your text is kept in a copy beside it: "
+                                "nothing compiled"));
+        QCOMPARE(started.count(), 0);
+    }
+
     void missingCompilerGivesItsLine_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("nameqcc");

@@ -91,11 +91,8 @@ private slots:
         const QString fastqcc =
             mod.write("fastqcc", "#!/bin/sh\necho 'FASTQCC 1.23 test build'\ntouch ran-here\n");
         QFile::setPermissions(fastqcc, QFile::permissions(fastqcc) | QFile::ExeOwner);
+        // The window starts on the "&GO!" page: its lines show there, after the first frame.
         FormFixture f(mod.path());
-        // Nothing is looked up at start.
-        QCOMPARE(f->toolcheck->text(), QString());
-        f->Manager->setCurrentIndex(TForm1::PageEdit);
-        f->Manager->setCurrentIndex(TForm1::PageGo);
         const QString here = QDir::toNativeSeparators(mod.path());
         QTRY_VERIFY2(f->toolcheck->text().contains("fastqcc: " + QDir::toNativeSeparators(fastqcc) +
                                                    " (FASTQCC 1.23 test build)"),
