@@ -91,15 +91,7 @@ void secondClick(Window& window, QPoint at) {
 }
 
 void BM_SetPlainTextFloor(benchmark::State& state) {
-    const QString& text = quakeC(static_cast<int>(state.range(0)));
-    QPlainTextEdit edit;
-    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit.resize(758, 470);
-    edit.show();
-    for (auto _ : state) {
-        edit.setPlainText(text);
-        paintDirty();
-    }
+    setPlainTextFloor(state, quakeC(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_SetPlainTextFloor)
     ->Arg(1000)
