@@ -55,8 +55,11 @@ SwitchAhead::SwitchAhead(QObject* parent) : QObject(parent) {
 }
 
 SwitchAhead::~SwitchAhead() {
-    // The worker holds nothing of the window, but its document must not outlive the program.
+    // The worker holds nothing of the window, but its documents must be freed on this thread,
+    // before the program ends: dropped ones too.
     future_.waitForFinished();
+    for (auto* dropped : findChildren<QFutureWatcher<std::shared_ptr<PreparedSwitch>>*>())
+        dropped->waitForFinished();
 }
 
 void SwitchAhead::start(const QString& path, const DocumentSettings& settings) {
