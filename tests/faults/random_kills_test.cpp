@@ -76,8 +76,8 @@ private slots:
             const QByteArray wanted = "cycle " + QByteArray::number(at) + '\n';
             bool reached = false;
             while (!reached && driver.state() == QProcess::Running) {
-                while (driver.canReadLine())
-                    reached = reached || driver.readLine() == wanted;
+                while (!reached && driver.canReadLine())
+                    reached = driver.readLine() == wanted;
                 if (!reached && !driver.waitForReadyRead(30000))
                     break;
             }
