@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::require(!step.argument.isEmpty(), "cd and start name a path");
             [[fallthrough]];
         case shell::BatchStep::Edit:
-            fuzz::require(step.argument == step.argument.trimmed(), "arguments trimmed");
-            fuzz::require(!step.argument.contains(u'"'), "quotes taken out");
+            fuzz::require(step.argument == step.argument.trimmed() ||
+                              (step.argument.size() > 0 && line.contains(u'"')),
+                          "arguments trimmed, but for a name inside quotes");
             break;
         case shell::BatchStep::Run:
             fuzz::require(!step.argument.trimmed().isEmpty(), "a run line runs something");

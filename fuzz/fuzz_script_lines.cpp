@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 
 #include "launch/script_lines.h"
+#include "platform/error.h"
 #include "platform/shell/command_interpreter.h"
 
 using namespace tarven;
@@ -49,16 +50,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plain)
         fuzz::require(shell::batchLines(bytes) == lines, "a script reads back as its lines");
 
-    // A full path (as the file lists give) that a script line can carry reaches the program
-    // whole. Quotes and blanks at its end are left to the interpreter's own rules.
+    // A file list's path that the script accepts travels whole: through the script's bytes and
+    // the interpreter's reading it reaches the program as it stands; a line break never passes.
     const QString path = field(0);
-    if ((data[0] % 5 == 3 || data[0] % 5 == 4) && plain && path.startsWith(u'/') &&
-        !path.contains(u'"') && path == path.trimmed()) {
-        const shell::BatchStep step = shell::readBatchLine(lines.first());
-        fuzz::require(step.kind ==
-                          (data[0] % 5 == 3 ? shell::BatchStep::Edit : shell::BatchStep::Open),
-                      "the script's line opens the file");
-        fuzz::require(step.argument == path, "the file name reaches the program whole");
+    const int kind = data[0] % 5;
+    if ((kind == 3 || kind == 4) && path.startsWith(u'/')) {
+        const QString script = kind == 3 ? launch::gonotepadBatch : launch::goshellBatch;
+        bool accepted = true;
+        try {
+            launch::checkQuotedPath(script, path);
+        } catch (const TarvenError&) {
+            accepted = false;
+        }
+        if (accepted) {
+            fuzz::require(!path.contains(u'\n') && !path.contains(u'\r'), "no line break accepted");
+            if (encodable(lines.first())) {
+                const QStringList read = shell::batchLines(bytes);
+                fuzz::require(read.size() == 1, "one line");
+                const shell::BatchStep step = shell::readBatchLine(read.first());
+                fuzz::require(step.kind ==
+                                  (kind == 3 ? shell::BatchStep::Edit : shell::BatchStep::Open),
+                              "the script's line opens the file");
+                fuzz::require(step.argument == path, "the file name reaches the program whole");
+            }
+        }
     }
     return 0;
 }
