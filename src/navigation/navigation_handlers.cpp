@@ -173,6 +173,7 @@ void TForm1::goToDefinition() {
         const int line = std::clamp(first.symbol.line - 1, 0, std::max(qcedit->lineCount() - 1, 0));
         qcedit->setSelStart(qcedit->positionOfLine(line) + first.symbol.column - 1);
         qcedit->centerCursor();
+        showCaretStatus();
         return;
     }
     openLocation(QDir::toNativeSeparators(first.path), first.symbol.line, first.symbol.column);

@@ -31,4 +31,7 @@ void TForm1::openLocation(const QString& path, int line, int column) {
     // The line in the middle of the view, not at its edge, so what leads to it shows too.
     qcedit->centerCursor();
     qcedit->setFocus(Qt::OtherFocusReason);
+    // The jump moves the caret without the editor's key and mouse handlers, which write the
+    // status: without this it would still tell the line and count of the place left behind.
+    showCaretStatus();
 }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace tarven;
@@ -89,6 +90,8 @@ private slots:
         QCOMPARE(f->editPath, b);
         QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
         QCOMPARE(f->qcedit->lineText(caretLine(*f->qcedit)), QStringLiteral("b line 45"));
+        // The caret status tells the place gone to, not the one left.
+        QCOMPARE(f->editbar->currentMessage(), QStringLiteral("[45/61]"));
         const auto [top, bottom] = visibleLines(*f->qcedit);
         QVERIFY2(top < 44 - 2 && bottom > 44 + 2, "the line is not at the view's edge");
         QVERIFY(f->qcedit->hasFocus());
@@ -107,6 +110,7 @@ private slots:
         QCOMPARE(f->editPath, a);
         QCOMPARE(caretLine(*f->qcedit), 57);
         QCOMPARE(f->qcedit->SelStart() - f->qcedit->positionOfLine(57), 3);
+        QCOMPARE(f->editbar->currentMessage(), QStringLiteral("[58/61]"));
         QVERIFY(f.newLogLines().isEmpty());
     }
 
