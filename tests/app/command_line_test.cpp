@@ -59,12 +59,9 @@ private slots:
         mod.write(QStringLiteral("src/progs.src"), "../progs.dat\r\n");
         named.replace(QStringLiteral("@"), mod.path());
         const StartTarget target = resolveStartTarget(named, mod.path());
-        const auto inMod = [&](const QString& relative) {
-            return relative.isEmpty() ? QString() : QDir::cleanPath(mod.filePath(relative));
-        };
         QCOMPARE(target.error, QDir::toNativeSeparators(error));
-        QCOMPARE(target.directory, inMod(directory));
-        QCOMPARE(target.file, inMod(file));
+        QCOMPARE(target.directory, inMod(mod, directory));
+        QCOMPARE(target.file, inMod(mod, file));
     }
 
     // --version and --help answer where no display can be opened.
@@ -117,12 +114,9 @@ private slots:
             args << named;
         const Run run = runProgram(args, offscreen(), mod.path());
         QCOMPARE(run.exitCode, 0);
-        const auto inMod = [&](const QString& relative) {
-            return relative.isEmpty() ? QString() : QDir::cleanPath(mod.filePath(relative));
-        };
         QCOMPARE(run.out, QStringLiteral("shown: :: T A R V E N :: - %1\nedit: %2\n")
-                              .arg(QDir::toNativeSeparators(inMod(directory)),
-                                   QDir::toNativeSeparators(inMod(edited))));
+                              .arg(QDir::toNativeSeparators(inMod(mod, directory)),
+                                   QDir::toNativeSeparators(inMod(mod, edited))));
     }
 
     void aMissingPathEndsWithTheReason() {
@@ -136,6 +130,11 @@ private slots:
     }
 
 private:
+    // A path of the mod directory, as the program names it; empty stays empty.
+    static QString inMod(const ModDir& mod, const QString& relative) {
+        return relative.isEmpty() ? QString() : QDir::cleanPath(mod.filePath(relative));
+    }
+
     struct Run {
         int exitCode = -1;
         QString out;
@@ -164,8 +163,10 @@ private:
         }
         run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
         // Windows ends the lines of a text stream with CR LF.
-        run.out = QString::fromUtf8(program.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        run.err = QString::fromUtf8(program.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        run.out = QString::fromUtf8(program.readAllStandardOutput())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        run.err = QString::fromUtf8(program.readAllStandardError())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return run;
     }
 };
