@@ -19,8 +19,9 @@ QTemporaryDir& modDirectory() {
     static bool filled = false;
     if (!filled) {
         filled = true;
-        const QByteArray line = QByteArray("    self.nextthink = time + 0.1; // think again soon ") +
-                                QByteArray(6, 'x') + "\r\n";
+        const QByteArray line =
+            QByteArray("    self.nextthink = time + 0.1; // think again soon ") +
+            QByteArray(6, 'x') + "\r\n";
         for (int mb : {1, 20}) {
             QFile file(dir.filePath(QStringLiteral("notes%1.txt").arg(mb)));
             file.open(QIODevice::WriteOnly);

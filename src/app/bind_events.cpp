@@ -33,9 +33,8 @@ void onEvent(TForm1* form, Sender* sender, Signal signal, void (TForm1::*handler
 
 // A key-press event: handler(Sender, Key).
 void onKeyPress(TForm1* form, EditBox* box, void (TForm1::*handler)(QObject*, QChar&)) {
-    connectGuarded(box, &EditBox::keyPressed, form, [form, box, handler](QChar key) {
-        (form->*handler)(box, key);
-    });
+    connectGuarded(box, &EditBox::keyPressed, form,
+                   [form, box, handler](QChar key) { (form->*handler)(box, key); });
 }
 
 } // namespace
@@ -77,8 +76,9 @@ void TForm1::bindEvents() {
     onKeyPress(this, num, &TForm1::numKeyPress);
     onKeyPress(this, uptext, &TForm1::uptextKeyPress);
     onEvent(this, syntaxcolor, &QPushButton::clicked, &TForm1::syntaxcolorClick);
-    connectGuarded(qcedit, &RichEdit::keyDown, this,
-                   [this](int key, Qt::KeyboardModifiers shift) { codexKeyDown(qcedit, key, shift); });
+    connectGuarded(qcedit, &RichEdit::keyDown, this, [this](int key, Qt::KeyboardModifiers shift) {
+        codexKeyDown(qcedit, key, shift);
+    });
     connectGuarded(qcedit, &RichEdit::keyPressed, this,
                    [this](QChar key) { codexKeyPress(qcedit, key); });
     connectGuarded(qcedit, &RichEdit::mouseDown, this,
@@ -120,14 +120,13 @@ void TForm1::bindEvents() {
     });
     // A load gives the editor a whole new text, and the marks lose their lines: they are put
     // again once the load has ended (and editPath names the new file).
-    connect(
-        qcedit, &RichEdit::documentContentsChange, this, [this](int from, int, int added) {
-            if (from != 0 || added < qcedit->document()->characterCount() - 1 ||
-                compileLoop->remarkQueued)
-                return;
-            compileLoop->remarkQueued = true;
-            QTimer::singleShot(0, this, [this] { guarded(this, [this] { markReportLines(); }); });
-        });
+    connect(qcedit, &RichEdit::documentContentsChange, this, [this](int from, int, int added) {
+        if (from != 0 || added < qcedit->document()->characterCount() - 1 ||
+            compileLoop->remarkQueued)
+            return;
+        compileLoop->remarkQueued = true;
+        QTimer::singleShot(0, this, [this] { guarded(this, [this] { markReportLines(); }); });
+    });
     // After the first frame: the settings file is read off the start's path, and the "&GO!"
     // page the window starts on says where its programs are.
     QTimer::singleShot(0, this, [this] {

@@ -1,5 +1,5 @@
-#include "app/start_target.h"
 #include "app/closing.h"
+#include "app/start_target.h"
 #include "app/tform1.h"
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
     window.show();
     // The named file is switched to as a double click on it would.
     if (!target.file.isEmpty())
-        tarven::guarded(&window, [&] { window.switchEditorTo(QDir::toNativeSeparators(target.file), window.qclista); });
+        tarven::guarded(&window, [&] {
+            window.switchEditorTo(QDir::toNativeSeparators(target.file), window.qclista);
+        });
     if (parser.isSet(options.exitWhenShown)) {
         QTimer::singleShot(0, &window, [&window] {
             printShown(window);

@@ -374,8 +374,10 @@ public:
     // Lays out a page that has not shown yet (nothing when it has): for work that needs its
     // controls' final fonts before it shows.
     void layOutPage(int page);
+
 private:
     QHash<int, void (TForm1::*)(QWidget*)> pendingLayouts_;
+
 public:
     // Makes the Help notebook and its memos; done when the "&Help" page first shows.
     void ensureHelpNotebook();

@@ -7,8 +7,8 @@
 #include "platform/controls/notebook.h"
 
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace tarven;
 using namespace tarven::test;
@@ -40,12 +40,16 @@ void ConsoleLogTest::capRemovesTheOldestLines_data() {
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::addRow("197 reports fill it") << 197 << 201 << " :: T A R V E N ::.. " << "r197";
+    QTest::addRow("197 reports fill it") << 197 << 201 << " :: T A R V E N ::.. "
+                                         << "r197";
     QTest::addRow("198th removes the first start line") << 198 << 201 << "  Console Subsystem."
                                                         << "r198";
-    QTest::addRow("200th leaves the prompt") << 200 << 201 << ">" << "r200";
-    QTest::addRow("201st removes the prompt") << 201 << 201 << "r1" << "r201";
-    QTest::addRow("far past the cap") << 500 << 201 << "r300" << "r500";
+    QTest::addRow("200th leaves the prompt") << 200 << 201 << ">"
+                                             << "r200";
+    QTest::addRow("201st removes the prompt") << 201 << 201 << "r1"
+                                              << "r201";
+    QTest::addRow("far past the cap") << 500 << 201 << "r300"
+                                      << "r500";
 }
 
 void ConsoleLogTest::capRemovesTheOldestLines() {

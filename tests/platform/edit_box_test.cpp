@@ -23,10 +23,18 @@ void EditBoxTest::pasteStopsAtTheFirstLineBreak_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("after");
-    QTest::addRow("line feed") << "" << "dir\nrm -rf x" << "dir";
-    QTest::addRow("CR LF") << "" << "weapons\r\nmore" << "weapons";
-    QTest::addRow("break first") << "ab" << "\nnothing" << "ab";
-    QTest::addRow("one line") << "x" << "y z" << "xy z";
+    QTest::addRow("line feed") << ""
+                               << "dir\nrm -rf x"
+                               << "dir";
+    QTest::addRow("CR LF") << ""
+                           << "weapons\r\nmore"
+                           << "weapons";
+    QTest::addRow("break first") << "ab"
+                                 << "\nnothing"
+                                 << "ab";
+    QTest::addRow("one line") << "x"
+                              << "y z"
+                              << "xy z";
 }
 
 void EditBoxTest::pasteStopsAtTheFirstLineBreak() {

@@ -42,19 +42,32 @@ void ListingTest::patterns_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("matches");
-    QTest::addRow("*.* takes a name without a dot") << "README" << "*.*" << true;
-    QTest::addRow("*.* takes any name") << "progs.src" << "*.*" << true;
-    QTest::addRow("extension in capitals") << "WEAPONS.QC" << "*.qc" << true;
-    QTest::addRow("other extension") << "weapons.qcx" << "*.qc" << false;
-    QTest::addRow("longer extension") << "a.qc.bak" << "*.qc" << false;
-    QTest::addRow("exact name, any case") << "PROGS.SRC" << "progs.src" << true;
-    QTest::addRow("exact name, other file") << "progs2.src" << "progs.src" << false;
-    QTest::addRow("htm* takes html") << "index.html" << "*.htm*" << true;
-    QTest::addRow("htm* takes htm") << "old.HTM" << "*.htm*" << true;
-    QTest::addRow("htm* not txt") << "notes.txt" << "*.htm*" << false;
-    QTest::addRow("question mark") << "a1.qc" << "a?.qc" << true;
-    QTest::addRow("question mark needs one") << "a.qc" << "a?.qc" << false;
-    QTest::addRow("blank in name") << "my file.snip" << "*.snip" << true;
+    QTest::addRow("*.* takes a name without a dot") << "README"
+                                                    << "*.*" << true;
+    QTest::addRow("*.* takes any name") << "progs.src"
+                                        << "*.*" << true;
+    QTest::addRow("extension in capitals") << "WEAPONS.QC"
+                                           << "*.qc" << true;
+    QTest::addRow("other extension") << "weapons.qcx"
+                                     << "*.qc" << false;
+    QTest::addRow("longer extension") << "a.qc.bak"
+                                      << "*.qc" << false;
+    QTest::addRow("exact name, any case") << "PROGS.SRC"
+                                          << "progs.src" << true;
+    QTest::addRow("exact name, other file") << "progs2.src"
+                                            << "progs.src" << false;
+    QTest::addRow("htm* takes html") << "index.html"
+                                     << "*.htm*" << true;
+    QTest::addRow("htm* takes htm") << "old.HTM"
+                                    << "*.htm*" << true;
+    QTest::addRow("htm* not txt") << "notes.txt"
+                                  << "*.htm*" << false;
+    QTest::addRow("question mark") << "a1.qc"
+                                   << "a?.qc" << true;
+    QTest::addRow("question mark needs one") << "a.qc"
+                                             << "a?.qc" << false;
+    QTest::addRow("blank in name") << "my file.snip"
+                                   << "*.snip" << true;
 }
 
 void ListingTest::patterns() {
@@ -104,9 +117,13 @@ void ListingTest::joinSelected_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
     const QString sep = QDir::separator();
-    QTest::addRow("plain") << "/home/me/mod" << "a.qc" << "/home/me/mod" + sep + "a.qc";
+    QTest::addRow("plain") << "/home/me/mod"
+                           << "a.qc"
+                           << "/home/me/mod" + sep + "a.qc";
     QTest::addRow("root keeps one separator") << sep << "readme.txt" << sep + "readme.txt";
-    QTest::addRow("nothing selected") << "/home/me/mod" << "" << "";
+    QTest::addRow("nothing selected") << "/home/me/mod"
+                                      << ""
+                                      << "";
 }
 
 void ListingTest::joinSelected() {
@@ -120,10 +137,18 @@ void ListingTest::nameAndFolderParts_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
-    QTest::addRow("file") << "/home/me/mod/weapons.qc" << "weapons.qc" << "/home/me/mod/";
-    QTest::addRow("in the root") << "/readme.txt" << "readme.txt" << "/";
-    QTest::addRow("empty") << "" << "" << "";
-    QTest::addRow("bare name") << "a.qc" << "a.qc" << "";
+    QTest::addRow("file") << "/home/me/mod/weapons.qc"
+                          << "weapons.qc"
+                          << "/home/me/mod/";
+    QTest::addRow("in the root") << "/readme.txt"
+                                 << "readme.txt"
+                                 << "/";
+    QTest::addRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::addRow("bare name") << "a.qc"
+                               << "a.qc"
+                               << "";
 }
 
 void ListingTest::nameAndFolderParts() {
@@ -137,13 +162,20 @@ void ListingTest::nameAndFolderParts() {
 void ListingTest::accelerators_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("letter");
-    QTest::addRow("plain") << "&See" << "S";
-    QTest::addRow("file caption") << "&See weapons.qc" << "S";
-    QTest::addRow("edit marker") << "[ &Edit weapons.qc]" << "E";
-    QTest::addRow("small letter") << "QCman - &misc" << "M";
-    QTest::addRow("none") << "QSG_EXT" << "";
-    QTest::addRow("double ampersand is a literal") << "A&&B &C" << "C";
-    QTest::addRow("ampersand at the end") << "odd&" << "";
+    QTest::addRow("plain") << "&See"
+                           << "S";
+    QTest::addRow("file caption") << "&See weapons.qc"
+                                  << "S";
+    QTest::addRow("edit marker") << "[ &Edit weapons.qc]"
+                                 << "E";
+    QTest::addRow("small letter") << "QCman - &misc"
+                                  << "M";
+    QTest::addRow("none") << "QSG_EXT"
+                          << "";
+    QTest::addRow("double ampersand is a literal") << "A&&B &C"
+                                                   << "C";
+    QTest::addRow("ampersand at the end") << "odd&"
+                                          << "";
 }
 
 void ListingTest::accelerators() {
@@ -167,11 +199,16 @@ void ListingTest::filterString() {
 void ListingTest::driveOfPicksTheLongestMountPoint_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("drive");
-    QTest::addRow("on the root file system") << "/usr/share" << "/";
-    QTest::addRow("under a mount") << "/home/me/mod" << "/home";
-    QTest::addRow("the mount itself") << "/home" << "/home";
-    QTest::addRow("a name that only begins like a mount") << "/homework/x" << "/";
-    QTest::addRow("nested mount") << "/media/usb/quake" << "/media/usb";
+    QTest::addRow("on the root file system") << "/usr/share"
+                                             << "/";
+    QTest::addRow("under a mount") << "/home/me/mod"
+                                   << "/home";
+    QTest::addRow("the mount itself") << "/home"
+                                      << "/home";
+    QTest::addRow("a name that only begins like a mount") << "/homework/x"
+                                                          << "/";
+    QTest::addRow("nested mount") << "/media/usb/quake"
+                                  << "/media/usb";
 }
 
 void ListingTest::driveOfPicksTheLongestMountPoint() {

@@ -157,4 +157,3 @@ NobodyRun runAsNobody(const QString& program, const QStringList& args, int timeo
 }
 
 } // namespace tarven::test
-

@@ -1,7 +1,7 @@
 // The Man page driven through the window: clicks in the All list load a file into the memo,
 // "Save Man -->" writes it back.
-#include "support/list_helpers.h"
 #include "support/fixtures.h"
+#include "support/list_helpers.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
 

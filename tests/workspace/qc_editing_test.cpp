@@ -255,8 +255,7 @@ private slots:
         const QStringList lines = form().newLogLines();
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0), QStringLiteral("Autosaved fail!!: "));
-        QVERIFY2(lines.at(1).contains(aPath) &&
-                     lines.at(1).contains(reason) &&
+        QVERIFY2(lines.at(1).contains(aPath) && lines.at(1).contains(reason) &&
                      lines.at(1).endsWith(
                          QStringLiteral("untick autosave edit to leave without saving")),
                  qPrintable(lines.at(1)));
@@ -422,8 +421,7 @@ private slots:
         QVERIFY2(run.finished, run.output.constData());
         QCOMPARE(run.exitCode, 0);
         // Windows ends the helper's lines with CR LF.
-        const QStringList log =
-            QString::fromLocal8Bit(run.output).remove(u'\r').split(u'\n');
+        const QStringList log = QString::fromLocal8Bit(run.output).remove(u'\r').split(u'\n');
         // A file the user may write is written in place even where no new file can be made
         // beside it; one the user may not write fails and stays whole.
         QVERIFY2(log.contains(fileWritable ? QStringLiteral(":: Autosaved: ") + file
@@ -431,11 +429,12 @@ private slots:
                  qPrintable(log.join(u'|')));
         QCOMPARE(log.filter(QStringLiteral("Autosaved fail!!: ")).size(), fileWritable ? 0 : 1);
         if (!fileWritable)
-            QVERIFY2(!log.filter(QStringLiteral("Cannot create file %1: %2")
-                                     .arg(file, systemText(EACCES)))
-                          .filter(QStringLiteral("; untick autosave edit to leave without saving"))
-                          .isEmpty(),
-                     qPrintable(log.join(u'|')));
+            QVERIFY2(
+                !log.filter(
+                        QStringLiteral("Cannot create file %1: %2").arg(file, systemText(EACCES)))
+                     .filter(QStringLiteral("; untick autosave edit to leave without saving"))
+                     .isEmpty(),
+                qPrintable(log.join(u'|')));
         QCOMPARE(mod_->read(QStringLiteral("mod/locked.qc")), fileWritable ? "typed " + aQc : aQc);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("locked.qc")});
@@ -443,7 +442,9 @@ private slots:
     }
 
 private:
-    FormFixture& form() { return *form_; }
+    FormFixture& form() {
+        return *form_;
+    }
     std::unique_ptr<ModDir> mod_;
     std::unique_ptr<FormFixture> form_;
 };

@@ -1,7 +1,7 @@
 // The Snip page driven through the window: "save as ..." stores the memo as a .snip file, a
 // double click on a stored snippet loads it back.
-#include "support/list_helpers.h"
 #include "support/fixtures.h"
+#include "support/list_helpers.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
 
