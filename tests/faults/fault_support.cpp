@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,16 @@ DriverRun runDriver(const QString& dir, const QStringList& commands, const Drive
              << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
     line << QStringLiteral(FAULT_DRIVER) << dir << commands;
     QProcess process;
+    // Each run starts from no settings, as the counting run did: settings kept by an earlier
+    // run would change what the window does (and which calls it makes) before the save.
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        env.insert(QLatin1String(name), home.filePath(QLatin1String(name)));
+    if (options.asNobody && isRoot())
+        ::chmod(QFile::encodeName(home.path()).constData(), 0777);
+    process.setProcessEnvironment(env);
     process.start(line.first(), line.mid(1));
     DriverRun run;
     if (!process.waitForStarted(10000)) {
@@ -108,6 +119,11 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
         qFatal("fault fixture: cannot write %s", qPrintable(path));
 }
 
+quint64 inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 bool isRoot() {
     return ::geteuid() == 0;
 }
@@ -159,11 +175,6 @@ namespace {
 const QByteArray aText = "// a.qc\r\nvoid() main =\r\n{\r\n\tlocal float f;\r\n};\r\n";
 const QByteArray bText = "float(entity e) check =\r\n{\r\n\treturn 1;\r\n};\r\n";
 const QString typed = QStringLiteral("typed ");
-
-ino_t inodeOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
 } // namespace
 
 SaveCase::SaveCase(Save save, bool hardLinked, const QString& dir, const QByteArray& oldText)

@@ -43,6 +43,9 @@ QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 
 bool isRoot();
+// The file's inode (links followed); 0 when it does not exist. Two names are one file when
+// their inodes are equal.
+quint64 inodeOf(const QString& path);
 // Empty when the program is installed; else the reason a case cannot run, for QSKIP.
 QString missingTool(const QString& program);
 

@@ -15,8 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 using namespace tarven::test;
 
 namespace {
@@ -28,11 +26,6 @@ bool wholeVersion(const QByteArray& bytes, const QByteArray& original) {
     static const QRegularExpression marks(QStringLiteral("^(c\\d+ )*$"));
     return bytes.endsWith(original) &&
            marks.match(QString::fromLatin1(bytes.left(bytes.size() - original.size()))).hasMatch();
-}
-
-ino_t inodeOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 } // namespace
 
