@@ -169,9 +169,9 @@ BENCHMARK(BM_FindOnwardNothingMore)->Arg(smallFile)->Arg(bigFile)->Unit(benchmar
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchEnvironment();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    tarven::setApplicationNames();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

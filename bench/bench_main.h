@@ -1,22 +1,38 @@
 #pragma once
 // Common start of every benchmark: an offscreen QApplication around Google Benchmark's main.
+#include "platform/application.h"
 #include <QApplication>
+
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
+// Every benchmark process, its child modes too: offscreen, and settings kept in a directory of
+// this run, so that a run never reads or writes the developer's own remembered fields.
+inline void benchEnvironment() {
+    static QTemporaryDir settings;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+}
+
+// An application named as the program names itself, around Google Benchmark's main.
+inline int runBenchmarks(int argc, char** argv) {
+    benchEnvironment();
+    QApplication app(argc, argv);
+    tarven::setApplicationNames();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 #define TARVEN_BENCH_MAIN()                                                                        \
     int main(int argc, char** argv) {                                                              \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
-        QApplication app(argc, argv);                                                              \
-        QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));                          \
-        benchmark::Initialize(&argc, argv);                                                        \
-        benchmark::RunSpecifiedBenchmarks();                                                       \
-        benchmark::Shutdown();                                                                     \
-        return 0;                                                                                  \
+        return runBenchmarks(argc, argv);                                                          \
     }
 
 // Paints a widget now, as the window system would for its first frame.

@@ -66,9 +66,9 @@ private:
 };
 
 template <class Window> int runChild(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchEnvironment();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    tarven::setApplicationNames();
     // As the program's main does.
     tarven::installFontSubstitutions();
     Window window;
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         return runChild<PlainFirstFrame>(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--child-form") == 0)
         return runChild<TForm1>(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchEnvironment();
     QApplication app(argc, argv);
     executable() = QCoreApplication::applicationFilePath();
     modDirectory();

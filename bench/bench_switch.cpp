@@ -153,9 +153,9 @@ qint64 residentBytes() {
 // Child: the window shown in a directory holding one file of `lines` lines; prints the
 // resident memory before and after switching to it by a double click.
 int runMemoryChild(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchEnvironment();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    tarven::setApplicationNames();
     const int lines = std::atoi(argv[2]);
     const QString text = tarven::test::generatedQuakeC(lines);
     {
@@ -211,11 +211,5 @@ BENCHMARK(BM_MemoryAfterLoading)->Arg(100000)->Iterations(1)->Unit(benchmark::kM
 int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--child-memory") == 0)
         return runMemoryChild(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
