@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -120,15 +121,35 @@ public:
     Scanner(const Ch* data, qsizetype size) : d_(data), n_(size) {}
 
     FileScan run() {
-        // Most files hold a definition every few lines of some forty characters.
-        out_.symbols.reserve(n_ / 64);
-        out_.texts.reserve(n_ / 4);
+        // The lists grow in buffers the thread keeps from file to file and are copied out at
+        // their final size: a mod of hundreds of files then costs no regrowth per file, and the
+        // table it builds holds no unused capacity.
+        thread_local Buffers buffers;
+        out_.symbols.swap(buffers.symbols);
+        out_.texts.swap(buffers.texts);
         parseScope(Scope::File, QString());
-        out_.texts.squeeze();
-        return std::move(out_);
+        FileScan result;
+        result.symbols = QList<Symbol>(std::make_move_iterator(out_.symbols.begin()),
+                                       std::make_move_iterator(out_.symbols.end()));
+        result.texts = QString(out_.texts.constData(), out_.texts.size());
+        result.includes = std::move(out_.includes);
+        out_.symbols.resize(0);
+        out_.texts.resize(0);
+        // A huge file's buffers are not kept for the thread's lifetime.
+        if (out_.texts.capacity() <= keptCapacity) {
+            buffers.symbols.swap(out_.symbols);
+            buffers.texts.swap(out_.texts);
+        }
+        return result;
     }
 
 private:
+    struct Buffers {
+        QList<Symbol> symbols;
+        QString texts;
+    };
+    static constexpr qsizetype keptCapacity = 1 << 20;
+
     const Ch* d_;
     qsizetype n_;
     qsizetype p_ = 0;

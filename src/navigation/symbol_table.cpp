@@ -22,7 +22,9 @@ FileSymbolsPtr scanFile(const QString& path) {
     auto file = std::make_shared<FileSymbols>();
     file->path = path;
     QFile in(path);
-    if (in.open(QIODevice::ReadOnly)) {
+    // Read whole and once: without QIODevice's buffer, the bytes of a file smaller than its
+    // chunk go straight into the array instead of through a second copy.
+    if (in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         // From the open file: no second look-up of the path.
         file->identity = {in.size(),
                           in.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()};
