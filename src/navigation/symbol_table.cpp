@@ -25,10 +25,13 @@ FileSymbolsPtr scanFile(const QString& path) {
     // Read whole and once: without QIODevice's buffer, the bytes of a file smaller than its
     // chunk go straight into the array instead of through a second copy.
     if (in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        // From the open file: no second look-up of the path.
-        file->identity = {in.size(),
-                          in.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()};
-        static_cast<FileScan&>(*file) = scanSymbols(in.readAll());
+        // From the open file: no second look-up of the path. The time is taken before the
+        // read, so a write during it shows as a change later; the size is that of the bytes
+        // read (each query of the open file is a system call of its own).
+        const qint64 modified = in.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+        const QByteArray bytes = in.readAll();
+        file->identity = {bytes.size(), modified};
+        static_cast<FileScan&>(*file) = scanSymbols(bytes);
     }
     return file;
 }
