@@ -58,12 +58,25 @@ void CompileFollower::start(const QString& script, const QString& directory) {
             {}};
     run_.before = stampOf(run_.output);
 
+    auto* process = new QProcess(this);
+#ifdef Q_OS_WIN
+    // The Windows interpreter runs the lines itself, as the user wrote them.
+    QStringList lines;
+    for (const shell::BatchStep& step : plan.steps) {
+        if (step.kind == shell::BatchStep::Run)
+            lines << step.argument;
+    }
+    process->setProgram(QStringLiteral("cmd.exe"));
+    process->setNativeArguments(
+        QStringLiteral("/d /s /c \"%1\"").arg(lines.join(QStringLiteral(" & "))));
+    process->setWorkingDirectory(directory);
+#else
     const shell::ProcessCall call =
         shell::planBatchRun(plan.steps, directory, shell::ShowMode::Hide, shell::desktopPrograms());
-    auto* process = new QProcess(this);
     process->setProgram(call.program);
     process->setArguments(call.arguments);
     process->setWorkingDirectory(call.workingDirectory);
+#endif
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

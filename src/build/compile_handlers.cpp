@@ -6,7 +6,6 @@
 #include "platform/controls/rich_edit.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
-#include "platform/shell/shell_execute.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,11 +52,7 @@ void TForm1::compileScript(const QString& script) {
                     {});
         return;
     }
-#ifdef Q_OS_WIN
-    shell::shellExecute(this, script, shell::ShowMode::Hide);
-#else
     compileLoop->follower()->start(script, QDir::currentPath());
-#endif
 }
 
 void TForm1::compileStarted() {

@@ -19,6 +19,9 @@ FileListBox::FileListBox(const QString& mask, QWidget* parent) : QListWidget(par
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
+#ifndef Q_OS_WIN
+    // Not on Windows: a watched directory there cannot be removed or renamed while the editor
+    // runs.
     watcher_ = new QFileSystemWatcher(this);
     // A save through a temporary file, a compile writing its report and program: each changes
     // the directory a few times in a row. One look after they settle shows them all.
@@ -27,15 +30,16 @@ FileListBox::FileListBox(const QString& mask, QWidget* parent) : QListWidget(par
     settle_->setInterval(100);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
     connect(settle_, &QTimer::timeout, this, &FileListBox::followDirectory);
+#endif
 }
 
 void FileListBox::setDirectory(const QString& directory) {
     if (!directory_.isNull() && paths::sameFileName(directory_, directory))
         return;
-    if (!watcher_->directories().isEmpty())
+    if (watcher_ && !watcher_->directories().isEmpty())
         watcher_->removePaths(watcher_->directories());
     directory_ = directory;
-    if (!directory_.isEmpty())
+    if (watcher_ && !directory_.isEmpty())
         watcher_->addPath(directory_);
     readAnew();
 }
