@@ -18,8 +18,8 @@ foreach(module Core Gui Widgets Concurrent)
     list(APPEND tarven_qt_libraries Qt6::${module})
   endif()
 endforeach()
-set(tarven_qt_plugins platforms:Qt6::QWindowsIntegrationPlugin
-                      styles:Qt6::QWindowsVistaStylePlugin)
+set(tarven_qt_plugins platforms=Qt6::QWindowsIntegrationPlugin
+                      styles=Qt6::QWindowsVistaStylePlugin)
 
 # The compiler's own runtime, which MinGW programs load as DLLs.
 set(tarven_runtime_dlls)
@@ -40,12 +40,13 @@ foreach(library IN LISTS tarven_qt_libraries)
   install(FILES $<TARGET_FILE:${library}> DESTINATION .)
 endforeach()
 foreach(entry IN LISTS tarven_qt_plugins)
-  string(REPLACE ":" ";" entry "${entry}")
+  string(REPLACE "=" ";" entry "${entry}")
   list(GET entry 0 folder)
   list(GET entry 1 plugin)
-  if(TARGET ${plugin})
-    install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${folder})
+  if(NOT TARGET ${plugin})
+    message(FATAL_ERROR "${plugin} is missing: the package would not start")
   endif()
+  install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${folder})
 endforeach()
 install(FILES ${tarven_runtime_dlls} DESTINATION .)
 

@@ -41,13 +41,19 @@ ModIndex::ModIndex(QObject* parent) : QObject(parent) {
     // One worker: builds, rescans and searches run in the order they were asked for, so a
     // file's newer scan always lands after its older one.
     pool_.setMaxThreadCount(1);
-    watcher_ = new QFileSystemWatcher;
-    watcher_->moveToThread(&watchThread_);
-    connect(&watchThread_, &QThread::finished, watcher_, &QObject::deleteLater);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ModIndex::refresh);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ModIndex::refreshFolder);
     watchThread_.setObjectName(QStringLiteral("mod watcher"));
     watchThread_.start(QThread::LowPriority);
+    // The watcher is made in its own thread: on Windows it hooks itself into the event
+    // dispatcher of the thread that makes it and unhooks from the one that deletes it, so one
+    // made here and deleted there left the window's dispatcher calling a deleted object.
+    auto* host = new QObject;
+    host->moveToThread(&watchThread_);
+    connect(&watchThread_, &QThread::finished, host, &QObject::deleteLater);
+    QMetaObject::invokeMethod(
+        host, [this, host] { watcher_ = new QFileSystemWatcher(host); },
+        Qt::BlockingQueuedConnection);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ModIndex::refresh);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ModIndex::refreshFolder);
 }
 
 ModIndex::~ModIndex() {

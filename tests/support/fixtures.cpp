@@ -59,6 +59,20 @@ QString systemText(int error) {
 #endif
 }
 
+QByteArray waitForLines(const QString& path, int timeoutMs) {
+    QByteArray bytes;
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            bytes = file.readAll();
+            return bytes.endsWith("\r\n");
+        },
+        timeoutMs);
+    return whole ? bytes : QByteArray();
+}
+
 QString builtProgram(const QString& path) {
 #ifdef Q_OS_WIN
     if (path.startsWith(u'/'))

@@ -40,6 +40,10 @@ void waitForProcesses(const QString& directory, ProcessUse use, int timeoutMs = 
 // the path and the program's own words.
 QString systemText(int error);
 
+// A file that another process writes: its bytes once they end in CR LF (the whole of what a
+// script's "echo" line writes), or empty when that does not happen within the time.
+QByteArray waitForLines(const QString& path, int timeoutMs = 30000);
+
 // A temporary mod directory with files in it, removed once no process works in it.
 class ModDir {
 public:

@@ -5,5 +5,5 @@ target_sources(tarven_logic PRIVATE
 target_sources(tarven_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/shell_execute.cpp ${CMAKE_CURRENT_LIST_DIR}/shell_execute.h)
 if(WIN32)
-  target_link_libraries(tarven_core PRIVATE shell32)
+  target_link_libraries(tarven_core PRIVATE shell32 ole32)
 endif()
