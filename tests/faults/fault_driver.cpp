@@ -20,6 +20,7 @@
 // editor's text as file bytes in hex ("editor HEX"). A cycle prints "cycle K" to stderr as it
 // starts, so that a killer can follow.
 #include "app/tform1.h"
+#include "platform/application.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
@@ -56,7 +57,7 @@ void mark(const char* path) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(":: Tarven ::"));
+    tarven::setApplicationNames();
     const QStringList args = QApplication::arguments();
     if (args.size() < 2)
         return 64;

@@ -47,9 +47,9 @@ bool changesDisk(const TracedCall& call) {
     return names.contains(call.name);
 }
 
-// What a kill just after these calls is known to leave behind, until the save is mended: empty
-// when nothing. A new text linked under a temporary name before the rename over the file stays
-// under that name.
+// What a kill just after these calls leaves behind that the check does not allow: empty when
+// nothing. QSaveFile links the new text under a temporary name before it renames it over the
+// file; a kill between the two leaves that name, which Qt never removes.
 struct Leftovers {
     bool inPlace = false;
     QStringList names; // names beside a.qc made by the save and not yet removed or renamed
