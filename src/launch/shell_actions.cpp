@@ -23,8 +23,7 @@ void TForm1::commanderKeyPress(QObject*, QChar& Key) {
 
 void TForm1::openwithnotepad1Click(QObject*) {
     reenterWorkingDirectory();
-    // A name with a line break ran its second line as a command: refused before anything is
-    // written or run.
+    // A name a script line cannot carry whole is refused before anything is written or run.
     launch::checkQuotedPath(launch::gonotepadBatch, qclista->FileName());
     launch::writeAndOpen(this, launch::gonotepadBatch, launch::gonotepadScript(qclista->FileName()),
                          ShowMode::Hide);

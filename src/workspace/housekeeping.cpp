@@ -21,7 +21,7 @@ void TForm1::create_newClick(QObject* /*Sender*/) {
     // No catch: a name the file system refuses, or one already taken, ends in the default
     // error box and the lists stay as they are.
     const QString typed = newqc->text();
-    // An empty name made the hidden file ".qc", which no list shows.
+    // An empty name would make the hidden file ".qc", which no list shows.
     if (typed.isEmpty())
         throw TarvenError(
             QStringLiteral("Cannot create a file without a name: type its name in the field"));
@@ -52,7 +52,8 @@ void TForm1::deletemeClick(QObject* /*Sender*/) {
         }
         QString reason;
         if (workspace::setAside(path, &reason)) {
-            // The editor lets go of the file: the next autosave wrote it back under its old name.
+            // The editor lets go of the file, or the next autosave would write it back under its
+            // old name.
             if (edited) {
                 editPath.clear();
                 setManagerCaption(PageEdit, QStringLiteral("&Edit"));

@@ -58,7 +58,7 @@ bool TForm1::autosaveEditor(EditorWrite& outcome) {
         break;
     }
     addLog(QStringLiteral("Autosaved fail!!: "));
-    // The fixed line alone left the user stuck with no way to tell why or what to do.
+    // The reason and the way out: the fixed line alone tells neither.
     addLog(reason + QStringLiteral("; untick autosave edit to leave without saving"));
     loadFailed = true;
     return false;

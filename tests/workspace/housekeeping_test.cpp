@@ -322,6 +322,9 @@ void HousekeepingTest::settingAsideTheEditedFileLetsItGo() {
 // The directory removed and made anew under the same name: the old one stayed the process's
 // current directory, and everything named without a path failed there.
 void HousekeepingTest::workingDirectoryMadeAnew() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows does not remove a directory that is a process's current one: not tested.");
+#endif
     ModDir mod;
     const QString here = mod.filePath(QStringLiteral("mod"));
     mod.write(QStringLiteral("mod/weapons.qc"), "\r\n");

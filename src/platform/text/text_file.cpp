@@ -97,7 +97,7 @@ FileStamp stampFrom(const struct stat& st, const QByteArray& bytes) {
 
 // Opens a regular file for reading, links followed. A FIFO is opened without waiting for a
 // writer (O_NONBLOCK) and refused with any other file that is not regular, before a byte is
-// read: reading a FIFO held the window forever, a device until memory ran out.
+// read: a FIFO without a writer never ends, a device may never end.
 int openRegular(const QString& path, struct stat& st) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -232,8 +232,8 @@ bool copyAttributes(const QString& from, int fd) {
 
 void writeWhole(QFileDevice& file, const QByteArray& bytes, const QString& path) {
 #ifdef Q_OS_UNIX
-    // Straight to the descriptor (the device's own buffer stays empty): a failed write then
-    // reports the system's reason, where the buffered device said "Unknown error".
+    // Straight to the descriptor (the device's own buffer stays empty), so that a failed write
+    // reports the system's reason; the buffered device reports "Unknown error" for some.
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t put =
