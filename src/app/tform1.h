@@ -73,7 +73,11 @@ public:
     // ---- Workspace state ----
     QString editPath;
     QString manPath;
-    bool loadFailed = false;
+    // Whether the last load or write of a file operation failed. Set and cleared by the
+    // operations; nothing in the program decides on it, so it is kept private and only the
+    // tests look at it.
+    bool loadFailedState() const { return loadFailed; }
+    void setLoadFailedState(bool failed) { loadFailed = failed; }
     int savedCaret = 0;
     bool findNext = false;
 
@@ -390,6 +394,7 @@ private:
     // Alt accelerators of the notebooks, in the program's own search order.
     bool handleAccelerator(QKeyEvent* event, bool execute);
 
+    bool loadFailed = false;
     bool shown_ = false;
     bool closeAgreed_ = false;
     tarven::editor::SwitchAhead* ahead_ = nullptr;

@@ -158,7 +158,7 @@ void MainWindowTest::startState() {
     QCOMPARE(f->qclista->count(), 1);
     QVERIFY(f->editPath.isEmpty());
     QVERIFY(f->manPath.isEmpty());
-    QVERIFY(!f->loadFailed);
+    QVERIFY(!f->loadFailedState());
     QCOMPARE(f->savedCaret, 0);
     QVERIFY(!f->findNext);
     for (QLineEdit* box :

@@ -29,7 +29,7 @@ public:
         const QString path = dir_.write(name, bytes);
         form_->qcedit->loadFromFile(path);
         form_->editPath = path;
-        form_->loadFailed = false;
+        form_->setLoadFailedState(false);
         return path;
     }
 

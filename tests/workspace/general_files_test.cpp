@@ -144,7 +144,7 @@ void GeneralFilesTest::refusedFileKeepsTheMemoAndItsFile() {
     clickAll(fx, name);
     QCOMPARE(fx.newLogLines(), QStringList{"Load fail!!: "});
     QCOMPARE(fx->Manager->currentIndex(), int(TForm1::PageMan));
-    QVERIFY(fx->loadFailed);
+    QVERIFY(fx->loadFailedState());
     QCOMPARE(fx->test->toPlainText(), QStringLiteral("first\n"));
     QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("first.txt")));
 
@@ -179,9 +179,9 @@ void GeneralFilesTest::successfulLoadClearsLoadFailed() {
     ModDir mod;
     mod.write(QStringLiteral("a.txt"), "a\r\n");
     FormFixture fx(mod.path());
-    fx->loadFailed = true;
+    fx->setLoadFailedState(true);
     clickAll(fx, QStringLiteral("a.txt"));
-    QVERIFY(!fx->loadFailed);
+    QVERIFY(!fx->loadFailedState());
 }
 
 void GeneralFilesTest::saveFailureIsLoggedAndKeepsTheFile() {
@@ -196,7 +196,7 @@ void GeneralFilesTest::saveFailureIsLoggedAndKeepsTheFile() {
     clickSave(fx);
     QCOMPARE(fx.newLogLines(), QStringList{"Save fail!!: "});
     QVERIFY(QFileInfo(mod.filePath(QStringLiteral("a.txt"))).isDir());
-    QVERIFY(!fx->loadFailed);
+    QVERIFY(!fx->loadFailedState());
 }
 
 void GeneralFilesTest::readOnlyFileFailsToSaveAndStaysWhole() {

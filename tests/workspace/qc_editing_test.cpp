@@ -98,7 +98,7 @@ private slots:
         doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
         QCOMPARE(form().newLogLines(), QStringList());
         QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
-        QVERIFY(!form()->loadFailed);
+        QVERIFY(!form()->loadFailedState());
         QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
         RichEdit& edit = *form()->qcedit;
@@ -208,7 +208,7 @@ private slots:
                                                         mod_->filePath(QStringLiteral("a.qc")),
                                                     QStringLiteral("Load fail!!: ")}));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept " + aQc);
-        QVERIFY(form()->loadFailed);
+        QVERIFY(form()->loadFailedState());
         QCOMPARE(edit.crlfText().toLatin1(), "kept " + aQc);
         // The caption as typing left it, edit marker included.
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
@@ -259,7 +259,7 @@ private slots:
                      lines.at(1).endsWith(
                          QStringLiteral("untick autosave edit to leave without saving")),
                  qPrintable(lines.at(1)));
-        QVERIFY(form()->loadFailed);
+        QVERIFY(form()->loadFailedState());
         QCOMPARE(form()->editPath, aPath);
         QCOMPARE(edit.crlfText().toLatin1(), "typed " + aQc);
         QCOMPARE(edit.SelStart(), 6);
@@ -286,7 +286,7 @@ private slots:
         clickEntry(form()->qclista, QStringLiteral("b.qc"));
         form()->TabbedNotebook1->setCurrentIndex(1);
         clickEntry(form()->listado, QStringLiteral("tool.bin"));
-        QVERIFY(form()->loadFailed);
+        QVERIFY(form()->loadFailedState());
         form().markLog();
         // "refresh" switches to the previewed b.qc with no preview in between to clear the flag.
         QTest::mouseClick(form()->refresh, Qt::LeftButton);
@@ -294,7 +294,7 @@ private slots:
                                                    mod_->filePath(QStringLiteral("a.qc"))});
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "typed " + aQc);
         QCOMPARE(form()->qcedit->crlfText().toLatin1(), bQc);
-        QVERIFY(!form()->loadFailed);
+        QVERIFY(!form()->loadFailedState());
     }
 
     void previewShowsTheDiskCopyFramedWhenEdited() {

@@ -110,12 +110,12 @@ void SaveKeyTest::writesNothingWithoutAFileOrText() {
         page->qcedit->setText(QString());
     else
         QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
-    page->loadFailed = failed;
+    page->setLoadFailedState(failed);
     page.fixture().markLog();
     pressSave(page->qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), edited);
     QCOMPARE(QDir(page.dir().path()).entryList(QDir::Files), QStringList{"edited.qc"});
-    QCOMPARE(page->loadFailed, failed);
+    QCOMPARE(page->loadFailedState(), failed);
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
@@ -126,11 +126,11 @@ void SaveKeyTest::savesAfterAnotherOperationFailed() {
     page.load(QStringLiteral("edited.qc"), edited);
     page.select(0, 0);
     QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
-    page->loadFailed = true;
+    page->setLoadFailedState(true);
     page.fixture().markLog();
     pressSave(page->qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
-    QVERIFY(page->loadFailed);
+    QVERIFY(page->loadFailedState());
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
@@ -149,7 +149,7 @@ void SaveKeyTest::failureIsLogged() {
                  lines.at(1).contains(tarven::test::systemText(ENOENT)),
              qPrintable(lines.at(1)));
     QVERIFY(!page.dir().exists(QStringLiteral("gone")));
-    QVERIFY(!page->loadFailed);
+    QVERIFY(!page->loadFailedState());
     // The marker stays: the text is not saved.
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
 }

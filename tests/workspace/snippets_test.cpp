@@ -208,11 +208,11 @@ void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo() {
     if (vanish)
         QVERIFY(QFile::remove(path));
     fx.markLog();
-    const bool failed = fx->loadFailed;
+    const bool failed = fx->loadFailedState();
     doubleClickEntry(fx->xxtfilebox, QStringLiteral("odd.snip"));
     QCOMPARE(fx.newLogLines(), QStringList{"Load fail!!: "});
     QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("kept"));
-    QCOMPARE(fx->loadFailed, failed);
+    QCOMPARE(fx->loadFailedState(), failed);
     if (!vanish)
         QCOMPARE(mod.read(QStringLiteral("odd.snip")), binary);
 }
