@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -108,7 +109,7 @@ void ModIndex::watch() {
     files.reserve(table_.files().size());
     for (const FileSymbolsPtr& file : table_.files())
         files << file->path;
-    onWatcher([files, root = root_](QFileSystemWatcher& watcher) {
+    onWatcher([files, root = root_, self = QPointer<ModIndex>(this)](QFileSystemWatcher& watcher) {
         QSet<QString> folders = {root};
         for (const QString& file : files)
             folders.insert(QFileInfo(file).path());
@@ -118,8 +119,23 @@ void ModIndex::watch() {
         for (const QString& path : files + QStringList(folders.begin(), folders.end()))
             if (!watched.contains(path))
                 fresh << path;
-        if (!fresh.isEmpty())
-            watcher.addPaths(fresh);
+        if (fresh.isEmpty())
+            return;
+        watcher.addPaths(fresh);
+        // A file another program changed after the scan read it but before it was watched
+        // raises no signal: the folders newly watched are compared with the table once.
+        QStringList newFolders;
+        for (const QString& folder : folders)
+            if (!watched.contains(folder))
+                newFolders << folder;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, newFolders] {
+                if (self)
+                    for (const QString& folder : newFolders)
+                        self->refreshFolder(folder);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -253,6 +253,8 @@ private slots:
         Mod mod;
         navigation::ModIndex* index = mod->modIndex;
         QSignalSpy changed(index, &navigation::ModIndex::changed);
+        // The directory is watched once its first reading is in.
+        QTRY_VERIFY(index->isReady());
         // Written by another program, in place and by replacing the file.
         mod.dir.write("combat.qc", combatQc + "float added_in_place;\r\n");
         QTRY_VERIFY(!index->table().definitionsOf(u"added_in_place").isEmpty());
