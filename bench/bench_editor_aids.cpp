@@ -169,12 +169,5 @@ BENCHMARK(BM_FindOnwardNothingMore)->Arg(smallFile)->Arg(bigFile)->Unit(benchmar
 } // namespace
 
 int main(int argc, char** argv) {
-    benchEnvironment();
-    QApplication app(argc, argv);
-    tarven::setApplicationNames();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    windows().clear();
-    return 0;
+    return runBenchmarks(argc, argv, [] { windows().clear(); });
 }

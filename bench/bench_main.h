@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <functional>
 
 // Every benchmark process, its child modes too: offscreen, and settings kept in a directory of
 // this run, so that a run never reads or writes the developer's own remembered fields.
@@ -19,14 +20,17 @@ inline void benchEnvironment() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
 }
 
-// An application named as the program names itself, around Google Benchmark's main.
-inline int runBenchmarks(int argc, char** argv) {
+// An application named as the program names itself, around Google Benchmark's main. What the
+// benchmarks keep of the window goes in beforeExit, while the application still stands.
+inline int runBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {}) {
     benchEnvironment();
     QApplication app(argc, argv);
     tarven::setApplicationNames();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (beforeExit)
+        beforeExit();
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the fault cases share: the window run as a process of its own (fault_driver), a picture
 // of a directory to compare byte for byte, and the reading of strace's record.
+#include "support/fixtures.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -38,9 +40,6 @@ using DirPicture = QMap<QString, QByteArray>;
 DirPicture picture(const QString& dir);
 // The lines that tell two pictures apart, for a failure message.
 QString differences(const DirPicture& expected, const DirPicture& actual);
-
-QByteArray readBytes(const QString& path);
-void writeBytes(const QString& path, const QByteArray& bytes);
 
 bool isRoot();
 // The file's inode (links followed); 0 when it does not exist. Two names are one file when

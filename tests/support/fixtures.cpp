@@ -89,6 +89,20 @@ ModDir::~ModDir() {
     waitForProcesses(dir_.path(), ProcessUse::WorksIn);
 }
 
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("fixture: cannot write %s", qPrintable(path));
+}
+
 QString ModDir::write(const QString& name, const QByteArray& bytes) const {
     const QString full = dir_.filePath(name);
     QDir().mkpath(QFileInfo(full).absolutePath());

@@ -44,6 +44,11 @@ QString systemText(int error);
 // script's "echo" line writes), or empty when that does not happen within the time.
 QByteArray waitForLines(const QString& path, int timeoutMs = 30000);
 
+// A file's bytes; empty when it cannot be read.
+QByteArray readBytes(const QString& path);
+// Writes a file whole (making its directories); a fixture that cannot write ends the test run.
+void writeBytes(const QString& path, const QByteArray& bytes);
+
 // A temporary mod directory with files in it, removed once no process works in it.
 class ModDir {
 public:
