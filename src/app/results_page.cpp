@@ -14,15 +14,15 @@
 
 namespace {
 
-QString entryLine(const tarven::ResultEntry& entry) {
+// within: the working directory followed by a separator. Paths inside it read as the compiler
+// writes them.
+QString entryLine(const tarven::ResultEntry& entry, const QString& within) {
     // A message that names no file (a compiler's summary, a program's output) is its text alone.
     if (entry.path.isEmpty())
         return entry.text;
     QString place = QDir::toNativeSeparators(entry.path);
-    const QString current = QDir::toNativeSeparators(QDir::currentPath());
-    // Paths inside the working directory read as the compiler writes them.
-    if (place.startsWith(current + QDir::separator()))
-        place = place.mid(current.size() + 1);
+    if (place.startsWith(within))
+        place = place.mid(within.size());
     if (entry.line > 0)
         place += QLatin1Char(':') + QString::number(entry.line);
     return place + QStringLiteral(": ") + entry.text;
@@ -81,8 +81,10 @@ void TForm1::showResults(const QString& summary, const QList<tarven::ResultEntry
                          bool show) {
     resultline->setText(summary);
     resultlist->clear();
+    // Once for the whole list: a search can give thousands of entries.
+    const QString within = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
     for (const tarven::ResultEntry& entry : entries) {
-        auto* item = new QListWidgetItem(entryLine(entry), resultlist);
+        auto* item = new QListWidgetItem(entryLine(entry, within), resultlist);
         item->setData(Qt::UserRole, QVariant::fromValue(entry));
         item->setForeground(entryColour(entry.kind));
     }
