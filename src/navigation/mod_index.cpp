@@ -53,8 +53,16 @@ ModIndex::ModIndex(QObject* parent) : QObject(parent) {
     QMetaObject::invokeMethod(
         host, [this, host] { watcher_ = new QFileSystemWatcher(host); },
         Qt::BlockingQueuedConnection);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ModIndex::refresh);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ModIndex::refreshFolder);
+    // A signal queued before the watcher let go of an older directory's paths can still come
+    // in after a new root is set: only paths of the current mod are followed.
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        if (isWatchedPath(path))
+            refresh(path);
+    });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
+        if (isWatchedPath(path))
+            refreshFolder(path);
+    });
 }
 
 ModIndex::~ModIndex() {
@@ -109,7 +117,8 @@ void ModIndex::watch() {
     files.reserve(table_.files().size());
     for (const FileSymbolsPtr& file : table_.files())
         files << file->path;
-    onWatcher([files, root = root_, self = QPointer<ModIndex>(this)](QFileSystemWatcher& watcher) {
+    onWatcher([files, root = root_, generation = generation_,
+               self = QPointer<ModIndex>(this)](QFileSystemWatcher& watcher) {
         QSet<QString> folders = {root};
         for (const QString& file : files)
             folders.insert(QFileInfo(file).path());
@@ -130,13 +139,30 @@ void ModIndex::watch() {
                 newFolders << folder;
         QMetaObject::invokeMethod(
             self.data(),
-            [self, newFolders] {
-                if (self)
+            [self, newFolders, generation] {
+                // A comparison for a directory left since would fill the new table with it.
+                if (self && self->generation_ == generation)
                     for (const QString& folder : newFolders)
                         self->refreshFolder(folder);
             },
             Qt::QueuedConnection);
     });
+}
+
+bool ModIndex::isWatchedPath(const QString& path) const {
+    // While a build runs the table is the old directory's; what changes meanwhile is caught by
+    // the comparison made once the new one is watched.
+    if (!ready_)
+        return false;
+    const QString clean = cleaned(path);
+    if (clean == root_ || clean.startsWith(root_ + u'/'))
+        return true;
+    // Files named by progs.src from outside the directory, and their folders.
+    for (const FileSymbolsPtr& file : table_.files())
+        if (file->path == clean || QFileInfo(file->path).path() == clean ||
+            QFileInfo(file->path).path() == QFileInfo(clean).path())
+            return true;
+    return false;
 }
 
 void ModIndex::refresh(const QString& path) {

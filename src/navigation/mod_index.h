@@ -51,6 +51,8 @@ private:
     template <class F> void onWatcher(F&& work);
     void watch();
     void refreshFolder(const QString& folder);
+    // True for a path in the current directory or a folder of a file the table holds.
+    bool isWatchedPath(const QString& path) const;
     void runSearch(Search kind, const QString& what, const QHash<QString, QString>& texts,
                    std::function<void(const QList<ResultEntry>&, int)> done);
 

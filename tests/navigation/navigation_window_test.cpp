@@ -287,6 +287,12 @@ private slots:
         QTRY_VERIFY(mod->modIndex->isReady());
         QVERIFY(!mod->modIndex->table().definitionsOf(u"Elsewhere").isEmpty());
         QVERIFY(mod->modIndex->table().definitionsOf(u"T_Damage").isEmpty());
+        // The directory left is no longer followed; the new one is.
+        mod.dir.write("combat.qc", combatQc + "float left_behind;\r\n");
+        other.write("elsewhere.qc", "void() Elsewhere = {};\r\nfloat followed;\r\n");
+        QTRY_VERIFY(!mod->modIndex->table().definitionsOf(u"followed").isEmpty());
+        QVERIFY(mod->modIndex->table().definitionsOf(u"left_behind").isEmpty());
+        QVERIFY(mod->modIndex->table().definitionsOf(u"T_Damage").isEmpty());
     }
 };
 
