@@ -15,10 +15,6 @@ namespace tarven::navigation {
 
 namespace {
 
-// A search that finds more than this stops: a list longer than anyone reads would only cost
-// the time to fill it.
-constexpr int maxResults = 10000;
-
 QString cleaned(const QString& path) {
     return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
@@ -223,7 +219,7 @@ void ModIndex::refreshFolder(const QString& folder) {
 }
 
 void ModIndex::search(Search kind, const QString& what, const QHash<QString, QString>& texts,
-                      std::function<void(const QList<ResultEntry>&, int)> done) {
+                      std::function<void(const Found&)> done) {
     if (!ready_) {
         waiting_.append([this, kind, what, texts, done] { runSearch(kind, what, texts, done); });
         return;
@@ -232,7 +228,7 @@ void ModIndex::search(Search kind, const QString& what, const QHash<QString, QSt
 }
 
 void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, QString>& texts,
-                         std::function<void(const QList<ResultEntry>&, int)> done) {
+                         std::function<void(const Found&)> done) {
     QStringList files;
     for (const FileSymbolsPtr& file : table_.files())
         files << file->path;
@@ -240,10 +236,6 @@ void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, 
         if (!files.contains(it.key()))
             files << it.key();
     const int generation = generation_;
-    struct Found {
-        QList<ResultEntry> entries;
-        int files = 0;
-    };
     runThen(
         pool_, this,
         [kind, what, texts, files] {
@@ -262,11 +254,18 @@ void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, 
                     kind == Search::Text ? findInText(text, what) : referencesInText(text, what);
                 if (hits.isEmpty())
                     continue;
+                if (found.entries.size() >= maxResults) {
+                    found.capped = true;
+                    return found;
+                }
+                // Counted only with a place listed: a file the cap cuts off is not named.
                 ++found.files;
                 const QString native = QDir::toNativeSeparators(path);
                 for (const TextHit& hit : hits) {
-                    if (found.entries.size() >= maxResults)
+                    if (found.entries.size() >= maxResults) {
+                        found.capped = true;
                         return found;
+                    }
                     found.entries.append({native, hit.line, hit.column, hit.lineText.trimmed(),
                                           ResultEntry::Kind::Info});
                 }
@@ -275,7 +274,7 @@ void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, 
         },
         [this, generation, done](const Found& found) {
             if (generation == generation_)
-                done(found.entries, found.files);
+                done(found);
         });
 }
 

@@ -38,8 +38,16 @@ public:
     // (the editor's unsaved text); `done` gets the places on this thread. Waits for the index
     // when it is still being built.
     enum class Search { Text, References };
+    // A search stops after this many places: a list longer than anyone reads would only cost
+    // the time to fill it.
+    static constexpr int maxResults = 10000;
+    struct Found {
+        QList<ResultEntry> entries;
+        int files = 0;       // the files with at least one place listed
+        bool capped = false; // stopped at maxResults: there are more places
+    };
     void search(Search kind, const QString& what, const QHash<QString, QString>& texts,
-                std::function<void(const QList<ResultEntry>&, int files)> done);
+                std::function<void(const Found&)> done);
 
 signals:
     // A build or a file's new symbols came in.
@@ -54,7 +62,7 @@ private:
     // True for a path in the current directory or a folder of a file the table holds.
     bool isWatchedPath(const QString& path) const;
     void runSearch(Search kind, const QString& what, const QHash<QString, QString>& texts,
-                   std::function<void(const QList<ResultEntry>&, int)> done);
+                   std::function<void(const Found&)> done);
 
     QThreadPool pool_;
     // The watcher lives on a thread of its own: adding a mod's hundreds of paths costs a system

@@ -204,14 +204,24 @@ QHash<QString, QString> editorText(const TForm1& form) {
     return texts;
 }
 
+// "1 file", "2 files": a count and its noun.
+QString counted(qsizetype count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(count == 1 ? one : many));
+}
+
 // Searches the mod on the worker and shows what it found on "&Results"; `summary` gets the
-// number of places and of files.
+// number of places and of files. A search cut off at its cap says so: the list is not all.
 void searchAndShow(TForm1& form, ModIndex::Search kind, const QString& what,
                    std::function<QString(qsizetype, int)> summary) {
     form.modIndex->search(
-        kind, what, editorText(form),
-        [&form, summary](const QList<ResultEntry>& entries, int files) {
-            guarded(&form, [&] { form.showResults(summary(entries.size(), files), entries); });
+        kind, what, editorText(form), [&form, summary](const ModIndex::Found& found) {
+            guarded(&form, [&] {
+                QString line = summary(found.entries.size(), found.files);
+                if (found.capped)
+                    line += QStringLiteral(" (the search stopped at %1 lines: there are more)")
+                                .arg(ModIndex::maxResults);
+                form.showResults(line, found.entries);
+            });
         });
 }
 
@@ -219,7 +229,8 @@ void searchAndShow(TForm1& form, ModIndex::Search kind, const QString& what,
 
 void TForm1::findInFilesFor(const QString& text) {
     searchAndShow(*this, ModIndex::Search::Text, text, [text](qsizetype places, int files) {
-        return QStringLiteral("%1 lines with \"%2\" in %3 files").arg(places).arg(text).arg(files);
+        return QStringLiteral("%1 with \"%2\" in %3")
+            .arg(counted(places, "line", "lines"), text, counted(files, "file", "files"));
     });
 }
 
@@ -228,7 +239,8 @@ void TForm1::findReferences() {
     if (word.isEmpty())
         return;
     searchAndShow(*this, ModIndex::Search::References, word, [word](qsizetype places, int files) {
-        return QStringLiteral("%1 references of %2 in %3 files").arg(places).arg(word).arg(files);
+        return QStringLiteral("%1 of %2 in %3")
+            .arg(counted(places, "reference", "references"), word, counted(files, "file", "files"));
     });
 }
 

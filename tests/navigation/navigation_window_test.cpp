@@ -143,6 +143,8 @@ private slots:
                                  << "defs.qc" << 2;
         QTest::addRow("a builtin") << "vectoang"
                                    << "defs.qc" << 3;
+        QTest::addRow("a function with a prototype: its body") << "t_damage"
+                                                               << "combat.qc" << 3;
     }
     void symbolByName() {
         QFETCH(QString, typed);
@@ -175,6 +177,21 @@ private slots:
         QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("combat.qc"));
     }
 
+    void symbolBodyBeforeItsPrototype() {
+        Mod mod;
+        mod.edit("weapons.qc", 0, 0);
+        QTest::keyClick(mod->qcedit, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClicks(mod->navfind->field(), QStringLiteral("T_Damage"));
+        QListWidget* list = mod->navfind->list();
+        QCOMPARE(list->count(), 2);
+        QVERIFY2(
+            list->item(0)->text().startsWith(QStringLiteral("T_Damage  (function)  combat.qc:4")),
+            qPrintable(list->item(0)->text()));
+        QVERIFY2(
+            list->item(1)->text().startsWith(QStringLiteral("T_Damage  (prototype)  defs.qc:2")),
+            qPrintable(list->item(1)->text()));
+    }
+
     void findInFiles() {
         Mod mod;
         mod.edit("combat.qc", 3, 34);
@@ -197,6 +214,53 @@ private slots:
         QCOMPARE(mod->qcedit->SelStart(), mod->qcedit->positionOfLine(2) + 22);
     }
 
+    void resultSummaries_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("summary");
+        QTest::addRow("several") << "T_Damage"
+                                 << "6 lines with \"T_Damage\" in 3 files";
+        QTest::addRow("one line in one file") << "W_Fire"
+                                              << "1 line with \"W_Fire\" in 1 file";
+        QTest::addRow("none") << "nowhere"
+                              << "0 lines with \"nowhere\" in 0 files";
+        QTest::addRow("a text with a place marker") << "%1"
+                                                    << "0 lines with \"%1\" in 0 files";
+    }
+    void resultSummaries() {
+        QFETCH(QString, typed);
+        QFETCH(QString, summary);
+        Mod mod;
+        mod.edit("defs.qc", 0, 0);
+        QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(mod->navfind->isVisible());
+        mod->navfind->field()->clear();
+        QTest::keyClicks(mod->navfind->field(), typed);
+        QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
+        QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
+        QCOMPARE(mod->resultline->text(), summary);
+    }
+
+    void resultsStopAtTheirCap() {
+        Mod mod;
+        QByteArray big;
+        for (int i = 0; i <= navigation::ModIndex::maxResults; ++i)
+            big += "float capped_" + QByteArray::number(i) + ";\n";
+        mod.dir.write("big.qc", big);
+        mod.dir.write("zz_after.qc", "float capped_after;\n");
+        mod->modIndex->setRoot(mod.dir.path());
+        QTRY_VERIFY(mod->modIndex->isReady());
+        mod.edit("defs.qc", 0, 0);
+        QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        mod->navfind->field()->setText(QStringLiteral("capped_"));
+        QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
+        QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
+        QCOMPARE(mod->resultlist->count(), navigation::ModIndex::maxResults);
+        // The file the cap cut off is not counted.
+        QCOMPARE(mod->resultline->text(),
+                 QStringLiteral("10000 lines with \"capped_\" in 1 file (the search stopped at "
+                                "10000 lines: there are more)"));
+    }
+
     void references() {
         Mod mod;
         mod.edit("combat.qc", 5, 10);
@@ -204,6 +268,11 @@ private slots:
         QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
         // Whole words outside comments and strings; the field after its dot.
         QCOMPARE(mod.results(), (QStringList{"defs.qc:3:8", "combat.qc:6:7", "combat.qc:6:21"}));
+        QCOMPARE(mod->resultline->text(), QStringLiteral("3 references of health in 2 files"));
+        // One place: the nouns in the singular.
+        mod.edit("weapons.qc", 5, 20);
+        QTest::keyClick(mod->qcedit, Qt::Key_F12, Qt::ShiftModifier);
+        QTRY_COMPARE(mod->resultline->text(), QStringLiteral("1 reference of W_Aim in 1 file"));
     }
 
     void referenceEntryOfABuiltin() {
