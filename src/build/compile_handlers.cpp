@@ -3,6 +3,7 @@
 #include "app/tform1.h"
 
 #include "build/compile_loop.h"
+#include "editor/caret_status_text.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
@@ -52,6 +53,9 @@ void TForm1::compileScript(const QString& script) {
                     {});
         return;
     }
+    // The text is on disk now: the tab no longer says otherwise, as after Ctrl+S.
+    if (wrote == EditorWrite::Written)
+        setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
     compileLoop->follower()->start(script, QDir::currentPath());
 }
 

@@ -131,6 +131,7 @@ private slots:
         QTest::keyClick(f->qcedit, Qt::Key_End);
         QTest::keyClick(f->qcedit, Qt::Key_Left);
         QTest::keyClicks(f->qcedit, "1");
+        QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit world.qc]"));
         QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
         startCompile(f, button);
         QVERIFY(f->resultline->text().startsWith("compiling with "));
@@ -138,6 +139,7 @@ private slots:
         QCOMPARE(markedLines(f), QList<int>());
         QVERIFY(done.wait(compileTimeout));
         QVERIFY(mod.read("sub/world.qc").contains("\ttime = 1;\r\n"));
+        QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit world.qc"));
         QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 0 warnings"));
         QVERIFY(mod.exists("progs.dat"));
         QTRY_COMPARE(markedLines(f), QList<int>());
