@@ -2,6 +2,7 @@
 // references of a name, the reference entry of a name.
 #include "app/tform1.h"
 
+#include "app/first_paint.h"
 #include "navigation/find_popup.h"
 #include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
@@ -51,8 +52,9 @@ QShortcut* key(const QKeySequence& sequence, QWidget* owner, Qt::ShortcutContext
 void TForm1::bindNavigation() {
     modIndex = new ModIndex(this);
 
-    // The working directory is indexed once the window runs, and again whenever it changes.
-    QTimer::singleShot(0, modIndex, [this] { modIndex->setRoot(dir->directory()); });
+    // The working directory is indexed once the first frame is on the screen (the frame needs
+    // none of it; a search asked for sooner waits for the index), and again whenever it changes.
+    app::afterFirstPaint(this, modIndex, [this] { modIndex->setRoot(dir->directory()); });
     connectGuarded(dir, &DirectoryListBox::changed, this,
                    [this] { modIndex->setRoot(dir->directory()); });
 
