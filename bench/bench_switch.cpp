@@ -208,8 +208,41 @@ BENCHMARK(BM_MemoryAfterLoading)->Arg(100000)->Iterations(1)->Unit(benchmark::kM
 
 } // namespace
 
+// The switches a profile looks at (out of line, so that a profiler can collect this alone:
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*profiledSwitches*'
+// --toggle-collect='*prepareSwitch*' bench_switch --child-switches 100000 3).
+[[gnu::noinline]] void profiledSwitches(Window& window, int count) {
+    for (int i = 0; i < count; ++i) {
+        const QPoint at = window.entry(window.next());
+        firstClick(window, at);
+        secondClick(window, at);
+        paintDirty();
+    }
+}
+
+// Child for profiling (callgrind, perf): the window in a directory of two files of `lines`
+// lines, two switches by double click to settle, then `count` more; nothing is timed.
+int runSwitchesChild(int argc, char** argv) {
+    benchEnvironment();
+    QApplication app(argc, argv);
+    tarven::setApplicationNames();
+    const int lines = std::atoi(argv[2]);
+    const int count = argc > 3 ? std::atoi(argv[3]) : 3;
+    Window window(quakeC(lines));
+    for (int i = 0; i < 2; ++i) {
+        const QPoint at = window.entry(window.next());
+        firstClick(window, at);
+        secondClick(window, at);
+        paintDirty();
+    }
+    profiledSwitches(window, count);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--child-memory") == 0)
         return runMemoryChild(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--child-switches") == 0)
+        return runSwitchesChild(argc, argv);
     return runBenchmarks(argc, argv);
 }

@@ -39,12 +39,17 @@ std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const Documen
         return {};
     }
     PreparedDocument& document = *prepared->document;
-    // The text as read feeds the index and the colouring: no copy of the document's text.
-    prepared->index = definitionIndex(document.text());
-    const Colouring colouring = colourRanges(document.text());
+    // The text as read feeds the index and the colouring: no copy of the document's text. They
+    // are made on other threads while this one fills the document.
+    const QString& text = document.text();
+    QFuture<Colouring> colouring = QtConcurrent::run([text] { return colourRanges(text); });
+    QFuture<QStringList> index = QtConcurrent::run([text] { return definitionIndex(text); });
+    document.insertPlainText();
+    // resetColor's black over all, then the colouring's runs over it, as the switch merges them.
     document.mergeFormats(resetRuns(document.characterCount()));
-    document.mergeFormats(colouringRuns(colouring));
-    prepared->lastColoured = colouring.last;
+    document.mergeFormats(colouringRuns(colouring.result()));
+    prepared->lastColoured = colouring.result().last;
+    prepared->index = index.result();
     document.finish(target);
     return prepared;
 }

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace tarven {
@@ -64,8 +65,11 @@ void RichEdit::watchDocument() {
                              [this](int from, int removed, int added) {
                                  coloured_.reset();
                                  shown_.reset();
-                                 if (!inBatch_)
+                                 // The batches change formats, never the text.
+                                 if (!inBatch_) {
                                      uniform_.reset();
+                                     textSinceFile_ = true;
+                                 }
                                  emit documentContentsChange(from, removed, added);
                              });
 }
@@ -408,22 +412,28 @@ QByteArray digestOf(const QString& text) {
 } // namespace
 
 text::LoadedFile RichEdit::loadFromFile(const QString& path) {
-    text::LoadedFile loaded = text::loadTextFile(path, text::Limits::Editable);
-    // The same bytes again into a document nothing has changed since (the click and the change
-    // event of one click, a double click's second press) make the very same document: only
-    // what setText does besides building it is done again.
-    if (shown_ && shown_->path == path && shown_->digest == loaded.stamp.digest &&
-        shown_->size == loaded.stamp.size) {
+    // The same file again, unchanged on disk, into a document nothing has changed since (the
+    // click and the change event of one click, a double click's second press) would make the
+    // very same document: only what setText does besides building it is done again.
+    if (shown_ && shown_->path == path && !text::changedOnDisk(shown_->stamp, path)) {
         QTextCursor start(document());
         setTextCursor(start);
         QTextCharFormat plain;
         plain.setForeground(defaultColor());
         setCurrentCharFormat(plain);
-    } else {
-        setText(loaded.text);
-        shown_ = ShownFile{path, loaded.stamp.size, loaded.stamp.digest};
+        file_ = shown_;
+        textSinceFile_ = false;
+        text::LoadedFile loaded;
+        loaded.lineBreak = shown_->lineBreak;
+        loaded.stamp = shown_->stamp;
+        loaded.safetyCopies = text::safetyCopiesOf(path);
+        return loaded;
     }
+    text::LoadedFile loaded = text::loadTextFile(path, text::Limits::Editable);
+    setText(loaded.text);
     file_ = FileVersion{path, loaded.stamp, loaded.lineBreak, digestOf(loaded.text)};
+    textSinceFile_ = false;
+    shown_ = file_;
     loaded.text.clear();
     return loaded;
 }
@@ -434,6 +444,7 @@ void RichEdit::saveToFile(const QString& path) {
         file_ && file_->path == path ? file_->lineBreak : text::LineBreak::CrLf;
     const text::FileStamp stamp = text::writeTextFile(path, text, lineBreak);
     file_ = FileVersion{path, stamp, lineBreak, digestOf(text)};
+    textSinceFile_ = false;
 }
 
 void RichEdit::saveCopyTo(const QString& path) const {
@@ -441,11 +452,13 @@ void RichEdit::saveCopyTo(const QString& path) const {
 }
 
 bool RichEdit::differsFromFile(const QString& path) const {
-    return !file_ || file_->path != path || file_->textDigest != digestOf(plainText());
+    if (!file_ || file_->path != path)
+        return true;
+    return textSinceFile_ && file_->textDigest != digestOf(plainText());
 }
 
 bool RichEdit::holdsFileText() const {
-    return file_ && file_->textDigest == digestOf(plainText());
+    return file_ && (!textSinceFile_ || file_->textDigest == digestOf(plainText()));
 }
 
 bool RichEdit::fileChangedOnDisk(const QString& path) const {
@@ -471,37 +484,47 @@ bool DocumentSettings::operator==(const DocumentSettings& other) const {
 
 struct PreparedDocument::Read {
     text::LoadedFile loaded; // without its text
-    QByteArray textDigest;
+    QFuture<QByteArray> textDigest;
 };
 
 PreparedDocument::PreparedDocument(const QString& path, const DocumentSettings& settings)
     : path_(path), settings_(settings), read_(std::make_unique<Read>()) {
     read_->loaded = text::loadTextFile(path, text::Limits::Editable);
+    // Its line breaks are '\n' already.
     text_ = std::move(read_->loaded.text);
     read_->loaded.text = QString();
-    read_->textDigest = digestOf(text_);
     document_ = std::make_unique<QTextDocument>();
     QTextDocument* doc = document_.get();
     doc->setDefaultFont(settings.font);
     doc->setDefaultTextOption(settings.option);
     doc->setDocumentMargin(settings.margin);
-    // What setText does through setPlainText: the text, then all of it in the caret's format.
+}
+
+PreparedDocument::~PreparedDocument() {
+    // The digest's thread reads the text.
+    read_->textDigest.waitForFinished();
+}
+
+int PreparedDocument::characterCount() const {
+    return static_cast<int>(text_.size()) + 1;
+}
+
+void PreparedDocument::insertPlainText() {
+    // Needed only once the control takes the document: made meanwhile on another thread.
+    read_->textDigest = QtConcurrent::run(digestOf, text_);
+    QTextDocument* doc = document_.get();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    doc->setPlainText(text::normalizeLineBreaks(text_));
-    cursor.select(QTextCursor::Document);
-    cursor.setCharFormat(settings.plain);
+    // setText's setPlainText inserts the text in the document's format and then sets the
+    // caret's format over all of it; inserted in that format at once, the text ends the same
+    // (every character and line break in it, the last block's end as it was), one pass fewer.
+    cursor.insertText(text_, settings_.plain);
     cursor.endEditBlock();
+    // As a control's document after a load: a change made with the undo history off leaves the
+    // document modified.
     doc->setUndoRedoEnabled(true);
-    doc->setModified(false);
-    uniform_ = settings.plain;
-}
-
-PreparedDocument::~PreparedDocument() = default;
-
-int PreparedDocument::characterCount() const {
-    return document_->characterCount();
+    uniform_ = settings_.plain;
 }
 
 void PreparedDocument::mergeFormats(const std::vector<FormatRun>& runs) {
@@ -509,6 +532,7 @@ void PreparedDocument::mergeFormats(const std::vector<FormatRun>& runs) {
 }
 
 void PreparedDocument::finish(QThread* thread) {
+    read_->textDigest.waitForFinished();
     text_ = QString();
     document_->moveToThread(thread);
 }
@@ -534,8 +558,8 @@ DocumentSettings RichEdit::documentSettings() const {
 bool RichEdit::adopt(PreparedDocument& prepared) {
     // An empty document leaves the caret a typing format of its own, which only a load gives
     // it; such a load costs nothing anyway.
-    if (lineWrapMode() != NoWrap || !prepared.document_ || prepared.characterCount() <= 1 ||
-        !(prepared.settings_ == documentSettings()))
+    if (lineWrapMode() != NoWrap || !prepared.document_ ||
+        prepared.document_->characterCount() <= 1 || !(prepared.settings_ == documentSettings()))
         return false;
     // As setText: no selection, and the caret's format the plain one, which the new document's
     // caret then takes.
@@ -564,7 +588,8 @@ bool RichEdit::adopt(PreparedDocument& prepared) {
     uniform_ = prepared.uniform_;
     // The file as read, as loadFromFile remembers it: a later write back checks against it.
     file_ = FileVersion{prepared.path_, prepared.read_->loaded.stamp,
-                        prepared.read_->loaded.lineBreak, prepared.read_->textDigest};
+                        prepared.read_->loaded.lineBreak, prepared.read_->textDigest.result()};
+    textSinceFile_ = false;
     emit documentContentsChange(0, removed, doc->characterCount());
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/text/text_file.h"
 #include <QColor>
+#include <QFuture>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextCharFormat>
@@ -48,9 +49,14 @@ public:
     PreparedDocument& operator=(const PreparedDocument&) = delete;
 
     const QString& path() const { return path_; }
-    // The text as read, until finish().
+    // The text as read, line breaks '\n', until finish().
     const QString& text() const { return text_; }
+    // The document's character count once it holds the text (the text and the last block's
+    // end).
     int characterCount() const;
+    // Gives the document the text as RichEdit::setText gives it to a control whose default
+    // colour is the settings' plain format. Once.
+    void insertPlainText();
     // RichEdit::mergeFormats on this document.
     void mergeFormats(const std::vector<FormatRun>& runs);
     // Drops the text and gives the document to the thread of the control that will take it.
@@ -228,15 +234,14 @@ private:
         QByteArray textDigest;
     };
     std::optional<FileVersion> file_;
+    // False while the text is known to be file_'s (no change of text since it was set): the
+    // text then needs no digest to be compared with the file's.
+    bool textSinceFile_ = true;
 
-    // The file whose bytes the document was last built from, until the next change of text or
-    // format: the same bytes again need no new document.
-    struct ShownFile {
-        QString path;
-        qint64 size;
-        QByteArray digest;
-    };
-    std::optional<ShownFile> shown_;
+    // The file the document was last built from, until the next change of text or format: as
+    // long as the file is that version on disk, loading it again needs neither a read nor a new
+    // document.
+    std::optional<FileVersion> shown_;
 
     // Any change of text or format from outside the batches ends a uniform format; follows the
     // document the control holds.
