@@ -59,12 +59,38 @@ SwitchAhead::SwitchAhead(QObject* parent) : QObject(parent) {
     connect(&dropTimer_, &QTimer::timeout, this, &SwitchAhead::drop);
 }
 
+namespace {
+
+// Moves a finished preparation out of its future, so that it is freed on the calling thread. The
+// future's results are freed by whichever thread lets go of the future last, which may be the
+// pool's thread (it lets go just after it reported the end): a document the worker gave to this
+// thread must never be deleted there.
+std::optional<PreparedSwitch> takeFinished(const QFuture<std::shared_ptr<PreparedSwitch>>& future) {
+    if (!future.isValid() || !future.isFinished() || future.isCanceled() ||
+        future.resultCount() == 0)
+        return std::nullopt;
+    try {
+        const std::shared_ptr<PreparedSwitch> prepared = future.result();
+        if (!prepared)
+            return std::nullopt;
+        return std::move(*prepared);
+    } catch (...) {
+        // The preparation failed; the switch loads the file as ever.
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 SwitchAhead::~SwitchAhead() {
     // The worker holds nothing of the window, but its documents must be freed on this thread,
     // before the program ends: dropped ones too.
     future_.waitForFinished();
-    for (auto* dropped : findChildren<QFutureWatcher<std::shared_ptr<PreparedSwitch>>*>())
+    takeFinished(future_);
+    for (auto* dropped : findChildren<QFutureWatcher<std::shared_ptr<PreparedSwitch>>*>()) {
         dropped->waitForFinished();
+        takeFinished(dropped->future());
+    }
 }
 
 void SwitchAhead::start(const QString& path, const DocumentSettings& settings) {
@@ -81,11 +107,11 @@ void SwitchAhead::start(const QString& path, const DocumentSettings& settings) {
         Qt::QueuedConnection);
 }
 
-std::shared_ptr<PreparedSwitch> SwitchAhead::take(const QString& path) {
+std::optional<PreparedSwitch> SwitchAhead::take(const QString& path) {
     if (path.isEmpty() || path != path_ || !future_.isValid())
-        return {};
+        return std::nullopt;
     future_.waitForFinished();
-    std::shared_ptr<PreparedSwitch> prepared = future_.result();
+    std::optional<PreparedSwitch> prepared = takeFinished(future_);
     path_.clear();
     future_ = {};
     dropTimer_.stop();
@@ -102,12 +128,16 @@ void SwitchAhead::drop() {
     if (!future_.isValid())
         return;
     if (future_.isFinished()) {
+        takeFinished(future_);
         future_ = {};
         return;
     }
     // Still building: the result is let go here, on this thread, when it comes.
     auto* watcher = new QFutureWatcher<std::shared_ptr<PreparedSwitch>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+    connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher] {
+        takeFinished(watcher->future());
+        watcher->deleteLater();
+    });
     watcher->setFuture(future_);
     future_ = {};
 }
@@ -132,7 +162,7 @@ void TForm1::settlePreparedEditor() {
 std::optional<tarven::text::LoadedFile> TForm1::adoptPreparedEditor(const QString& path) {
     if (!ahead_)
         return std::nullopt;
-    const std::shared_ptr<tarven::editor::PreparedSwitch> prepared = ahead_->take(path);
+    const std::optional<tarven::editor::PreparedSwitch> prepared = ahead_->take(path);
     if (!prepared || prepared->document->changedOnDisk() || !qcedit->adopt(*prepared->document))
         return std::nullopt;
     com->setEntries(prepared->index);

@@ -41,9 +41,9 @@ public:
     // Starts preparing path, unless it is being prepared already; (re)starts the drop timer.
     void start(const QString& path, const DocumentSettings& settings);
     // The preparation for path, waiting for it when it is still being built (it is the very
-    // load the switch would otherwise make); null when there is none for path or it failed.
-    // The preparation is used up either way.
-    std::shared_ptr<PreparedSwitch> take(const QString& path);
+    // load the switch would otherwise make); none when there is none for path or it failed.
+    // The preparation is used up either way; what is taken is freed by the caller's thread.
+    std::optional<PreparedSwitch> take(const QString& path);
     void drop();
     // Waits until the preparation in flight, if any, has finished.
     void settle();
