@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarven::navigation {
 
@@ -49,51 +55,184 @@ QString decode(const char16_t* data, qsizetype size) {
     return QString(reinterpret_cast<const QChar*>(data), size);
 }
 
-// Appends without a string of its own where the bytes are plain ASCII, as nearly all are.
-void appendDecoded(QString& to, const unsigned char* data, qsizetype size) {
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] >= 0x80) {
-            to.append(decode(data, size));
-            return;
-        }
-    }
-    to.append(QLatin1StringView(reinterpret_cast<const char*>(data), size));
-}
+// What the lexer needs to know of a character, one table lookup for a byte of the file (or a
+// UTF-16 unit of the editor's text below 256). Every unit from 0x80 on continues a name: the
+// letters of Windows-1252 are names' letters, and the names are decoded only where kept.
+enum CharClass : quint8 {
+    NameStart = 1,
+    NameChar = 2,
+    Space = 4,    // passed between tokens: blanks, form feeds, the end-of-file mark, line breaks
+    BodyStop = 8, // what a body's skipper must look at: braces, quotes, comments, directives
+};
 
-void appendDecoded(QString& to, const char16_t* data, qsizetype size) {
-    to.append(QStringView(data, size));
-}
-
-// The characters the body skipper stops at; everything else is passed over in a tight loop.
-constexpr std::array<bool, 128> skipStops = [] {
-    std::array<bool, 128> stops{};
-    for (const char c : {'{', '}', '"', '\'', '/', '\r', '\n', '#'})
-        stops[static_cast<unsigned char>(c)] = true;
-    return stops;
-}();
-
-// 1: starts a name; 2: continues one.
-constexpr std::array<quint8, 128> nameChars = [] {
-    std::array<quint8, 128> table{};
-    for (int c = 0; c < 128; ++c) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
-            table[c] = 3;
+constexpr std::array<quint8, 256> charClasses = [] {
+    std::array<quint8, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80)
+            table[c] = NameStart | NameChar;
         else if (c >= '0' && c <= '9')
-            table[c] = 2;
+            table[c] = NameChar;
     }
+    for (const char c : {' ', '\t', '\f', '\v', '\x1a', '\r', '\n'})
+        table[static_cast<unsigned char>(c)] = Space;
+    for (const char c : {'{', '}', '"', '\'', '/', '#'})
+        table[static_cast<unsigned char>(c)] = BodyStop;
     return table;
 }();
 
-bool isIdentStart(char16_t c) {
-    return c >= 0x80 || (nameChars[c] & 1);
+quint8 classOf(unsigned char c) {
+    return charClasses[c];
 }
 
-bool isIdentChar(char16_t c) {
-    return c >= 0x80 || nameChars[c] != 0;
+quint8 classOf(char16_t c) {
+    return c < 256 ? charClasses[c] : quint8(NameStart | NameChar);
+}
+
+bool isIdentStart(char16_t c) {
+    return classOf(c) & NameStart;
 }
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
+}
+
+bool isBreak(char16_t c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// The searches the lexer spends its time in, over the editor's text one unit at a time and
+// over a file's bytes sixteen at a time where the processor has SSE2 (every x86-64 has).
+
+// The first position from p on (n if none) that a body's skipper must look at.
+template <class Ch> qsizetype findBodyStop(const Ch* d, qsizetype p, qsizetype n) {
+    while (p < n && !(classOf(d[p]) & BodyStop))
+        ++p;
+    return p;
+}
+
+// The first line break from p on (n if none).
+template <class Ch> qsizetype findBreak(const Ch* d, qsizetype p, qsizetype n) {
+    while (p < n && !isBreak(d[p]))
+        ++p;
+    return p;
+}
+
+// Where the line holding pos starts: after the last line break before it, looked for back to
+// `from` at most (from if none).
+template <class Ch> qsizetype startOfLine(const Ch* d, qsizetype pos, qsizetype from) {
+    while (pos > from && !isBreak(d[pos - 1]))
+        --pos;
+    return pos;
+}
+
+bool hasHighByte(const unsigned char* d, qsizetype size);
+
+// The line breaks in [from, to): CR LF counts once, a lone CR or LF once each.
+template <class Ch> qsizetype countBreaks(const Ch* d, qsizetype from, qsizetype to, qsizetype n) {
+    qsizetype breaks = 0;
+    for (qsizetype i = from; i < to; ++i)
+        breaks += d[i] == u'\n' || (d[i] == u'\r' && (i + 1 >= n || d[i + 1] != u'\n'));
+    return breaks;
+}
+
+#if defined(__SSE2__)
+__m128i load16(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+int matches(__m128i v, char c) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+}
+
+template <> qsizetype findBodyStop(const unsigned char* d, qsizetype p, qsizetype n) {
+    for (; p + 16 <= n; p += 16) {
+        const __m128i v = load16(d + p);
+        const int found = matches(v, '{') | matches(v, '}') | matches(v, '"') | matches(v, '\'') |
+                          matches(v, '/') | matches(v, '#');
+        if (found)
+            return p + std::countr_zero(static_cast<unsigned>(found));
+    }
+    while (p < n && !(charClasses[d[p]] & BodyStop))
+        ++p;
+    return p;
+}
+
+template <> qsizetype startOfLine(const unsigned char* d, qsizetype pos, qsizetype from) {
+    for (; pos - 16 >= from; pos -= 16) {
+        const __m128i v = load16(d + pos - 16);
+        const int found = matches(v, '\r') | matches(v, '\n');
+        if (found)
+            return pos - 16 + (31 - std::countl_zero(static_cast<unsigned>(found))) + 1;
+    }
+    while (pos > from && !isBreak(d[pos - 1]))
+        --pos;
+    return pos;
+}
+
+bool hasHighByte(const unsigned char* d, qsizetype size) {
+    qsizetype i = 0;
+    for (; i + 16 <= size; i += 16)
+        if (_mm_movemask_epi8(load16(d + i)))
+            return true;
+    for (; i < size; ++i)
+        if (d[i] >= 0x80)
+            return true;
+    return false;
+}
+
+template <> qsizetype findBreak(const unsigned char* d, qsizetype p, qsizetype n) {
+    for (; p + 16 <= n; p += 16) {
+        const __m128i v = load16(d + p);
+        const int found = matches(v, '\r') | matches(v, '\n');
+        if (found)
+            return p + std::countr_zero(static_cast<unsigned>(found));
+    }
+    while (p < n && !isBreak(d[p]))
+        ++p;
+    return p;
+}
+
+template <>
+qsizetype countBreaks(const unsigned char* d, qsizetype from, qsizetype to, qsizetype n) {
+    qsizetype breaks = 0;
+    qsizetype i = from;
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    // Each lane counts up to 255 breaks before the lanes are summed.
+    while (i + 17 <= to) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 17 <= to; ++round, i += 16) {
+            const __m128i v = load16(d + i);
+            const __m128i crAlone =
+                _mm_andnot_si128(_mm_cmpeq_epi8(load16(d + i + 1), lf), _mm_cmpeq_epi8(v, cr));
+            lanes = _mm_sub_epi8(lanes, _mm_or_si128(_mm_cmpeq_epi8(v, lf), crAlone));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        breaks += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+    for (; i < to; ++i)
+        breaks += d[i] == '\n' || (d[i] == '\r' && (i + 1 >= n || d[i + 1] != '\n'));
+    return breaks;
+}
+#else
+bool hasHighByte(const unsigned char* d, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i)
+        if (d[i] >= 0x80)
+            return true;
+    return false;
+}
+#endif
+
+// Appends without a string of its own where the bytes are plain ASCII, as nearly all are.
+void appendDecoded(QString& to, const unsigned char* data, qsizetype size) {
+    if (hasHighByte(data, size))
+        to.append(decode(data, size));
+    else
+        to.append(QLatin1StringView(reinterpret_cast<const char*>(data), size));
+}
+
+void appendDecoded(QString& to, const char16_t* data, qsizetype size) {
+    to.append(QStringView(data, size));
 }
 
 enum class Tok : quint8 { End, Ident, Number, String, Punct };
@@ -101,20 +240,23 @@ enum class Tok : quint8 { End, Ident, Number, String, Punct };
 // `::` is one punctuation token; it is given this code.
 constexpr char16_t scopeColons = 1;
 
-// Small, since tokens are copied at every step: positions fit 32 bits (scanSymbols reads no
-// further than that).
+// Tokens carry no line: the line of the few that are kept is counted when they are (see
+// Scanner::locate).
 struct Token {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    char16_t punct = 0;
     Tok type = Tok::End;
     bool unclosed = false; // a string that a line break ended
-    char16_t punct = 0;
-    int line = 0;
-    int start = 0;
-    int end = 0;
-    int lineStart = 0;
     bool is(char16_t c) const { return type == Tok::Punct && punct == c; }
 };
 
 enum class Scope : quint8 { File, Aggregate };
+
+// A symbol's text is its trimmed line, cut at this many characters after its start; a name
+// further on gets the characters that end with it (the name whole), so a huge generated line
+// costs its length once, not once a name.
+constexpr qsizetype maxText = 200;
 
 template <class Ch> class Scanner {
 public:
@@ -153,8 +295,14 @@ private:
     const Ch* d_;
     qsizetype n_;
     qsizetype p_ = 0;
+    // The line of the last symbol kept: the lexer itself never counts lines (a body's lines
+    // are passed sixteen bytes at a time); a symbol's line is counted from the one before it.
+    qsizetype locatedAt_ = 0;
     int line_ = 1;
     qsizetype lineStart_ = 0;
+    // The first character of that line that is no blank (its text starts there).
+    qsizetype textLine_ = -1;
+    qsizetype textFrom_ = 0;
     // Braces open at the current point. A conditional's later branches start again from the
     // depth its first branch started at, and the depth after the first branch holds after
     // `#endif`: a function whose head differs between the branches (`{` in each) would
@@ -194,46 +342,54 @@ private:
         return t.type == Tok::Ident && spells(t.start, t.end, word);
     }
 
-    // At a line break: passes it (CR LF counts once) and starts the next line.
-    void lineBreak() {
+    // At a line break: passes it (CR LF counts once).
+    void passBreak() {
         if (d_[p_] == u'\r' && at(p_ + 1) == u'\n')
             ++p_;
         ++p_;
-        ++line_;
-        lineStart_ = p_;
     }
 
-    void toLineEnd() {
-        const Ch* d = d_;
-        const qsizetype n = n_;
-        qsizetype p = p_;
-        while (p < n && d[p] != u'\r' && d[p] != u'\n')
-            ++p;
-        p_ = p;
+    // Counts the line of pos (never a line break) from the last position located: symbols
+    // come in the order of the text, bar a directive read inside a declaration's head.
+    void locate(qsizetype pos) {
+        if (pos >= locatedAt_) {
+            const qsizetype breaks = countBreaks(d_, locatedAt_, pos, n_);
+            if (breaks > 0) {
+                line_ += static_cast<int>(breaks);
+                lineStart_ = startOfLine(d_, pos, locatedAt_);
+            }
+        } else {
+            const qsizetype breaks = countBreaks(d_, pos, locatedAt_, n_);
+            if (breaks > 0) {
+                line_ -= static_cast<int>(breaks);
+                lineStart_ = startOfLine(d_, pos, 0);
+            }
+        }
+        locatedAt_ = pos;
     }
+
+    void toLineEnd() { p_ = findBreak(d_, p_, n_); }
 
     void blockComment() {
         p_ += 2;
-        while (p_ < n_) {
-            {
-                const Ch* d = d_;
-                const qsizetype n = n_;
-                qsizetype p = p_;
-                while (p < n && d[p] != u'*' && d[p] != u'\r' && d[p] != u'\n')
+        for (;;) {
+            qsizetype p = p_;
+            if constexpr (sizeof(Ch) == 1) {
+                const void* star = p < n_ ? std::memchr(d_ + p, '*', std::size_t(n_ - p)) : nullptr;
+                p = star ? static_cast<const Ch*>(star) - d_ : n_;
+            } else {
+                while (p < n_ && d_[p] != u'*')
                     ++p;
-                p_ = p;
-                if (p >= n)
-                    return;
             }
-            const char16_t c = d_[p_];
-            if (c == u'*' && at(p_ + 1) == u'/') {
-                p_ += 2;
+            if (p >= n_) {
+                p_ = n_;
                 return;
             }
-            if (c == u'\r' || c == u'\n')
-                lineBreak();
-            else
-                ++p_;
+            if (at(p + 1) == u'/') {
+                p_ = p + 2;
+                return;
+            }
+            p_ = p + 1;
         }
     }
 
@@ -253,23 +409,22 @@ private:
                 closed = true;
                 break;
             }
-            if (c == u'\r' || c == u'\n')
+            if (isBreak(c))
                 break;
-            p += (c == u'\\' && p + 1 < n && d[p + 1] != u'\r' && d[p + 1] != u'\n') ? 2 : 1;
+            p += (c == u'\\' && p + 1 < n && !isBreak(d[p + 1])) ? 2 : 1;
         }
         p_ = p;
         return closed;
     }
 
     bool onlyBlanksBefore(qsizetype pos) const {
-        for (qsizetype i = lineStart_; i < pos; ++i)
-            if (d_[i] != u' ' && d_[i] != u'\t')
-                return false;
-        return true;
+        while (pos > 0 && (d_[pos - 1] == u' ' || d_[pos - 1] == u'\t'))
+            --pos;
+        return pos == 0 || isBreak(d_[pos - 1]);
     }
 
     qsizetype wordEnd(qsizetype from) const {
-        while (from < n_ && isIdentChar(d_[from]))
+        while (from < n_ && (classOf(d_[from]) & NameChar))
             ++from;
         return from;
     }
@@ -283,31 +438,48 @@ private:
         p_ = p;
     }
 
-    void addSymbol(qsizetype start, qsizetype end, int line, qsizetype lineStart, SymbolKind kind,
-                   const QString& container) {
+    bool isBlank(qsizetype i) const { return d_[i] == u' ' || d_[i] == u'\t'; }
+
+    void addSymbol(qsizetype start, qsizetype end, SymbolKind kind, const QString& container) {
+        locate(start);
         Symbol s;
         s.container = container;
-        s.line = line;
-        s.column = static_cast<int>(start - lineStart + 1);
+        s.line = line_;
+        s.column = static_cast<int>(start - lineStart_ + 1);
         s.kind = kind;
-        qsizetype lineEnd = end;
-        while (lineEnd < n_ && d_[lineEnd] != u'\r' && d_[lineEnd] != u'\n')
-            ++lineEnd;
-        qsizetype from = lineStart;
-        while (from < start && (d_[from] == u' ' || d_[from] == u'\t'))
-            ++from;
-        while (lineEnd > end && (d_[lineEnd - 1] == u' ' || d_[lineEnd - 1] == u'\t'))
-            --lineEnd;
-        lineEnd = std::min(lineEnd, std::max(from + 200, end));
+        // The line's text starts at its first character that is not blank (found once a line).
+        if (textLine_ != lineStart_) {
+            textLine_ = lineStart_;
+            qsizetype from = lineStart_;
+            while (from < start && isBlank(from))
+                ++from;
+            textFrom_ = from;
+        }
+        qsizetype from = std::min(textFrom_, start);
+        // Up to maxText characters from there, never short of the name's end, trailing blanks
+        // left out; the line's end is looked for no further than that.
+        const qsizetype limit = std::max(from + maxText, end);
+        qsizetype to = findBreak(d_, end, std::min(limit, n_));
+        // Blanks before a cut are kept where the line goes on after them.
+        qsizetype after = to;
+        if (to == limit)
+            while (after < n_ && isBlank(after))
+                ++after;
+        if (to < limit || after >= n_ || isBreak(d_[after]))
+            while (to > end && isBlank(to - 1))
+                --to;
+        // A name that ends further into its line: the maxText characters that end with it.
+        if (end - from > maxText)
+            from = std::max(from, std::min(start, end - maxText));
         s.textAt = static_cast<int>(out_.texts.size());
-        appendDecoded(out_.texts, d_ + from, lineEnd - from);
+        appendDecoded(out_.texts, d_ + from, to - from);
         s.textLength = static_cast<int>(out_.texts.size() - s.textAt);
         s.nameAt = s.textAt + static_cast<int>(start - from);
         s.nameLength = static_cast<int>(end - start);
         out_.symbols.append(std::move(s));
     }
     void addSymbol(const Token& t, SymbolKind kind, const QString& container) {
-        addSymbol(t.start, t.end, t.line, t.lineStart, kind, container);
+        addSymbol(t.start, t.end, kind, container);
     }
 
     // The rest of a preprocessor line, a backslash before the break continuing it.
@@ -316,7 +488,7 @@ private:
             const char16_t c = d_[p_];
             if (c == u'\r' || c == u'\n') {
                 if (p_ > 0 && d_[p_ - 1] == u'\\') {
-                    lineBreak();
+                    passBreak();
                     continue;
                 }
                 return;
@@ -347,7 +519,7 @@ private:
             const qsizetype start = p_;
             const qsizetype end = wordEnd(p_);
             if (end > start && isIdentStart(d_[start]))
-                addSymbol(start, end, line_, lineStart_, SymbolKind::Macro, QString());
+                addSymbol(start, end, SymbolKind::Macro, QString());
             p_ = end;
         } else if (word("include")) {
             const char16_t open = at(p_);
@@ -384,7 +556,7 @@ private:
     void includeList() {
         toLineEnd();
         while (p_ < n_) {
-            lineBreak();
+            passBreak();
             skipBlanks();
             const qsizetype start = p_;
             toLineEnd();
@@ -428,6 +600,10 @@ private:
         if (spells(start, end, QLatin1StringView("frame"))) {
             while (p_ < n_ && d_[p_] != u'\r' && d_[p_] != u'\n') {
                 skipBlanks();
+                // Blanks at the line's end: the step past a non-name below must not pass its
+                // break.
+                if (p_ >= n_ || isBreak(d_[p_]))
+                    break;
                 if (at(p_) == u'/' && (at(p_ + 1) == u'/' || at(p_ + 1) == u'*'))
                     break;
                 const qsizetype nameStart = p_;
@@ -436,7 +612,7 @@ private:
                     ++p_;
                     continue;
                 }
-                addSymbol(nameStart, nameEnd, line_, lineStart_, SymbolKind::Frame, QString());
+                addSymbol(nameStart, nameEnd, SymbolKind::Frame, QString());
                 p_ = nameEnd;
             }
         }
@@ -445,16 +621,22 @@ private:
     }
 
     // Blanks, line breaks, comments, preprocessor lines and `$` lines.
-    void skipSpace() {
-        while (p_ < n_) {
+    Q_ALWAYS_INLINE void skipSpace() {
+        const Ch* d = d_;
+        const qsizetype n = n_;
+        qsizetype p = p_;
+        while (p < n && (classOf(d[p]) & Space))
+            ++p;
+        p_ = p;
+        if (p < n && (d[p] == u'/' || d[p] == u'#' || d[p] == u'$'))
+            skipMoreSpace();
+    }
+
+    // What may be passed at a '/', '#' or '$', and the space after it.
+    Q_NEVER_INLINE void skipMoreSpace() {
+        for (;;) {
             const char16_t c = d_[p_];
-            if (c == u' ' || c == u'\t') {
-                skipBlanks();
-            } else if (c == u'\f' || c == u'\v' || c == 0x1A) {
-                ++p_;
-            } else if (c == u'\r' || c == u'\n') {
-                lineBreak();
-            } else if (c == u'/' && at(p_ + 1) == u'/') {
+            if (c == u'/' && at(p_ + 1) == u'/') {
                 toLineEnd();
             } else if (c == u'/' && at(p_ + 1) == u'*') {
                 blockComment();
@@ -465,22 +647,30 @@ private:
             } else {
                 return;
             }
+            while (p_ < n_ && (classOf(d_[p_]) & Space))
+                ++p_;
+            if (p_ >= n_)
+                return;
         }
     }
 
-    Token next() {
+    // Reads the next token into t. A token's fields are stored one by one; a token returned
+    // or copied right after is read back as a whole, a load that must wait for all of those
+    // stores to finish: where tokens are kept (a declaration's head) they are read in place.
+    Q_ALWAYS_INLINE void lex(Token& t) {
         if (hasPending_) {
             hasPending_ = false;
-            return pending_;
+            t = pending_;
+            return;
         }
         skipSpace();
-        Token t;
-        t.line = line_;
-        t.lineStart = static_cast<int>(lineStart_);
-        t.start = static_cast<int>(p_);
+        t.start = p_;
+        t.unclosed = false;
+        t.punct = 0;
         if (p_ >= n_) {
-            t.end = static_cast<int>(p_);
-            return t;
+            t.type = Tok::End;
+            t.end = p_;
+            return;
         }
         const char16_t c = d_[p_];
         if (isIdentStart(c)) {
@@ -488,7 +678,7 @@ private:
             p_ = wordEnd(p_);
         } else if (isDigit(c) || (c == u'.' && isDigit(at(p_ + 1)))) {
             t.type = Tok::Number;
-            while (p_ < n_ && (isIdentChar(d_[p_]) || d_[p_] == u'.'))
+            while (p_ < n_ && ((classOf(d_[p_]) & NameChar) || d_[p_] == u'.'))
                 ++p_;
         } else if (c == u'"' || c == u'\'') {
             t.type = Tok::String;
@@ -502,7 +692,12 @@ private:
             t.punct = c;
             ++p_;
         }
-        t.end = static_cast<int>(p_);
+        t.end = p_;
+    }
+
+    Q_ALWAYS_INLINE Token next() {
+        Token t;
+        lex(t);
         return t;
     }
 
@@ -516,17 +711,8 @@ private:
         const int target = depth_;
         ++depth_;
         while (p_ < n_) {
-            // Locals: the text is read through a character pointer, which may alias the
-            // scanner's own members, so a member index would be stored and loaded at every
-            // character.
-            {
-                const Ch* d = d_;
-                const qsizetype n = n_;
-                qsizetype p = p_;
-                while (p < n && (d[p] >= 128 || !skipStops[d[p]]))
-                    ++p;
-                p_ = p;
-            }
+            // Line breaks are not looked at: the lines of what is kept are counted later.
+            p_ = findBodyStop(d_, p_, n_);
             if (p_ >= n_)
                 break;
             const char16_t c = d_[p_];
@@ -554,10 +740,6 @@ private:
                     blockComment();
                 else
                     ++p_;
-                break;
-            case u'\r':
-            case u'\n':
-                lineBreak();
                 break;
             case u'#':
                 if (onlyBlanksBefore(p_)) {
@@ -674,7 +856,10 @@ private:
 
     void parseScope(Scope scope, const QString& container) {
         for (;;) {
-            const Token t = next();
+            // A declaration's first token is read where its head keeps it (see lex).
+            head_.clear();
+            lex(head_.emplace_back());
+            const Token& t = head_.front();
             if (t.type == Tok::End)
                 return;
             if (t.is(u'}')) {
@@ -690,7 +875,7 @@ private:
                 skipBody();
                 continue;
             }
-            declaration(t, scope, container);
+            declaration(scope, container);
         }
     }
 
@@ -769,68 +954,75 @@ private:
         }
     }
 
-    void declaration(Token t, Scope scope, const QString& container) {
+    // The declaration whose first token heads head_.
+    void declaration(Scope scope, const QString& container) {
+        std::vector<Token>& head = head_;
         bool isVar = false;
-        while (isModifier(t)) {
-            if (isWord(t, QLatin1StringView("var")))
+        while (isModifier(head[0])) {
+            if (isWord(head[0], QLatin1StringView("var")))
                 isVar = true;
-            t = next();
+            lex(head[0]);
         }
-        if (t.type == Tok::Ident) {
-            if (isWord(t, QLatin1StringView("class")) || isWord(t, QLatin1StringView("struct")) ||
-                isWord(t, QLatin1StringView("union")) ||
-                isWord(t, QLatin1StringView("entityclass"))) {
+        if (head[0].type == Tok::Ident) {
+            if (isWord(head[0], QLatin1StringView("class")) ||
+                isWord(head[0], QLatin1StringView("struct")) ||
+                isWord(head[0], QLatin1StringView("union")) ||
+                isWord(head[0], QLatin1StringView("entityclass"))) {
                 aggregate(false);
                 return;
             }
-            if (isWord(t, QLatin1StringView("enum")) || isWord(t, QLatin1StringView("enumflags"))) {
+            if (isWord(head[0], QLatin1StringView("enum")) ||
+                isWord(head[0], QLatin1StringView("enumflags"))) {
                 enumeration(false);
                 return;
             }
-            if (isWord(t, QLatin1StringView("typedef"))) {
+            if (isWord(head[0], QLatin1StringView("typedef"))) {
                 typedefDeclaration();
                 return;
             }
         }
-        const bool field = t.is(u'.');
+        const bool field = head[0].is(u'.');
         if (field)
-            t = next();
-        if (t.type != Tok::Ident) {
-            pushBack(t);
+            lex(head[0]);
+        if (head[0].type != Tok::Ident) {
+            pushBack(head[0]);
             skipStatement();
             return;
         }
 
         // The head: every token up to `=`, `;`, `{` or `,` outside brackets.
-        std::vector<Token>& head = head_;
-        head.clear();
-        head.push_back(t);
         int nesting = 0;
         Token term;
         for (;;) {
-            term = next();
+            // Read straight into its place in the head (see lex): the one left out, the
+            // terminator, is copied once.
+            Token& slot = head.emplace_back();
+            lex(slot);
             // A last declaration without its semicolon still declares.
-            if (term.type == Tok::End)
+            if (slot.type == Tok::End) {
+                term = slot;
+                head.pop_back();
                 break;
-            if (term.type == Tok::Punct) {
-                const char16_t c = term.punct;
+            }
+            if (slot.type == Tok::Punct) {
+                const char16_t c = slot.punct;
                 if (c == u'(' || c == u'[') {
                     ++nesting;
                 } else if (c == u')' || c == u']') {
                     nesting = std::max(0, nesting - 1);
-                } else if (c == u'}') {
-                    pushBack(term);
+                } else if (c == u'}' || ((c == u'{' || c == u';') && nesting > 0)) {
+                    // A brace or semicolon inside brackets: not a declaration's head.
+                    pushBack(slot);
+                    head.pop_back();
+                    if (c != u'}')
+                        skipStatement();
                     return;
                 } else if (nesting == 0 && (c == u'=' || c == u';' || c == u'{' || c == u',')) {
+                    term = slot;
+                    head.pop_back();
                     break;
-                } else if (c == u'{' || c == u';') {
-                    // A brace or semicolon inside brackets: not a declaration's head.
-                    pushBack(term);
-                    skipStatement();
-                    return;
                 }
             }
-            head.push_back(term);
             if (head.size() > 64) {
                 skipStatement();
                 return;

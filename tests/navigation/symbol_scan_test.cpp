@@ -143,6 +143,29 @@ private slots:
         QTest::addRow("unclosed string costs one line")
             << QByteArray("string s = \"oops;\nfloat next;\n")
             << QStringList{"1 constant s", "2 global next"};
+        // Bytes from 0x80 on are letters in names and nothing special in strings and comments.
+        QTest::addRow("Windows-1252 bytes in names, strings, comments")
+            << QByteArray("float na\xefve;\n// comm\xe9nt { \x80\nstring s = \"\xe9t\xe9 }\";\n"
+                          "void() f\xfc = {\n\tbprint(\"\x80{\\\"\xff\");\n\t/* \xa0} */\n};\n"
+                          "float after;\n")
+            << QStringList{"1 global na\u00efve", "3 constant s", "4 function f\u00fc",
+                           "8 global after"};
+        QTest::addRow("lone CR breaks throughout")
+            << QByteArray("float a;\rvoid() b =\r{\r\tx = 1;\r};\r$frame f1 f2\r#define M 1\r"
+                          "/* two\rlines */ float c;")
+            << QStringList{"1 global a", "2 function b", "6 frame f1",
+                           "6 frame f2", "7 macro M",    "9 global c"};
+        QTest::addRow("a $frame line ending in blanks")
+            << QByteArray("$frame a b \t\r\nfloat after;\r\n")
+            << QStringList{"1 frame a", "1 frame b", "2 global after"};
+        QTest::addRow("file ending inside a block comment")
+            << QByteArray("float a;\n/* unclosed { float b;") << QStringList{"1 global a"};
+        QTest::addRow("file ending inside a string") << QByteArray("float a;\nstring s = \"open {")
+                                                     << QStringList{"1 global a", "2 constant s"};
+        QTest::addRow("file ending inside a body")
+            << QByteArray("void() f = {\n\tif (x) { \"}\"") << QStringList{"1 function f"};
+        QTest::addRow("file ending in a line comment")
+            << QByteArray("float a; // last {") << QStringList{"1 global a"};
     }
     void declarations() {
         QFETCH(QByteArray, source);
@@ -161,6 +184,27 @@ private slots:
         QCOMPARE(scan.textOf(scan.symbols[0]), QStringLiteral("float(float v)   rint = #36;"));
         // Windows-1252 names come out as the editor shows them.
         QCOMPARE(scan.nameOf(scan.symbols[1]), QStringLiteral("\u00e9t\u00e9"));
+    }
+
+    void longLines() {
+        // Sixty names on one line, the later ones beyond the 200 characters a text holds.
+        QByteArray line = "\tfloat ";
+        for (int i = 0; i < 60; ++i)
+            line += "n" + QByteArray::number(i + 10) + (i < 59 ? ", " : ";");
+        const QByteArray longName(300, 'x');
+        const FileScan scan = scanSymbols(line + "  \r\nfloat " + longName + ";\r\n");
+        QCOMPARE(scan.symbols.size(), 61);
+        const QString text = QString::fromLatin1(line.mid(1));
+        QCOMPARE(scan.textOf(scan.symbols[0]), text.left(200));
+        const Symbol& last = scan.symbols[59];
+        QCOMPARE(last.line, 1);
+        QCOMPARE(last.column, int(line.indexOf("n69")) + 1);
+        // The text of a name further on ends with it.
+        QCOMPARE(scan.nameOf(last), QStringLiteral("n69"));
+        QCOMPARE(scan.textOf(last), text.left(text.indexOf(QStringLiteral("n69")) + 3).right(200));
+        // A name longer than a text is its own text.
+        QCOMPARE(scan.symbols[60].line, 2);
+        QCOMPARE(scan.textOf(scan.symbols[60]), QString::fromLatin1(longName));
     }
 
     void includes() {
