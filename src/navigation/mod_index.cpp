@@ -15,6 +15,10 @@ namespace tarven::navigation {
 
 namespace {
 
+// At most this many folders of a tree are walked and followed: a directory such as the user's
+// home costs a bounded time.
+constexpr int maxFolders = 2000;
+
 QString cleaned(const QString& path) {
     return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
@@ -90,7 +94,9 @@ void ModIndex::setRoot(const QString& directory) {
     });
     runThen(
         pool_, this,
-        [root = root_, cancel = cancel_] { return buildSymbolTable(root, 2000, cancel.get()); },
+        [root = root_, cancel = cancel_] {
+            return buildSymbolTable(root, maxFolders, cancel.get());
+        },
         [this, generation](SymbolTable table) { install(std::move(table), generation); });
 }
 
@@ -100,6 +106,8 @@ void ModIndex::install(SymbolTable table, int generation) {
     // The old table's tens of thousands of symbols are freed on the worker, not here.
     runThen(
         pool_, this, [old = std::exchange(table_, std::move(table))] { return 0; }, [](int) {});
+    folders_ = QSet<QString>(table_.folders().begin(), table_.folders().end());
+    appeared_.clear();
     ready_ = true;
     watch();
     emit changed();
@@ -113,9 +121,20 @@ void ModIndex::watch() {
     files.reserve(table_.files().size());
     for (const FileSymbolsPtr& file : table_.files())
         files << file->path;
-    onWatcher([files, root = root_, generation = generation_,
+#ifdef Q_OS_WIN
+    // Windows keeps a watched folder's parent from being renamed: only the folders that hold
+    // sources, and those that appeared since the build, are watched there (a source added to
+    // a folder that had none at the build is found at the next one).
+    const QSet<QString>& extra = appeared_;
+#else
+    // Every folder of the tree, so a source or a subfolder made in any of them is seen.
+    const QSet<QString>& extra = folders_;
+#endif
+    onWatcher([files, extra = QStringList(extra.begin(), extra.end()), root = root_,
+               generation = generation_,
                self = QPointer<ModIndex>(this)](QFileSystemWatcher& watcher) {
-        QSet<QString> folders = {root};
+        QSet<QString> folders(extra.begin(), extra.end());
+        folders.insert(root);
         for (const QString& file : files)
             folders.insert(QFileInfo(file).path());
         const QStringList watchedList = watcher.files() + watcher.directories();
@@ -191,11 +210,20 @@ void ModIndex::refreshFolder(const QString& folder) {
     for (const FileSymbolsPtr& file : table_.files())
         if (QFileInfo(file->path).path() == dir)
             known.insert(file->path, file->identity);
+    // Subfolders are followed in the tree's own folders only (not in those of sources that
+    // progs.src names from elsewhere).
+    const bool inTree = folders_.contains(dir);
+    struct Listing {
+        QStringList changed;
+        QStringList subfolders;
+        bool exists = true;
+    };
     const int generation = generation_;
     runThen(
         pool_, this,
-        [dir, known] {
-            QStringList changed;
+        [dir, known, inTree] {
+            Listing listing;
+            listing.exists = QFileInfo(dir).isDir();
             const QStringList names =
                 QDir(dir).entryList({QStringLiteral("*.qc"), QStringLiteral("*.qh")}, QDir::Files);
             QSet<QString> present;
@@ -203,19 +231,72 @@ void ModIndex::refreshFolder(const QString& folder) {
                 const QString path = dir + u'/' + name;
                 present.insert(path);
                 if (known.value(path) != identityOf(path))
-                    changed << path;
+                    listing.changed << path;
             }
             for (auto it = known.begin(); it != known.end(); ++it)
                 if (!present.contains(it.key()))
-                    changed << it.key();
-            return changed;
+                    listing.changed << it.key();
+            if (inTree && listing.exists)
+                listing.subfolders = subfoldersOf(dir);
+            return listing;
         },
-        [this, generation](const QStringList& changed) {
+        [this, dir, generation](const Listing& listing) {
             if (generation != generation_)
                 return;
-            for (const QString& path : changed)
+            bool grew = false;
+            if (!listing.exists) {
+                forgetFolder(dir);
+            } else if (folders_.contains(dir)) {
+                const QSet<QString> present(listing.subfolders.begin(), listing.subfolders.end());
+                QStringList gone;
+                for (const QString& seen : std::as_const(folders_))
+                    if (QFileInfo(seen).path() == dir && seen != dir && !present.contains(seen))
+                        gone << seen;
+                for (const QString& sub : gone)
+                    forgetFolder(sub);
+                // A new subfolder is watched first and compared next (watch() does both), so
+                // what is written into it meanwhile is not missed; its own subfolders follow
+                // the same way.
+                for (const QString& sub : listing.subfolders) {
+                    if (!folders_.contains(sub) && folders_.size() < maxFolders) {
+                        folders_.insert(sub);
+                        appeared_.insert(sub);
+                        grew = true;
+                    }
+                }
+            }
+            for (const QString& path : listing.changed)
                 refresh(path);
+            if (grew)
+                watch();
         });
+}
+
+void ModIndex::forgetFolder(const QString& folder) {
+    const QString inside = folder + u'/';
+    for (auto it = folders_.begin(); it != folders_.end();) {
+        if (*it == folder || it->startsWith(inside)) {
+            appeared_.remove(*it);
+            it = folders_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QStringList files;
+    for (const FileSymbolsPtr& file : table_.files())
+        if (file->path.startsWith(inside))
+            files << file->path;
+    // Read again, each is found missing and dropped, in order with any scan under way.
+    for (const QString& path : files)
+        refresh(path);
+    onWatcher([folder, inside](QFileSystemWatcher& watcher) {
+        QStringList paths;
+        for (const QString& path : watcher.directories() + watcher.files())
+            if (path == folder || path.startsWith(inside))
+                paths << path;
+        if (!paths.isEmpty())
+            watcher.removePaths(paths);
+    });
 }
 
 void ModIndex::search(Search kind, const QString& what, const QHash<QString, QString>& texts,

@@ -5,6 +5,7 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
@@ -59,6 +60,8 @@ private:
     template <class F> void onWatcher(F&& work);
     void watch();
     void refreshFolder(const QString& folder);
+    // A folder that is gone: it, its subfolders and their files are dropped.
+    void forgetFolder(const QString& folder);
     // True for a path in the current directory or a folder of a file the table holds.
     bool isWatchedPath(const QString& path) const;
     void runSearch(Search kind, const QString& what, const QHash<QString, QString>& texts,
@@ -71,6 +74,10 @@ private:
     QFileSystemWatcher* watcher_ = nullptr;
     QString root_;
     SymbolTable table_;
+    // The folders of the tree: those the build walked and those seen appear since (a new
+    // subfolder is found when its parent changes, and followed from then on).
+    QSet<QString> folders_;
+    QSet<QString> appeared_;
     bool ready_ = false;
     int generation_ = 0;
     // Raised for every change seen; a scan started before the last change is stale.

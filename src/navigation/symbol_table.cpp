@@ -97,14 +97,29 @@ void sortByPath(QStringList& paths) {
 struct Tree {
     QStringList progs;
     QStringList sources;
+    QStringList folders;
 };
+
+} // namespace
+
+QStringList subfoldersOf(const QString& folder) {
+    // Hidden folders are left out (QDir::Hidden is not asked for), and linked ones.
+    QStringList sub;
+    QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    while (dirs.hasNext())
+        sub.append(dirs.next());
+    sortByPath(sub);
+    return sub;
+}
+
+namespace {
 
 Tree walk(const QString& root, int maxFolders) {
     Tree tree;
     QStringList folders = {root};
     for (qsizetype at = 0; at < folders.size() && at < maxFolders; ++at) {
         const QString folder = folders[at];
-        QStringList sub;
+        tree.folders.append(folder);
         QDirIterator files(folder, QDir::Files);
         while (files.hasNext()) {
             const QString path = files.next();
@@ -114,11 +129,7 @@ Tree walk(const QString& root, int maxFolders) {
             else if (isProgsSrc(name))
                 tree.progs.append(path);
         }
-        QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        while (dirs.hasNext())
-            sub.append(dirs.next());
-        sortByPath(sub);
-        folders.append(sub);
+        folders.append(subfoldersOf(folder));
     }
     // The directory's own list first (it is the one the compiler reads there), the others by
     // path.
@@ -200,7 +211,9 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
     }
     for (const QString& source : tree.sources)
         visit(source, QFileInfo(source).path());
-    return SymbolTable(std::move(files));
+    SymbolTable table(std::move(files));
+    table.setFolders(tree.folders);
+    return table;
 }
 
 SymbolTable::SymbolTable(QList<FileSymbolsPtr> files) : files_(std::move(files)) {

@@ -49,6 +49,9 @@ public:
     explicit SymbolTable(QList<FileSymbolsPtr> files);
 
     const QList<FileSymbolsPtr>& files() const { return files_; }
+    // The folders a build walked: the directory and its subfolders as far as it went.
+    const QStringList& folders() const { return folders_; }
+    void setFolders(QStringList folders) { folders_ = std::move(folders); }
     FileSymbolsPtr file(const QString& path) const;
     // A file scanned again takes its old place; a new file goes last.
     void replaceFile(FileSymbolsPtr file);
@@ -69,6 +72,7 @@ public:
 
 private:
     QList<FileSymbolsPtr> files_;
+    QStringList folders_;
     QHash<QString, qsizetype> at_;
     template <class F> void forEachFile(const FileSymbols* live, F&& visit) const;
 };
@@ -79,6 +83,8 @@ private:
 // folders and linked folders are left out; at most maxFolders folders are visited, so a
 // directory such as the user's home costs a bounded time.
 // A raised `cancel` ends the build early (with part of the mod).
+// The folders visited by the walk take the same filter: one found later is followed the same.
+QStringList subfoldersOf(const QString& folder);
 SymbolTable buildSymbolTable(const QString& root, int maxFolders = 2000,
                              const std::atomic_bool* cancel = nullptr);
 

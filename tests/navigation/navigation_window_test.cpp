@@ -348,6 +348,52 @@ private slots:
         QVERIFY(changed.count() > 0);
     }
 
+    void indexFollowsNewAndRemovedFolders() {
+        Mod mod;
+        navigation::ModIndex* index = mod->modIndex;
+        auto found = [index](const char16_t* name) {
+            const QList<navigation::Location> places = index->table().definitionsOf(name);
+            return places.isEmpty() ? QString() : QFileInfo(places.first().path).path();
+        };
+        const QString top = QDir::fromNativeSeparators(mod.dir.path());
+        // A folder made after the build, a source in a subfolder of it.
+        QVERIFY(QDir(mod.dir.path()).mkpath(QStringLiteral("maps/deeper")));
+        mod.dir.write("maps/deeper/new.qc", "float in_new_folder;\r\n");
+        QTRY_COMPARE(found(u"in_new_folder"), top + QStringLiteral("/maps/deeper"));
+        // A source written later into a folder made then.
+        mod.dir.write("maps/later.qc", "float written_later;\r\n");
+        QTRY_COMPARE(found(u"written_later"), top + QStringLiteral("/maps"));
+
+        // Renamed: its sources are found under the new name only.
+        QVERIFY(QDir(mod.dir.path()).rename(QStringLiteral("maps"), QStringLiteral("levels")));
+        QTRY_COMPARE(found(u"in_new_folder"), top + QStringLiteral("/levels/deeper"));
+        QTRY_COMPARE(index->table().definitionsOf(u"in_new_folder").size(), 1);
+        QTRY_COMPARE(index->table().definitionsOf(u"written_later").size(), 1);
+
+        // Removed with what it holds.
+        QVERIFY(QDir(mod.dir.filePath("levels")).removeRecursively());
+        QTRY_VERIFY(found(u"in_new_folder").isEmpty());
+        QTRY_VERIFY(found(u"written_later").isEmpty());
+        // The rest of the mod stays.
+        QVERIFY(!found(u"T_Damage").isEmpty());
+    }
+
+#ifndef Q_OS_WIN
+    // Windows watches only the folders that hold sources (a watched folder's parent cannot be
+    // renamed there).
+    void indexFollowsAFolderEmptyAtTheBuild() {
+        ModDir dir;
+        dir.write("a.qc", "float a;\r\n");
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("empty/inner")));
+        navigation::ModIndex index;
+        QSignalSpy changed(&index, &navigation::ModIndex::changed);
+        index.setRoot(dir.path());
+        QVERIFY(changed.wait());
+        dir.write("empty/inner/b.qc", "float in_inner;\r\n");
+        QTRY_VERIFY(!index.table().definitionsOf(u"in_inner").isEmpty());
+    }
+#endif
+
     void anotherDirectoryIsIndexed() {
         Mod mod;
         ModDir other;
