@@ -263,35 +263,23 @@ public:
     Scanner(const Ch* data, qsizetype size) : d_(data), n_(size) {}
 
     FileScan run() {
-        // The lists grow in buffers the thread keeps from file to file and are copied out at
-        // their final size: a mod of hundreds of files then costs no regrowth per file, and the
-        // table it builds holds no unused capacity.
-        thread_local Buffers buffers;
-        out_.symbols.swap(buffers.symbols);
-        out_.texts.swap(buffers.texts);
+        // The lists grow in buffers made roomy enough for most sources (fresh memory of the
+        // allocator's, freed again at the end) and are copied out at their final size: no
+        // regrowth per file, and the table built holds no unused capacity. (Buffers kept by the
+        // thread from file to file were faster still, but MinGW's thread_local destructors run
+        // after the thread's heap bookkeeping is gone and corrupt it at the worker's exit.)
+        out_.symbols.reserve(std::min<qsizetype>(n_ / 32 + 16, 1 << 16));
+        out_.texts.reserve(std::min<qsizetype>(n_ / 2 + 64, 1 << 20));
         parseScope(Scope::File, QString());
         FileScan result;
         result.symbols = QList<Symbol>(std::make_move_iterator(out_.symbols.begin()),
                                        std::make_move_iterator(out_.symbols.end()));
         result.texts = QString(out_.texts.constData(), out_.texts.size());
         result.includes = std::move(out_.includes);
-        out_.symbols.resize(0);
-        out_.texts.resize(0);
-        // A huge file's buffers are not kept for the thread's lifetime.
-        if (out_.texts.capacity() <= keptCapacity) {
-            buffers.symbols.swap(out_.symbols);
-            buffers.texts.swap(out_.texts);
-        }
         return result;
     }
 
 private:
-    struct Buffers {
-        QList<Symbol> symbols;
-        QString texts;
-    };
-    static constexpr qsizetype keptCapacity = 1 << 20;
-
     const Ch* d_;
     qsizetype n_;
     qsizetype p_ = 0;
