@@ -11,6 +11,7 @@
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
 #include "platform/text/text_file.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTextDocument>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -94,22 +96,47 @@ void BM_SetPlainTextFloor(benchmark::State& state) {
     setPlainTextFloor(state, quakeC(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_SetPlainTextFloor)
+    ->MinTime(2)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(realLooking)
     ->Unit(benchmark::kMillisecond);
 
+// What the window's event loop does after the paint and processEvents() alone does not: delete
+// the objects given to deleteLater (the document the editor held before the switch). Out of
+// the clock: the user sees the new file before it.
+void deleteLeftovers(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+}
+
+// One switch to each file before the clock: the first shows of the pages and the first
+// documents made are no part of a switch the user makes in a running window.
+void warmUp(Window& window) {
+    for (int i = 0; i < 2; ++i) {
+        const QPoint at = window.entry(window.next());
+        firstClick(window, at);
+        secondClick(window, at);
+        paintDirty();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 void BM_SwitchByDoubleClick(benchmark::State& state) {
     Window window(quakeC(static_cast<int>(state.range(0))));
+    warmUp(window);
     for (auto _ : state) {
         const QPoint at = window.entry(window.next());
         firstClick(window, at);
         secondClick(window, at);
         paintDirty();
+        deleteLeftovers(state);
     }
 }
 BENCHMARK(BM_SwitchByDoubleClick)
+    ->MinTime(2)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -120,6 +147,7 @@ BENCHMARK(BM_SwitchByDoubleClick)
 // second press.
 void BM_DoubleClickEvent(benchmark::State& state) {
     Window window(quakeC(static_cast<int>(state.range(0))));
+    warmUp(window);
     for (auto _ : state) {
         state.PauseTiming();
         const QPoint at = window.entry(window.next());
@@ -128,9 +156,11 @@ void BM_DoubleClickEvent(benchmark::State& state) {
         state.ResumeTiming();
         secondClick(window, at);
         paintDirty();
+        deleteLeftovers(state);
     }
 }
 BENCHMARK(BM_DoubleClickEvent)
+    ->MinTime(2)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -175,9 +205,51 @@ int runMemoryChild(int argc, char** argv) {
         secondClick(window, at);
         paintNow(*window.form);
         const qint64 loaded = residentBytes();
-        std::printf("%lld %lld %lld\n", static_cast<long long>(fileBytes),
-                    static_cast<long long>(empty), static_cast<long long>(loaded));
+        // What of it the "&See" preview holds: its document let go, the editor's remains.
+        window.form->veer->setText(QString());
+        paintNow(*window.form);
+        const qint64 editorAlone = residentBytes();
+        std::printf("%lld %lld %lld %lld\n", static_cast<long long>(fileBytes),
+                    static_cast<long long>(empty), static_cast<long long>(loaded),
+                    static_cast<long long>(editorAlone));
     }
+    return 0;
+}
+
+// Child: what Qt's own text document costs, beside which the window's figure stands: a text of
+// `lines` lines of `width` characters, first in a bare QTextDocument, then shown in a bare
+// QPlainTextEdit (whose layout gives every block a QTextLayout). Prints the characters and the
+// two growths of the resident memory.
+int runMemoryFloorChild(int argc, char** argv) {
+    benchEnvironment();
+    QApplication app(argc, argv);
+    const int lines = std::atoi(argv[2]);
+    const int width = std::atoi(argv[3]);
+    QString text;
+    text.reserve(qsizetype(lines) * (width + 1));
+    for (int line = 0; line < lines; ++line) {
+        for (int column = 0; column < width; ++column)
+            text += QChar(u'a' + (line + column) % 26);
+        text += u'\n';
+    }
+    QPlainTextEdit edit;
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.resize(758, 470);
+    edit.show();
+    paintNow(edit);
+    const qint64 before = residentBytes();
+    qint64 document = 0;
+    {
+        QTextDocument bare;
+        bare.setPlainText(text);
+        document = residentBytes() - before;
+    }
+    const qint64 between = residentBytes();
+    edit.setPlainText(text);
+    paintNow(edit);
+    const qint64 shown = residentBytes() - between;
+    std::printf("%lld %lld %lld\n", static_cast<long long>(text.size()),
+                static_cast<long long>(document), static_cast<long long>(shown));
     return 0;
 }
 
@@ -191,13 +263,16 @@ void BM_MemoryAfterLoading(benchmark::State& state) {
             return;
         }
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != 3) {
+        if (figures.size() != 4) {
             state.SkipWithError("memory child printed no figures");
             return;
         }
         const double text = figures.at(0).toDouble();
         const double empty = figures.at(1).toDouble();
         const double loaded = figures.at(2).toDouble();
+        const double editorAlone = figures.at(3).toDouble();
+        state.counters["preview_MB"] = (loaded - editorAlone) / 1e6;
+        state.counters["editor_MB"] = (editorAlone - empty) / 1e6;
         state.counters["text_MB"] = text / 1e6;
         state.counters["empty_MB"] = empty / 1e6;
         state.counters["loaded_MB"] = loaded / 1e6;
@@ -205,6 +280,46 @@ void BM_MemoryAfterLoading(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MemoryAfterLoading)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Qt's document at 100k lines of two widths, so that its cost splits into one per line and one
+// per character: growth = lines * perLine + characters * perCharacter.
+void BM_MemoryFloorQtDocument(benchmark::State& state) {
+    constexpr int lines = 100000;
+    const auto measure = [&](int width, double& characters, double& document, double& shown) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child-memory-floor"), QString::number(lines),
+                     QString::number(width)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0)
+            return false;
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 3)
+            return false;
+        characters = figures.at(0).toDouble();
+        document = figures.at(1).toDouble();
+        shown = figures.at(2).toDouble();
+        return true;
+    };
+    for (auto _ : state) {
+        double narrowChars = 0, narrowDocument = 0, narrowShown = 0;
+        double wideChars = 0, wideDocument = 0, wideShown = 0;
+        if (!measure(10, narrowChars, narrowDocument, narrowShown) ||
+            !measure(70, wideChars, wideDocument, wideShown)) {
+            state.SkipWithError("memory floor child failed");
+            return;
+        }
+        const double perCharDocument = (wideDocument - narrowDocument) / (wideChars - narrowChars);
+        const double perCharShown = (wideShown - narrowShown) / (wideChars - narrowChars);
+        state.counters["document_per_char"] = perCharDocument;
+        state.counters["document_per_line"] =
+            (narrowDocument - narrowChars * perCharDocument) / lines;
+        state.counters["shown_per_char"] = perCharShown;
+        state.counters["shown_per_line"] = (narrowShown - narrowChars * perCharShown) / lines;
+        state.counters["document_70_MB"] = wideDocument / 1e6;
+        state.counters["shown_70_MB"] = wideShown / 1e6;
+    }
+}
+BENCHMARK(BM_MemoryFloorQtDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -217,11 +332,12 @@ BENCHMARK(BM_MemoryAfterLoading)->Arg(100000)->Iterations(1)->Unit(benchmark::kM
         firstClick(window, at);
         secondClick(window, at);
         paintDirty();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
 // Child for profiling (callgrind, perf): the window in a directory of two files of `lines`
-// lines, two switches by double click to settle, then `count` more; nothing is timed.
+// lines, warmed up as the benchmarks are, then `count` switches; nothing is timed.
 int runSwitchesChild(int argc, char** argv) {
     benchEnvironment();
     QApplication app(argc, argv);
@@ -229,12 +345,7 @@ int runSwitchesChild(int argc, char** argv) {
     const int lines = std::atoi(argv[2]);
     const int count = argc > 3 ? std::atoi(argv[3]) : 3;
     Window window(quakeC(lines));
-    for (int i = 0; i < 2; ++i) {
-        const QPoint at = window.entry(window.next());
-        firstClick(window, at);
-        secondClick(window, at);
-        paintDirty();
-    }
+    warmUp(window);
     profiledSwitches(window, count);
     return 0;
 }
@@ -242,6 +353,8 @@ int runSwitchesChild(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--child-memory") == 0)
         return runMemoryChild(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], "--child-memory-floor") == 0)
+        return runMemoryFloorChild(argc, argv);
     if (argc > 2 && std::strcmp(argv[1], "--child-switches") == 0)
         return runSwitchesChild(argc, argv);
     return runBenchmarks(argc, argv);
