@@ -13,10 +13,19 @@
 #include <functional>
 
 // Every benchmark process, its child modes too: offscreen, and settings kept in a directory of
-// this run, so that a run never reads or writes the developer's own remembered fields.
+// this run, so that a run never reads or writes the developer's own remembered fields. The
+// directory is made once, by the first process of the run, and removed when it ends; its child
+// processes inherit it (a child that ends with _Exit removes nothing, and thousands of children
+// each leaving a directory in the temporary directory slowed every look for safety copies there).
 inline void benchEnvironment() {
-    static QTemporaryDir settings;
+    static const char* const inherited = "TARVEN_BENCH_SETTINGS";
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsSet(inherited)) {
+        qputenv("XDG_CONFIG_HOME", qgetenv(inherited));
+        return;
+    }
+    static QTemporaryDir settings(QDir::temp().filePath(QStringLiteral("tarven-bench-XXXXXX")));
+    qputenv(inherited, QFile::encodeName(settings.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
 }
 
