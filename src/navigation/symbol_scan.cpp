@@ -262,24 +262,37 @@ template <class Ch> class Scanner {
 public:
     Scanner(const Ch* data, qsizetype size) : d_(data), n_(size) {}
 
-    FileScan run() {
-        // The lists grow in buffers made roomy enough for most sources (fresh memory of the
-        // allocator's, freed again at the end) and are copied out at their final size: no
-        // regrowth per file, and the table built holds no unused capacity. (Buffers kept by the
-        // thread from file to file were faster still, but MinGW's thread_local destructors run
-        // after the thread's heap bookkeeping is gone and corrupt it at the worker's exit.)
-        out_.symbols.reserve(std::min<qsizetype>(n_ / 32 + 16, 1 << 16));
-        out_.texts.reserve(std::min<qsizetype>(n_ / 2 + 64, 1 << 20));
+    FileScan run(ScanBuffers* buffers) {
+        ScanBuffers own;
+        ScanBuffers& kept = buffers ? *buffers : own;
+        out_.symbols.swap(kept.symbols);
+        out_.texts.swap(kept.texts);
+        out_.symbols.resize(0);
+        out_.texts.resize(0);
+        if (!buffers) {
+            // Roomy enough for most sources: few regrowths.
+            out_.symbols.reserve(std::min<qsizetype>(n_ / 32 + 16, 1 << 16));
+            out_.texts.reserve(std::min<qsizetype>(n_ / 2 + 64, 1 << 20));
+        }
         parseScope(Scope::File, QString());
         FileScan result;
         result.symbols = QList<Symbol>(std::make_move_iterator(out_.symbols.begin()),
                                        std::make_move_iterator(out_.symbols.end()));
         result.texts = QString(out_.texts.constData(), out_.texts.size());
         result.includes = std::move(out_.includes);
+        out_.symbols.resize(0);
+        out_.texts.resize(0);
+        // A huge file's lists are not kept for the files after it.
+        if (out_.texts.capacity() <= keptCapacity) {
+            kept.symbols.swap(out_.symbols);
+            kept.texts.swap(out_.texts);
+        }
         return result;
     }
 
 private:
+    static constexpr qsizetype keptCapacity = 1 << 20;
+
     const Ch* d_;
     qsizetype n_;
     qsizetype p_ = 0;
@@ -1212,14 +1225,14 @@ constexpr qsizetype scanLimit = std::numeric_limits<int>::max();
 
 } // namespace
 
-FileScan scanSymbols(const QByteArray& bytes) {
+FileScan scanSymbols(const QByteArray& bytes, ScanBuffers* buffers) {
     return Scanner<unsigned char>(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                   std::min(bytes.size(), scanLimit))
-        .run();
+        .run(buffers);
 }
 
 FileScan scanSymbols(QStringView text) {
-    return Scanner<char16_t>(text.utf16(), std::min(text.size(), scanLimit)).run();
+    return Scanner<char16_t>(text.utf16(), std::min(text.size(), scanLimit)).run(nullptr);
 }
 
 } // namespace tarven::navigation

@@ -58,9 +58,18 @@ struct FileScan {
     }
 };
 
+// What a scan grows its lists in before it copies them out at their final size. Scans one
+// after the other (a build over a mod's files) that share one never regrow them and leave the
+// allocator no holes; the table then holds no unused capacity either.
+struct ScanBuffers {
+    QList<Symbol> symbols;
+    QString texts;
+    QByteArray bytes; // a file's bytes, read by scanFile
+};
+
 // Lines end in CR LF, a lone CR or a lone LF (each is one line break, as the editor counts).
 // The bytes are Windows-1252, as the files are.
-FileScan scanSymbols(const QByteArray& bytes);
+FileScan scanSymbols(const QByteArray& bytes, ScanBuffers* buffers = nullptr);
 FileScan scanSymbols(QStringView text);
 
 } // namespace tarven::navigation

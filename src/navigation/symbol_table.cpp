@@ -18,7 +18,7 @@ FileIdentity identityOf(const QString& path) {
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
-FileSymbolsPtr scanFile(const QString& path) {
+FileSymbolsPtr scanFile(const QString& path, ScanBuffers* buffers) {
     auto file = std::make_shared<FileSymbols>();
     file->path = path;
     QFile in(path);
@@ -29,9 +29,31 @@ FileSymbolsPtr scanFile(const QString& path) {
         // read, so a write during it shows as a change later; the size is that of the bytes
         // read (each query of the open file is a system call of its own).
         const qint64 modified = in.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
-        const QByteArray bytes = in.readAll();
-        file->identity = {bytes.size(), modified};
-        static_cast<FileScan&>(*file) = scanSymbols(bytes);
+        if (buffers) {
+            // Into the build's one array, read with room to spare: a read that comes back
+            // short has reached the end, so a file costs one read, and no allocation.
+            QByteArray& bytes = buffers->bytes;
+            qint64 have = 0;
+            for (;;) {
+                bytes.resize(std::max<qsizetype>(bytes.capacity(), have + 64 * 1024));
+                const qint64 got = in.read(bytes.data() + have, bytes.size() - have);
+                if (got <= 0)
+                    break;
+                have += got;
+                if (have < bytes.size())
+                    break;
+            }
+            bytes.resize(have);
+            file->identity = {have, modified};
+            static_cast<FileScan&>(*file) = scanSymbols(bytes, buffers);
+            // A huge file's bytes are not kept for the files after it.
+            if (bytes.capacity() > 1 << 22)
+                bytes = QByteArray();
+        } else {
+            const QByteArray bytes = in.readAll();
+            file->identity = {bytes.size(), modified};
+            static_cast<FileScan&>(*file) = scanSymbols(bytes);
+        }
     }
     return file;
 }
@@ -185,13 +207,14 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
     QList<FileSymbolsPtr> files;
     QSet<QString> seen;
     Resolver resolver(tree);
+    ScanBuffers buffers;
     // Depth first: a file, then what it includes, as the compiler reads them.
     std::function<void(const QString&, const QString&)> visit = [&](const QString& path,
                                                                     const QString& listFolder) {
         if (path.isEmpty() || seen.contains(path) || (cancel && *cancel))
             return;
         seen.insert(path);
-        FileSymbolsPtr file = scanFile(path);
+        FileSymbolsPtr file = scanFile(path, &buffers);
         files.append(file);
         const QString folder = QFileInfo(path).path();
         for (const QString& include : file->includes) {

@@ -27,8 +27,9 @@ struct FileSymbols : FileScan {
 };
 using FileSymbolsPtr = std::shared_ptr<const FileSymbols>;
 
-// Reads and scans one file; an unreadable file gives no symbols.
-FileSymbolsPtr scanFile(const QString& path);
+// Reads and scans one file; an unreadable file gives no symbols. Files scanned one after the
+// other may share `buffers`.
+FileSymbolsPtr scanFile(const QString& path, ScanBuffers* buffers = nullptr);
 
 // The names a `progs.src` lists, in order, as written. The classic form: the first name is the
 // compiler's output, every later name a source, `//` comments allowed. A list that starts with a

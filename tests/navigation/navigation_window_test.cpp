@@ -67,6 +67,16 @@ public:
         f.qcedit->setFocus();
         QTRY_VERIFY(f.qcedit->hasFocus());
     }
+    // Ctrl+Shift+F in defs.qc, the text typed into the field, Enter: the results page shows.
+    void findInFiles(const QString& text) {
+        edit("defs.qc", 0, 0);
+        QTest::keyClick(form->form().qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(form->form().navfind->isVisible());
+        form->form().navfind->field()->clear();
+        QTest::keyClicks(form->form().navfind->field(), text);
+        QTest::keyClick(form->form().navfind->field(), Qt::Key_Return);
+        QTRY_COMPARE(form->form().Manager->currentIndex(), int(TForm1::PageResults));
+    }
     int caretLine() { return form->form().qcedit->lineOfPosition(form->form().qcedit->SelStart()); }
     QStringList results() {
         QStringList out;
@@ -230,13 +240,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, summary);
         Mod mod;
-        mod.edit("defs.qc", 0, 0);
-        QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(mod->navfind->isVisible());
-        mod->navfind->field()->clear();
-        QTest::keyClicks(mod->navfind->field(), typed);
-        QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
-        QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
+        mod.findInFiles(typed);
         QCOMPARE(mod->resultline->text(), summary);
     }
 
@@ -249,11 +253,7 @@ private slots:
         mod.dir.write("zz_after.qc", "float capped_after;\n");
         mod->modIndex->setRoot(mod.dir.path());
         QTRY_VERIFY(mod->modIndex->isReady());
-        mod.edit("defs.qc", 0, 0);
-        QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        mod->navfind->field()->setText(QStringLiteral("capped_"));
-        QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
-        QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
+        mod.findInFiles(QStringLiteral("capped_"));
         QCOMPARE(mod->resultlist->count(), navigation::ModIndex::maxResults);
         // The file the cap cut off is not counted.
         QCOMPARE(mod->resultline->text(),

@@ -77,6 +77,22 @@ private slots:
         QCOMPARE(table.symbolCount(), 6);
     }
 
+    void filesLargerThanTheReadBuffer() {
+        // The build reads every file into one array with room to spare; a file beyond it is
+        // read on to its end, and the one after it whole again.
+        ModDir mod;
+        QByteArray big;
+        for (int i = 0; i < 20000; ++i)
+            big += "float filler_" + QByteArray::number(i) + ";\r\n";
+        mod.write("a.qc", big + "float last_of_big;");
+        mod.write("b.qc", "\r\nfloat in_small;\r\n");
+        const SymbolTable table = buildSymbolTable(mod.path());
+        QCOMPARE(places(table.definitionsOf(u"last_of_big"), mod),
+                 QStringList{"a.qc:20001 global"});
+        QCOMPARE(table.files().at(0)->identity.size, big.size() + 18);
+        QCOMPARE(places(table.definitionsOf(u"in_small"), mod), QStringList{"b.qc:2 global"});
+    }
+
     void folderLimitBoundsTheWalk() {
         ModDir mod;
         mod.write("top.qc", "float top;\n");
