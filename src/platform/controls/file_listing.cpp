@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QThreadStorage>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
@@ -35,13 +36,20 @@ bool matchesPattern(const QString& name, const QString& pattern) {
     if (!pattern.contains(u'*') && !pattern.contains(u'?') && !pattern.contains(u'['))
         return name.compare(pattern, Qt::CaseInsensitive) == 0;
     const QString re = QRegularExpression::wildcardToRegularExpression(pattern);
-    static thread_local QString lastPattern;
-    static thread_local QRegularExpression compiled;
-    if (lastPattern != re) {
-        compiled = QRegularExpression(re, QRegularExpression::CaseInsensitiveOption);
-        lastPattern = re;
+    // The last mask's expression, kept per thread. QThreadStorage, not thread_local: MinGW-w64's
+    // runtime (emulated TLS) frees a thread's thread_local objects before it runs their
+    // destructors, which then write into freed heap when the thread ends.
+    struct LastMask {
+        QString pattern;
+        QRegularExpression compiled;
+    };
+    static QThreadStorage<LastMask> last;
+    LastMask& kept = last.localData();
+    if (kept.pattern != re) {
+        kept.compiled = QRegularExpression(re, QRegularExpression::CaseInsensitiveOption);
+        kept.pattern = re;
     }
-    return compiled.match(name).hasMatch();
+    return kept.compiled.match(name).hasMatch();
 }
 
 void sortCaseBlind(QStringList& names) {
