@@ -54,6 +54,14 @@ QString slashes(QString name) {
 
 // The path with each part matched without regard to case where the exact part is missing,
 // as a mod written on Windows names "Weapons.qc" for weapons.qc.
+// On Windows every part is looked up in its directory: the file system there finds a part in
+// any case, which would leave the compiler's spelling in the path.
+#ifdef Q_OS_WIN
+constexpr bool namesIgnoreCase = true;
+#else
+constexpr bool namesIgnoreCase = false;
+#endif
+
 QString caseBlind(const QString& directory, const QString& relative) {
     QDir dir(directory);
     const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
@@ -63,7 +71,7 @@ QString caseBlind(const QString& directory, const QString& relative) {
         QString found;
         if (part == QLatin1String("..") || part == QLatin1String(".")) {
             found = part;
-        } else if (QFileInfo::exists(dir.filePath(part))) {
+        } else if (!namesIgnoreCase && QFileInfo::exists(dir.filePath(part))) {
             found = part;
         } else {
             const QDir::Filters filter = last ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot;
@@ -86,8 +94,17 @@ QString caseBlind(const QString& directory, const QString& relative) {
 
 QString existing(const QString& directory, const QString& relative) {
     const QFileInfo info(QDir(directory).filePath(relative));
+#ifdef Q_OS_WIN
+    // Windows opens the file whatever the case it is named in: its parts are looked up as they
+    // are on disk, so that the list shows the file as it is named, not as the compiler spelled it.
+    if (info.isFile()) {
+        const QString onDisk = caseBlind(directory, relative);
+        return QDir::cleanPath(onDisk.isEmpty() ? info.absoluteFilePath() : onDisk);
+    }
+#else
     if (info.isFile())
         return QDir::cleanPath(info.absoluteFilePath());
+#endif
     const QString blind = caseBlind(directory, relative);
     return blind.isEmpty() ? QString() : QDir::cleanPath(blind);
 }

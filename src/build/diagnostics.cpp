@@ -35,10 +35,12 @@ const QRegularExpression& parenPlace() {
 
 const QRegularExpression& shellNotFound() {
     // dash: "/bin/sh: 1: NAME: not found"; bash: "sh: line 1: NAME: command not found" or
-    // "bash: NAME: command not found"; cmd: "'NAME' is not recognized as an internal ...".
+    // "bash: NAME: command not found"; cmd: "'NAME' is not recognized as an internal ...";
+    // wine's cmd: "Can't recognize 'NAME ARGUMENTS' as an internal or external command, ...".
     static const QRegularExpression re(
         QStringLiteral(R"(^(?:\S*/)?(?:sh|dash|bash)(?::\s*line)?(?::?\s*\d+)?:\s*(.+?):\s*)"
-                       R"((?:command\s+)?not\s+found$|^'(.+)' is not recognized as an internal)"),
+                       R"((?:command\s+)?not\s+found$|^'(.+)' is not recognized as an internal)"
+                       R"(|^Can't recognize '([^'\s]+)[^']*' as an internal)"),
         QRegularExpression::CaseInsensitiveOption);
     return re;
 }
@@ -166,8 +168,11 @@ QString programRefused(const QString& report) {
 QString programNotFound(const QString& report) {
     for (const QStringView raw : QStringView(report).split(u'\n')) {
         const QRegularExpressionMatch m = shellNotFound().match(withoutEscapes(raw.toString()));
-        if (m.hasMatch())
-            return m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (!m.hasMatch())
+            continue;
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            if (!m.captured(i).isEmpty())
+                return m.captured(i);
     }
     return {};
 }

@@ -85,6 +85,10 @@ private slots:
     }
 
     void programsFoundAsTheScriptRunsThem() {
+#ifdef Q_OS_WIN
+        QSKIP("its stand-in programs are shell scripts; the Windows lookup (suffixes) is checked "
+              "by ReportTest::findsProgramsAsTheInterpreterDoes");
+#endif
         ModDir mod;
         // A compiler in the working directory that says its version, and leaves a mark where it
         // runs: asking it must not run it in the mod.
@@ -134,6 +138,10 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, summary);
         QFETCH(QString, said);
+#ifdef Q_OS_WIN
+        QSKIP("on Windows GO! hands its script to the shell (ShellExecute), which shows the "
+              "engine's own console: nothing is followed there");
+#endif
         ModDir mod;
         QVERIFY(QDir(mod.path()).mkdir("quake"));
         executable(mod, "quake/engine", "#!/bin/sh\necho \"Couldn't load gfx.wad\" >&2\nexit 1\n");

@@ -18,6 +18,14 @@ using tarven::FileListBox;
 class ListsFollowTest : public QObject {
     Q_OBJECT
 private slots:
+    // Skipped case by case: a skip in initTestCase would leave QtTest skipping the classes
+    // that run after this one in the same executable.
+    void init() {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the file lists do not watch their directory: a watched directory cannot "
+              "be removed or renamed there while the editor runs");
+#endif
+    }
     void listsShowCreatedAndRemovedFiles() {
         ModDir mod;
         mod.write("a.qc", "");

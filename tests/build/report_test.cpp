@@ -173,6 +173,9 @@ private slots:
         QTest::addRow("cmd") << "'fastqcc' is not recognized as an internal or external "
                                 "command,\r\noperable program or batch file.\r\n"
                              << "fastqcc";
+        QTest::addRow("wine's cmd") << "Can't recognize 'no-such-qcc -O2 ' as an internal or "
+                                       "external command, or batch script.\r\n"
+                                    << "no-such-qcc";
         QTest::addRow("compiled") << "Compile Complete\n0 warnings\n"
                                   << "";
     }
@@ -271,7 +274,8 @@ private slots:
         mod.write(QStringLiteral("deep/er/extra.qc"), "");
         const SourceLocator locator(mod.path(),
                                     readProjectList(QString::fromLatin1(mod.read("progs.src"))));
-        QCOMPARE(locator.locate(named), mod.filePath(found));
+        // The locator answers in Qt's separators; the follower makes them native for the list.
+        QCOMPARE(locator.locate(named), QDir::fromNativeSeparators(mod.filePath(found)));
     }
 
     // The script's bytes stay; what runs sends the error stream into the report and leaves the
@@ -291,10 +295,17 @@ private slots:
 
     void findsProgramsAsTheInterpreterDoes() {
         ModDir mod;
+#ifdef Q_OS_WIN
+        // The interpreter runs a name without its suffix as a program, a script or a batch
+        // file; a file without such a suffix is no program there.
+        const QString local = mod.write(QStringLiteral("fastqcc.bat"), "@echo off\r\n");
+#else
         const QString local = mod.write(QStringLiteral("fastqcc"), "#!/bin/sh\n");
         QFile::setPermissions(local, QFile::permissions(local) | QFile::ExeOwner);
+#endif
         mod.write(QStringLiteral("notrun"), "#!/bin/sh\n");
-        QCOMPARE(findProgram(QStringLiteral("fastqcc"), mod.path()), local);
+        QCOMPARE(findProgram(QStringLiteral("fastqcc"), mod.path()),
+                 QDir::fromNativeSeparators(local));
         QCOMPARE(findProgram(QStringLiteral("notrun"), mod.path()), QString());
         QCOMPARE(findProgram(QStringLiteral("sh"), mod.path()),
                  QStandardPaths::findExecutable(QStringLiteral("sh")));
@@ -302,7 +313,8 @@ private slots:
         QCOMPARE(programWord(QStringLiteral("  tq145 -window")), QStringLiteral("tq145"));
         QCOMPARE(programWord(QStringLiteral("\"my quake\" -x")), QStringLiteral("my quake"));
         QDir(mod.path()).mkdir(QStringLiteral("quake"));
-        QCOMPARE(engineDirectory(QStringLiteral("quake"), mod.path()), mod.filePath("quake"));
+        QCOMPARE(engineDirectory(QStringLiteral("quake"), mod.path()),
+                 QDir::fromNativeSeparators(mod.filePath("quake")));
         QCOMPARE(engineDirectory(QStringLiteral("d:\\quake"), mod.path()), mod.path());
         QCOMPARE(versionLine(QStringLiteral("\nGMQCC 0.3.6 Built Jan 1\n"), "gmqcc"),
                  QStringLiteral("GMQCC 0.3.6 Built Jan 1"));
