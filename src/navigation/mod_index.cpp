@@ -107,7 +107,6 @@ void ModIndex::install(SymbolTable table, int generation) {
     runThen(
         pool_, this, [old = std::exchange(table_, std::move(table))] { return 0; }, [](int) {});
     folders_ = QSet<QString>(table_.folders().begin(), table_.folders().end());
-    appeared_.clear();
     ready_ = true;
     watch();
     emit changed();
@@ -122,10 +121,11 @@ void ModIndex::watch() {
     for (const FileSymbolsPtr& file : table_.files())
         files << file->path;
 #ifdef Q_OS_WIN
-    // Windows keeps a watched folder's parent from being renamed: only the folders that hold
-    // sources, and those that appeared since the build, are watched there (a source added to
-    // a folder that had none at the build is found at the next one).
-    const QSet<QString>& extra = appeared_;
+    // Windows will not remove or rename a folder that is watched (nor its parents): only the
+    // directory and the folders of its sources are watched there (a source's folder is held
+    // by its file's watch anyway); a folder that appears later is read when it is seen, not
+    // watched (see refreshFolder).
+    const QSet<QString> extra;
 #else
     // Every folder of the tree, so a source or a subfolder made in any of them is seen.
     const QSet<QString>& extra = folders_;
@@ -243,7 +243,7 @@ void ModIndex::refreshFolder(const QString& folder) {
         [this, dir, generation](const Listing& listing) {
             if (generation != generation_)
                 return;
-            bool grew = false;
+            QStringList fresh;
             if (!listing.exists) {
                 forgetFolder(dir);
             } else if (folders_.contains(dir)) {
@@ -260,15 +260,20 @@ void ModIndex::refreshFolder(const QString& folder) {
                 for (const QString& sub : listing.subfolders) {
                     if (!folders_.contains(sub) && folders_.size() < maxFolders) {
                         folders_.insert(sub);
-                        appeared_.insert(sub);
-                        grew = true;
+                        fresh << sub;
                     }
                 }
             }
             for (const QString& path : listing.changed)
                 refresh(path);
-            if (grew)
+#ifdef Q_OS_WIN
+            // Not watched there (see watch()): read as it is now.
+            for (const QString& sub : fresh)
+                refreshFolder(sub);
+#else
+            if (!fresh.isEmpty())
                 watch();
+#endif
         });
 }
 
@@ -276,7 +281,6 @@ void ModIndex::forgetFolder(const QString& folder) {
     const QString inside = folder + u'/';
     for (auto it = folders_.begin(); it != folders_.end();) {
         if (*it == folder || it->startsWith(inside)) {
-            appeared_.remove(*it);
             it = folders_.erase(it);
         } else {
             ++it;

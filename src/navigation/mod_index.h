@@ -77,7 +77,6 @@ private:
     // The folders of the tree: those the build walked and those seen appear since (a new
     // subfolder is found when its parent changes, and followed from then on).
     QSet<QString> folders_;
-    QSet<QString> appeared_;
     bool ready_ = false;
     int generation_ = 0;
     // Raised for every change seen; a scan started before the last change is stale.

@@ -360,6 +360,9 @@ private slots:
         QVERIFY(QDir(mod.dir.path()).mkpath(QStringLiteral("maps/deeper")));
         mod.dir.write("maps/deeper/new.qc", "float in_new_folder;\r\n");
         QTRY_COMPARE(found(u"in_new_folder"), top + QStringLiteral("/maps/deeper"));
+#ifndef Q_OS_WIN
+        // Windows: a folder that appears is read once, not watched (a watched folder could not
+        // be removed or renamed there), and a folder whose source is watched cannot be either.
         // A source written later into a folder made then.
         mod.dir.write("maps/later.qc", "float written_later;\r\n");
         QTRY_COMPARE(found(u"written_later"), top + QStringLiteral("/maps"));
@@ -374,6 +377,7 @@ private slots:
         QVERIFY(QDir(mod.dir.filePath("levels")).removeRecursively());
         QTRY_VERIFY(found(u"in_new_folder").isEmpty());
         QTRY_VERIFY(found(u"written_later").isEmpty());
+#endif
         // The rest of the mod stays.
         QVERIFY(!found(u"T_Damage").isEmpty());
     }
