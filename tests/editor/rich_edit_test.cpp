@@ -192,6 +192,67 @@ private slots:
         QCOMPARE(edit.plainText(), QStringLiteral("keep"));
     }
 
+    // A second load of the same file skips the read only while the file on disk is the version
+    // read: any change there, even one of the same size at once after the read, is loaded.
+    void loadingAgainShowsTheFileAsOnDisk_data() {
+        QTest::addColumn<QByteArray>("second");
+        QTest::addRow("unchanged") << QByteArray("void() a = {};\r\n// one\r\n");
+        QTest::addRow("same size, other bytes") << QByteArray("VOID() a = {};\r\n// one\r\n");
+        QTest::addRow("longer") << QByteArray("void() a = {};\r\n// one\r\n// two\r\n");
+        QTest::addRow("emptied") << QByteArray();
+    }
+    void loadingAgainShowsTheFileAsOnDisk() {
+        QFETCH(QByteArray, second);
+        tarven::test::ModDir dir;
+        const QString path = dir.write(QStringLiteral("a.qc"), "void() a = {};\r\n// one\r\n");
+        RichEdit edit;
+        edit.loadFromFile(path);
+        // What the user did in between: the caret moved, a typing colour chosen.
+        edit.setSelStart(5);
+        edit.setSelectionColor(QColor(0, 0, 255));
+        dir.write(QStringLiteral("a.qc"), second);
+        const tarven::text::LoadedFile loaded = edit.loadFromFile(path);
+        QCOMPARE(tarven::text::toFileBytes(edit.plainText()),
+                 second.isEmpty() ? QByteArray() : second);
+        QCOMPARE(loaded.stamp.size, qint64(second.size()));
+        // As a load leaves it: caret at the start, the typing format the plain one.
+        QCOMPARE(edit.SelStart(), 0);
+        QCOMPARE(edit.currentCharFormat().foreground().color(), edit.defaultColor());
+        QVERIFY(!edit.differsFromFile(path));
+        QVERIFY(!edit.fileChangedOnDisk(path));
+    }
+
+    // The editor's text is compared with its file's without a digest only while nothing but the
+    // formatting has touched it; every other change, one that ends where it started too, makes
+    // it compared.
+    void anEditIsNeverTakenForTheFilesText() {
+        tarven::test::ModDir dir;
+        const QString path = dir.write(QStringLiteral("a.qc"), "void() a = {};\r\n");
+        RichEdit edit;
+        edit.loadFromFile(path);
+        QVERIFY(!edit.differsFromFile(path));
+        QVERIFY(edit.differsFromFile(dir.filePath(QStringLiteral("other.qc"))));
+        edit.mergeFormats({{0, 4, true, QColor()}});
+        QVERIFY(!edit.differsFromFile(path));
+        QVERIFY(edit.holdsFileText());
+        edit.setSelStart(0);
+        QTest::keyClick(&edit, Qt::Key_X);
+        QVERIFY(edit.differsFromFile(path));
+        QVERIFY(!edit.holdsFileText());
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QVERIFY(!edit.differsFromFile(path));
+        edit.setSelText(QStringLiteral("y"));
+        QVERIFY(edit.differsFromFile(path));
+        edit.saveToFile(path);
+        QVERIFY(!edit.differsFromFile(path));
+        edit.setText(QStringLiteral("void() a = {};\n"));
+        QVERIFY(edit.differsFromFile(path));
+        edit.setText(QStringLiteral("yvoid() a = {};\n"));
+        QVERIFY(!edit.differsFromFile(path));
+        edit.document()->undo();
+        QVERIFY(!edit.differsFromFile(path));
+    }
+
     void mergedFormatsAreOneBatchWithoutUndo() {
         RichEdit edit;
         const auto at = [&edit](int documentPos) {
