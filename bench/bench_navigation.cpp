@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <chrono>
 
 namespace {
 
@@ -118,19 +119,24 @@ QStringList modFilePaths() {
     return paths;
 }
 
+// The floor's work: every file's bytes read whole.
+qint64 readAllFiles(const QStringList& paths) {
+    qint64 bytes = 0;
+    for (const QString& path : paths) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray data = file.readAll();
+        bytes += data.size();
+        benchmark::DoNotOptimize(data.constData());
+    }
+    return bytes;
+}
+
 void BM_ReadModFloor(benchmark::State& state) {
     const QStringList paths = modFilePaths();
     qint64 bytes = 0;
-    for (auto _ : state) {
-        bytes = 0;
-        for (const QString& path : paths) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            const QByteArray data = file.readAll();
-            bytes += data.size();
-            benchmark::DoNotOptimize(data.constData());
-        }
-    }
+    for (auto _ : state)
+        bytes = readAllFiles(paths);
     state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_ReadModFloor)->Unit(benchmark::kMillisecond);
@@ -149,6 +155,35 @@ void BM_IndexMod(benchmark::State& state) {
     state.counters["symbols"] = symbols;
 }
 BENCHMARK(BM_IndexMod)->Unit(benchmark::kMillisecond);
+
+// The build against its floor within one run: the two take turns, so a machine that others
+// load weighs on both alike (the two benchmarks above run seconds apart).
+void BM_IndexToFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const QStringList paths = modFilePaths();
+    Clock::duration floor{};
+    Clock::duration index{};
+    tarven::navigation::SymbolTable table;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        readAllFiles(paths);
+        const Clock::time_point read = Clock::now();
+        table = tarven::navigation::buildSymbolTable(mod().path());
+        const Clock::time_point built = Clock::now();
+        floor += read - start;
+        index += built - read;
+        state.PauseTiming();
+        table = {};
+        state.ResumeTiming();
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["floor_ms"] = ms(floor);
+    state.counters["index_ms"] = ms(index);
+    state.counters["ratio"] = ms(index) / ms(floor);
+}
+BENCHMARK(BM_IndexToFloor)->Unit(benchmark::kMillisecond);
 
 void BM_DefinitionLookup(benchmark::State& state) {
     const tarven::navigation::SymbolTable table =
