@@ -15,10 +15,18 @@ void installFontSubstitutions() {
         const char* second;
     };
     static const Substitution table[] = {
+#ifdef Q_OS_WIN
+        // Used only where Windows lacks the face (wine): wine draws Liberation Sans without
+        // its "!" ("&GO!" read "GO"), so DejaVu Sans comes first there. Windows itself has
+        // both faces, and Microsoft Sans Serif is the outline form of MS Sans Serif.
+        {"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"},
+        {"Arial", "DejaVu Sans", "Liberation Sans"},
+#else
         {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"},
+        {"Arial", "Liberation Sans", "DejaVu Sans"},
+#endif
         {"System", "DejaVu Sans", "Liberation Sans"},
         {"Tahoma", "DejaVu Sans", "Liberation Sans"},
-        {"Arial", "Liberation Sans", "DejaVu Sans"},
         {"Lucida Console", "DejaVu Sans Mono", "Liberation Mono"},
         {"Terminal", "DejaVu Sans Mono", "Liberation Mono"},
         {"Comic Sans MS", "Comic Neue", "DejaVu Sans"},
