@@ -112,16 +112,20 @@ void deleteLeftovers(benchmark::State& state) {
     state.ResumeTiming();
 }
 
+// A whole switch to the other file, untimed: painted, and what it let go deleted.
+void switchUntimed(Window& window) {
+    const QPoint at = window.entry(window.next());
+    firstClick(window, at);
+    secondClick(window, at);
+    paintDirty();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // One switch to each file before the clock: the first shows of the pages and the first
 // documents made are no part of a switch the user makes in a running window.
 void warmUp(Window& window) {
-    for (int i = 0; i < 2; ++i) {
-        const QPoint at = window.entry(window.next());
-        firstClick(window, at);
-        secondClick(window, at);
-        paintDirty();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    switchUntimed(window);
+    switchUntimed(window);
 }
 
 void BM_SwitchByDoubleClick(benchmark::State& state) {
@@ -327,13 +331,8 @@ BENCHMARK(BM_MemoryFloorQtDocument)->Iterations(1)->Unit(benchmark::kMillisecond
 // valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*profiledSwitches*'
 // --toggle-collect='*prepareSwitch*' bench_switch --child-switches 100000 3).
 [[gnu::noinline]] void profiledSwitches(Window& window, int count) {
-    for (int i = 0; i < count; ++i) {
-        const QPoint at = window.entry(window.next());
-        firstClick(window, at);
-        secondClick(window, at);
-        paintDirty();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (int i = 0; i < count; ++i)
+        switchUntimed(window);
 }
 
 // Child for profiling (callgrind, perf): the window in a directory of two files of `lines`
