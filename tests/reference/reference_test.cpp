@@ -181,6 +181,14 @@ struct CompileResult {
     QByteArray progs; // empty when no progs.dat was written
 };
 
+// Where a missing compiler comes from, for the skips' reasons: on Windows fteqcc.exe is found
+// on PATH, on Debian it is a package.
+#ifdef Q_OS_WIN
+#define FTEQCC_MISSING "fteqcc is not installed (fteqcc.exe on PATH)"
+#else
+#define FTEQCC_MISSING "fteqcc is not installed (Debian package fteqcc)"
+#endif
+
 QString fteqcc() {
     QString compiler = QStringLiteral(FTEQCC);
     if (compiler.isEmpty() || !QFileInfo(compiler).isExecutable())
@@ -531,8 +539,7 @@ void ReferenceTest::exampleCompiles() {
     QFETCH(QString, source);
     const QString compiler = fteqcc();
     if (compiler.isEmpty())
-        QSKIP("fteqcc is not installed (Debian package fteqcc); the example programs were not "
-              "compiled");
+        QSKIP(FTEQCC_MISSING "; the example programs were not compiled");
     const CompileResult result = compileBesideDefs(compiler, source.toLatin1());
     QVERIFY2(result.ran, "fteqcc did not run to its end");
     QVERIFY2(result.exitCode == 0, qPrintable(result.output));
@@ -575,7 +582,7 @@ void ReferenceTest::sampleCompiles() {
     QVERIFY2(closed, "the sample has no end mark at its own indentation");
     const QString compiler = fteqcc();
     if (compiler.isEmpty())
-        QSKIP("fteqcc is not installed (Debian package fteqcc); the samples were not compiled");
+        QSKIP(FTEQCC_MISSING "; the samples were not compiled");
     const CompileResult result = compileBesideDefs(compiler, source.toLatin1());
     QVERIFY2(result.ran, "fteqcc did not run to its end");
     QVERIFY2(result.exitCode == 0, qPrintable(result.output));
@@ -668,7 +675,7 @@ void ReferenceTest::compilerBehavesAsThePagesSay() {
     QFETCH(QByteArray, inProgs);
     const QString compiler = fteqcc();
     if (compiler.isEmpty())
-        QSKIP("fteqcc is not installed (Debian package fteqcc); its answers were not checked");
+        QSKIP(FTEQCC_MISSING "; its answers were not checked");
     const CompileResult result = compileBesideDefs(compiler, source);
     QVERIFY2(result.ran, "fteqcc did not run to its end");
     QVERIFY2(exitCode == 0 ? result.exitCode == 0 : result.exitCode != 0,
