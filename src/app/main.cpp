@@ -57,9 +57,7 @@ void printShown(const TForm1& window) {
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runEditor(int argc, char** argv) {
     if (asksForAnAnswerOnly(argc, argv)) {
         QCoreApplication core(argc, argv);
         tarven::setApplicationNames();
@@ -112,4 +110,11 @@ int main(int argc, char** argv) {
         });
     }
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The window and the application are gone once runEditor returns.
+    return tarven::finishProcess(runEditor(argc, argv));
 }

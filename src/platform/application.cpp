@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace tarven {
 
 QString applicationTitle() {
@@ -15,6 +20,15 @@ QString applicationName() {
 void setApplicationNames() {
     QCoreApplication::setApplicationName(applicationName());
     QCoreApplication::setOrganizationName(applicationName());
+}
+
+int finishProcess(int code) {
+#ifdef Q_OS_WIN
+    std::fflush(stdout);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+#endif
+    return code;
 }
 
 } // namespace tarven

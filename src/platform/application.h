@@ -15,4 +15,12 @@ QString applicationName();
 // one to every window title, and the main window's caption is the working directory alone.
 void setApplicationNames();
 
+// Ends a program whose every object is gone and whose output is written, with the exit code.
+// On Windows the process ends without the DLLs' detach: in a MinGW-w64 build, libstdc++-6.dll's
+// detach at process exit sometimes never returns once Qt has run threads (seen under wine with
+// WINEDEBUG=+module: the last thread blocked there after Qt6Core's detach returned). Qt6Core
+// registers thread_local destructors (it imports __cxa_thread_atexit), which that runtime runs
+// there, on storage its emulated TLS has let go. Elsewhere it returns the code.
+int finishProcess(int code);
+
 } // namespace tarven

@@ -6,33 +6,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
 #include <cstring>
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 // Runs every registered test class. "-class Name" (repeatable) limits the run to those classes;
 // every other argument goes to QtTest as usual.
-namespace {
-int runTests(int argc, char** argv);
-} // namespace
-
-int main(int argc, char** argv) {
-    const int result = runTests(argc, argv);
-#ifdef Q_OS_WIN
-    // Everything of the run is destroyed and its report written by now. Under wine, a test
-    // executable that made and destroyed many windows sometimes never ends: its last thread
-    // blocks inside libstdc++-6.dll's DLL_PROCESS_DETACH, after Qt's own DLLs have detached
-    // (seen with WINEDEBUG=+module; one run in three of the editor tests). The process ends
-    // here without the DLLs' detach, so the result reaches the runner.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
-#endif
-    return result;
-}
-
 namespace {
 
 int runTests(int argc, char** argv) {
@@ -70,3 +47,8 @@ int runTests(int argc, char** argv) {
 }
 
 } // namespace
+
+int main(int argc, char** argv) {
+    // Everything of the run is destroyed and its report written by then.
+    return tarven::finishProcess(runTests(argc, argv));
+}
