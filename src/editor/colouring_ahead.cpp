@@ -47,8 +47,10 @@ std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const Documen
     document.insertPlainText();
     // resetColor's black over all, then the colouring's runs over it, as the switch merges them.
     document.mergeFormats(resetRuns(document.characterCount()));
-    document.mergeFormats(colouringRuns(colouring.result()));
-    prepared->lastColoured = colouring.result().last;
+    // result() hands out a copy of the colouring: taken once.
+    const Colouring coloured = colouring.result();
+    document.mergeFormats(colouringRuns(coloured));
+    prepared->lastColoured = coloured.last;
     prepared->index = index.result();
     document.finish(target);
     return prepared;
