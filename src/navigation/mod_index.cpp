@@ -173,10 +173,14 @@ bool ModIndex::isWatchedPath(const QString& path) const {
     if (clean == root_ || clean.startsWith(root_ + u'/'))
         return true;
     // Files named by progs.src from outside the directory, and their folders.
-    for (const FileSymbolsPtr& file : table_.files())
-        if (file->path == clean || QFileInfo(file->path).path() == clean ||
-            QFileInfo(file->path).path() == QFileInfo(clean).path())
+    if (table_.file(clean))
+        return true;
+    const QString folderOfClean = QFileInfo(clean).path();
+    for (const FileSymbolsPtr& file : table_.files()) {
+        const QString folder = QFileInfo(file->path).path();
+        if (folder == clean || folder == folderOfClean)
             return true;
+    }
     return false;
 }
 

@@ -29,31 +29,26 @@ FileSymbolsPtr scanFile(const QString& path, ScanBuffers* buffers) {
         // read, so a write during it shows as a change later; the size is that of the bytes
         // read (each query of the open file is a system call of its own).
         const qint64 modified = in.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
-        if (buffers) {
-            // Into the build's one array, read with room to spare: a read that comes back
-            // short has reached the end, so a file costs one read, and no allocation.
-            QByteArray& bytes = buffers->bytes;
-            qint64 have = 0;
-            for (;;) {
-                bytes.resize(std::max<qsizetype>(bytes.capacity(), have + 64 * 1024));
-                const qint64 got = in.read(bytes.data() + have, bytes.size() - have);
-                if (got <= 0)
-                    break;
-                have += got;
-                if (have < bytes.size())
-                    break;
-            }
-            bytes.resize(have);
-            file->identity = {have, modified};
-            static_cast<FileScan&>(*file) = scanSymbols(bytes, buffers);
-            // A huge file's bytes are not kept for the files after it.
-            if (bytes.capacity() > 1 << 22)
-                bytes = QByteArray();
-        } else {
-            const QByteArray bytes = in.readAll();
-            file->identity = {bytes.size(), modified};
-            static_cast<FileScan&>(*file) = scanSymbols(bytes);
+        // Into the build's one array when there is one, read with room to spare: a read that
+        // comes back short has reached the end, so a file costs one read, and no allocation.
+        ScanBuffers own;
+        QByteArray& bytes = (buffers ? buffers : &own)->bytes;
+        qint64 have = 0;
+        for (;;) {
+            bytes.resize(std::max<qsizetype>(bytes.capacity(), have + 64 * 1024));
+            const qint64 got = in.read(bytes.data() + have, bytes.size() - have);
+            if (got <= 0)
+                break;
+            have += got;
+            if (have < bytes.size())
+                break;
         }
+        bytes.resize(have);
+        file->identity = {have, modified};
+        static_cast<FileScan&>(*file) = scanSymbols(bytes, buffers);
+        // A huge file's bytes are not kept for the files after it.
+        if (bytes.capacity() > 1 << 22)
+            bytes = QByteArray();
     }
     return file;
 }
