@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <functional>
 
+#if defined(Q_OS_LINUX)
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace tarven::navigation {
 
 FileIdentity identityOf(const QString& path) {
@@ -18,33 +26,77 @@ FileIdentity identityOf(const QString& path) {
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
+namespace {
+
+// Reads a whole file into `bytes` (kept at its capacity between files: a build's one array),
+// with room to spare, so a read that comes back short has reached the end: one read a file.
+// `fill(to, room)` gives the bytes read, 0 at the end, below 0 on a failure.
+template <class Fill> void readWhole(QByteArray& bytes, Fill&& fill) {
+    qint64 have = 0;
+    for (;;) {
+        bytes.resize(std::max<qsizetype>(bytes.capacity(), have + 64 * 1024));
+        const qint64 got = fill(bytes.data() + have, bytes.size() - have);
+        if (got <= 0)
+            break;
+        have += got;
+        if (have < bytes.size())
+            break;
+    }
+    bytes.resize(have);
+}
+
+// Fills `bytes` and the identity from one open descriptor; false when the file cannot be read
+// (a folder included). The time is taken before the read, so a write during it shows as a
+// change later; the size is that of the bytes read.
+bool readFile(const QString& path, QByteArray& bytes, FileIdentity& identity) {
+#if defined(Q_OS_LINUX)
+    // open, fstat, read, close: QFile asks the same file's status twice and reads once more
+    // to see its end, and a build does this for every file of the mod (the floor it is
+    // measured against is the bytes' own reading).
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    const bool readable = ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
+    if (readable) {
+        readWhole(bytes, [&](char* to, qint64 room) {
+            ssize_t got;
+            do
+                got = ::read(fd, to, std::size_t(room));
+            while (got < 0 && errno == EINTR);
+            return qint64(got);
+        });
+        // As QFileInfo gives it (identityOf): milliseconds, the nanoseconds cut.
+        identity = {bytes.size(), qint64(status.st_mtim.tv_sec) * 1000 +
+                                      qint64(status.st_mtim.tv_nsec) / 1000000};
+    }
+    ::close(fd);
+    return readable;
+#else
+    QFile in(path);
+    // Without QIODevice's buffer, the bytes of a file smaller than its chunk go straight into
+    // the array instead of through a second copy.
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const qint64 modified = in.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+    readWhole(bytes, [&](char* to, qint64 room) { return in.read(to, room); });
+    identity = {bytes.size(), modified};
+    return true;
+#endif
+}
+
+} // namespace
+
 FileSymbolsPtr scanFile(const QString& path, ScanBuffers* buffers) {
     auto file = std::make_shared<FileSymbols>();
     file->path = path;
-    QFile in(path);
-    // Read whole and once: without QIODevice's buffer, the bytes of a file smaller than its
-    // chunk go straight into the array instead of through a second copy.
-    if (in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        // From the open file: no second look-up of the path. The time is taken before the
-        // read, so a write during it shows as a change later; the size is that of the bytes
-        // read (each query of the open file is a system call of its own).
-        const qint64 modified = in.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
-        // Into the build's one array when there is one, read with room to spare: a read that
-        // comes back short has reached the end, so a file costs one read, and no allocation.
-        ScanBuffers own;
-        QByteArray& bytes = (buffers ? buffers : &own)->bytes;
-        qint64 have = 0;
-        for (;;) {
-            bytes.resize(std::max<qsizetype>(bytes.capacity(), have + 64 * 1024));
-            const qint64 got = in.read(bytes.data() + have, bytes.size() - have);
-            if (got <= 0)
-                break;
-            have += got;
-            if (have < bytes.size())
-                break;
-        }
-        bytes.resize(have);
-        file->identity = {have, modified};
+    ScanBuffers own;
+    QByteArray& bytes = (buffers ? buffers : &own)->bytes;
+    if (readFile(path, bytes, file->identity)) {
         static_cast<FileScan&>(*file) = scanSymbols(bytes, buffers);
         // A huge file's bytes are not kept for the files after it.
         if (bytes.capacity() > 1 << 22)
@@ -119,12 +171,67 @@ struct Tree {
 
 } // namespace
 
-QStringList subfoldersOf(const QString& folder) {
-    // Hidden folders are left out (QDir::Hidden is not asked for), and linked ones.
-    QStringList sub;
+namespace {
+
+// Calls file(path, name) for each file of a folder and folder(path) for each subfolder, in
+// no particular order. Left out, as QDir leaves them out without QDir::Hidden and with
+// QDir::NoSymLinks for folders: hidden entries, linked folders, and what is neither a file
+// nor a folder (a link to a file counts as the file; a broken link is left out).
+template <class File, class Folder>
+void listFolder(const QString& folder, File&& file, Folder&& subfolder) {
+#if defined(Q_OS_LINUX)
+    // readdir gives each entry's type without a look-up of its own; QDirIterator builds a
+    // QFileInfo for every entry, and a build walks every folder of the mod before it reads a
+    // file.
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.') // hidden, and the folder itself and its parent
+            continue;
+        unsigned char type = entry->d_type;
+        struct stat status;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(::dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(status.st_mode)   ? DT_DIR
+                   : S_ISREG(status.st_mode) ? DT_REG
+                   : S_ISLNK(status.st_mode) ? DT_LNK
+                                             : DT_UNKNOWN;
+        }
+        if (type == DT_LNK)
+            type = ::fstatat(::dirfd(dir), name, &status, 0) == 0 && !S_ISDIR(status.st_mode)
+                       ? DT_REG
+                       : DT_UNKNOWN;
+        if (type == DT_REG) {
+            const QString fileName = QFile::decodeName(name);
+            file(prefix + fileName, fileName);
+        } else if (type == DT_DIR) {
+            subfolder(prefix + QFile::decodeName(name));
+        }
+    }
+    ::closedir(dir);
+#else
+    QDirIterator files(folder, QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        file(path, files.fileName());
+    }
     QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     while (dirs.hasNext())
-        sub.append(dirs.next());
+        subfolder(dirs.next());
+#endif
+}
+
+} // namespace
+
+QStringList subfoldersOf(const QString& folder) {
+    QStringList sub;
+    listFolder(
+        folder, [](const QString&, const QString&) {},
+        [&](const QString& path) { sub.append(path); });
     sortByPath(sub);
     return sub;
 }
@@ -134,19 +241,22 @@ namespace {
 Tree walk(const QString& root, int maxFolders) {
     Tree tree;
     QStringList folders = {root};
+    QStringList sub;
     for (qsizetype at = 0; at < folders.size() && at < maxFolders; ++at) {
         const QString folder = folders[at];
         tree.folders.append(folder);
-        QDirIterator files(folder, QDir::Files);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            const QString name = files.fileName();
-            if (isSource(name))
-                tree.sources.append(path);
-            else if (isProgsSrc(name))
-                tree.progs.append(path);
-        }
-        folders.append(subfoldersOf(folder));
+        sub.clear();
+        listFolder(
+            folder,
+            [&](const QString& path, const QString& name) {
+                if (isSource(name))
+                    tree.sources.append(path);
+                else if (isProgsSrc(name))
+                    tree.progs.append(path);
+            },
+            [&](const QString& path) { sub.append(path); });
+        sortByPath(sub);
+        folders.append(sub);
     }
     // The directory's own list first (it is the one the compiler reads there), the others by
     // path.
@@ -157,22 +267,31 @@ Tree walk(const QString& root, int maxFolders) {
     return tree;
 }
 
+// The folder of a clean absolute path (as QFileInfo::path gives it, without a QFileInfo).
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QFileInfo(path).path();
+    return slash == 0 || (slash == 2 && path.at(1) == u':') ? path.left(slash + 1)
+                                                            : path.left(slash);
+}
+
 // Sources named in a list written on Windows may differ from the file in letter case. The files
 // of the tree are known from the walk, so only names outside it cost a look-up on the disk.
 class Resolver {
 public:
-    explicit Resolver(const Tree& tree) {
-        for (const QString& path : tree.sources) {
+    explicit Resolver(const Tree& tree) : tree_(tree) {
+        known_.reserve(tree.sources.size());
+        for (const QString& path : tree.sources)
             known_.insert(path);
-            blind_.insert(path.toLower(), path);
-        }
     }
     QString resolve(const QString& name, const QString& folder) {
-        QString relative = name;
-        relative.replace(u'\\', u'/');
-        const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(relative));
+        const QString path = joined(folder, name);
         if (known_.contains(path))
             return path;
+        if (blind_.isEmpty())
+            for (const QString& source : tree_.sources)
+                blind_.insert(source.toLower(), source);
         if (const auto it = blind_.constFind(path.toLower()); it != blind_.constEnd())
             return *it;
         if (QFileInfo::exists(path))
@@ -189,7 +308,25 @@ public:
     }
 
 private:
+    // The clean absolute path of a name as a list writes it ('\\' or '/'), relative to a
+    // clean absolute folder. Most names are plain relative paths: those are joined without
+    // QDir's look at every part.
+    static QString joined(const QString& folder, const QString& name) {
+        QString relative = name;
+        relative.replace(u'\\', u'/');
+        const bool plain =
+            !relative.isEmpty() && !relative.startsWith(u'/') && !relative.endsWith(u'/') &&
+            !relative.contains(u':') && !relative.contains(QLatin1StringView("//")) &&
+            !relative.startsWith(u'.') && !relative.contains(QLatin1StringView("/."));
+        if (!plain)
+            return QDir::cleanPath(QDir(folder).absoluteFilePath(relative));
+        return folder.endsWith(u'/') ? folder + relative : folder + u'/' + relative;
+    }
+
+    const Tree& tree_;
     QSet<QString> known_;
+    // The sources by their lower-case paths, made at the first name the tree does not hold
+    // as written.
     QHash<QString, QString> blind_;
     QHash<QString, QStringList> listings_;
 };
@@ -211,7 +348,7 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
         seen.insert(path);
         FileSymbolsPtr file = scanFile(path, &buffers);
         files.append(file);
-        const QString folder = QFileInfo(path).path();
+        const QString folder = folderOf(path);
         for (const QString& include : file->includes) {
             QString target = resolver.resolve(include, folder);
             if (target.isEmpty() && listFolder != folder)
@@ -223,12 +360,12 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
         QFile list(progs);
         if (!list.open(QIODevice::ReadOnly))
             continue;
-        const QString folder = QFileInfo(progs).path();
+        const QString folder = folderOf(progs);
         for (const QString& entry : progsSrcEntries(list.readAll()))
             visit(resolver.resolve(entry, folder), folder);
     }
     for (const QString& source : tree.sources)
-        visit(source, QFileInfo(source).path());
+        visit(source, folderOf(source));
     SymbolTable table(std::move(files));
     table.setFolders(tree.folders);
     return table;

@@ -90,8 +90,28 @@ private slots:
         QCOMPARE(places(table.definitionsOf(u"last_of_big"), mod),
                  QStringList{"a.qc:20001 global"});
         QCOMPARE(table.files().at(0)->identity.size, big.size() + 18);
+        // As a later look at the path sees it: an equal identity means nothing changed.
+        for (const FileSymbolsPtr& file : table.files())
+            QCOMPARE(file->identity, identityOf(file->path));
         QCOMPARE(places(table.definitionsOf(u"in_small"), mod), QStringList{"b.qc:2 global"});
     }
+
+#ifndef Q_OS_WIN
+    void linksAndHiddenFiles() {
+        ModDir mod;
+        mod.write("sub/real.qc", "float real;\n");
+        mod.write(".dot.qc", "float dot;\n");
+        QVERIFY(QFile::link(mod.filePath("sub/real.qc"), mod.filePath("alias.qc")));
+        QVERIFY(QFile::link(mod.filePath("gone.qc"), mod.filePath("broken.qc")));
+        QVERIFY(QFile::link(mod.filePath("sub"), mod.filePath("linked")));
+        // A linked file is a file; a broken link, a linked folder and a hidden file are not
+        // read.
+        QCOMPARE(relativeFiles(buildSymbolTable(mod.path()), mod),
+                 (QStringList{"alias.qc", "sub/real.qc"}));
+        QCOMPARE(subfoldersOf(QDir::cleanPath(mod.path())),
+                 QStringList{QDir::cleanPath(mod.path()) + QStringLiteral("/sub")});
+    }
+#endif
 
     void folderLimitBoundsTheWalk() {
         ModDir mod;
