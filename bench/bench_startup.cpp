@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,18 +79,33 @@ template <class Window> int runChild(int argc, char** argv) {
     return QApplication::exec();
 }
 
+// Seconds from starting the child until it reports its first paint; negative when it never
+// does.
+double childSeconds(const char* mode) {
+    QProcess child;
+    child.setWorkingDirectory(modDirectory().path());
+    QElapsedTimer clock;
+    clock.start();
+    child.start(executable(), {QString::fromLatin1(mode)});
+    const bool painted = child.waitForReadyRead(30000);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    if (!painted || !child.waitForFinished(30000) || child.exitCode() != 0)
+        return -1;
+    return seconds;
+}
+
 void runProcess(benchmark::State& state, const char* mode) {
     for (auto _ : state) {
-        QProcess child;
-        child.setWorkingDirectory(modDirectory().path());
-        QElapsedTimer clock;
-        clock.start();
-        child.start(executable(), {QString::fromLatin1(mode)});
-        const bool painted = child.waitForReadyRead(30000);
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
-        if (!painted || !child.waitForFinished(30000) || child.exitCode() != 0)
+        const double seconds = childSeconds(mode);
+        state.SetIterationTime(std::max(seconds, 0.0));
+        if (seconds < 0)
             state.SkipWithError("child did not reach its first paint");
     }
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void BM_ProcessEmptyWindowFloor(benchmark::State& state) {
@@ -108,6 +125,29 @@ void BM_ProcessStartupIn500Files(benchmark::State& state) {
     runProcess(state, "--child-form");
 }
 BENCHMARK(BM_ProcessStartupIn500Files)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+
+// The program and the plain one taking turns, so a machine that others load weighs on both
+// alike (the benchmarks above run seconds apart); medians, since a busy machine gives a few
+// very slow starts.
+void BM_ProcessStartupToPlain(benchmark::State& state) {
+    std::vector<double> plain;
+    std::vector<double> form;
+    for (auto _ : state) {
+        const double floor = childSeconds("--child-plain");
+        const double program = childSeconds("--child-form");
+        state.SetIterationTime(std::max(floor, 0.0) + std::max(program, 0.0));
+        if (floor < 0 || program < 0) {
+            state.SkipWithError("child did not reach its first paint");
+            return;
+        }
+        plain.push_back(floor * 1e3);
+        form.push_back(program * 1e3);
+    }
+    state.counters["plain_ms"] = median(plain);
+    state.counters["form_ms"] = median(form);
+    state.counters["ratio"] = median(form) / median(plain);
+}
+BENCHMARK(BM_ProcessStartupToPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4);
 
 void BM_InProcessEmptyWindow(benchmark::State& state) {
     for (auto _ : state) {

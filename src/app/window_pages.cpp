@@ -1,5 +1,6 @@
 // Construction of the pages of Manager, one function a page, in the order of the window design.
 #include "app/console_log.h"
+#include "app/first_paint.h"
 #include "app/tform1.h"
 
 #include "platform/controls/definition_box.h"
@@ -310,11 +311,18 @@ void TForm1::buildGoPage(QWidget* page) {
     field(GroupBox2, grid2, 1, Label7, "Label7", "arg", argqcc, "argqcc", QString());
     layout->addWidget(GroupBox2, 0, Qt::AlignLeft);
 
-    // Below the designed groups: where the programs named above are found.
+    // Below the designed groups: where the programs named above are found. It shows, with its
+    // font, once the first frame is painted: the first frame is the window as designed, and
+    // this font, which nothing else draws, costs a font engine to load and its lines a text
+    // layout (the label is selectable). Its text is set from the start as ever.
     toolcheck = named(new QLabel(page), "toolcheck");
-    toolcheck->setFont(designFont(QStringLiteral("Lucida Console"), 8));
     toolcheck->setTextFormat(Qt::PlainText);
     toolcheck->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    toolcheck->hide();
+    app::afterFirstPaint(this, toolcheck, [this] {
+        toolcheck->setFont(designFont(QStringLiteral("Lucida Console"), 8));
+        toolcheck->show();
+    });
     layout->addWidget(toolcheck, 0, Qt::AlignLeft);
     layout->addStretch(1);
 }

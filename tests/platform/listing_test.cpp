@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -27,6 +28,8 @@ private slots:
     void patterns();
     void listingSkipsHiddenDirectoriesAndBrokenLinks();
     void maskWithSeveralPatternsListsEachFileOnce();
+    void caseBlindOrder_data();
+    void caseBlindOrder();
     void joinSelected_data();
     void joinSelected();
     void nameAndFolderParts_data();
@@ -110,6 +113,31 @@ void ListingTest::maskWithSeveralPatternsListsEachFileOnce() {
     QCOMPARE(listing::listFiles(mod.path(), "*.*;*.qc"),
              (QStringList{"a.qc", "progs.src", "z.txt"}));
     QCOMPARE(listing::splitMask(" *.qc ; ;*.src"), (QStringList{"*.qc", "*.src"}));
+}
+
+void ListingTest::caseBlindOrder_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+    // Signs between the capitals and the small letters sort as if every letter were small.
+    QTest::addRow("ascii") << QStringList{"b.qc", "_x.qc",  "A.qc", "a1.qc", "Z.qc",  "a.QC",
+                                          "a.qc", "[w].qc", "a",    "B.qc",  "10.qc", "9.qc"}
+                           << QStringList{"10.qc", "9.qc", "[w].qc", "_x.qc", "a",    "A.qc",
+                                          "a.QC",  "a.qc", "a1.qc",  "B.qc",  "b.qc", "Z.qc"};
+    QTest::addRow("other letters") << QStringList{"Öl.qc", "b.qc", "öl.qc", "É.qc", "a.qc", "B.qc"}
+                                   << QStringList{"a.qc", "B.qc", "b.qc", "É.qc", "Öl.qc", "öl.qc"};
+}
+
+void ListingTest::caseBlindOrder() {
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    QStringList reference = names;
+    std::sort(reference.begin(), reference.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QCOMPARE(reference, sorted);
+    listing::sortCaseBlind(names);
+    QCOMPARE(names, sorted);
 }
 
 void ListingTest::joinSelected_data() {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QThreadStorage>
 #include <algorithm>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -52,7 +53,47 @@ bool matchesPattern(const QString& name, const QString& pattern) {
     return kept.compiled.match(name).hasMatch();
 }
 
+namespace {
+
+// A name's case-blind key when it is all ASCII: its lower-case bytes, which order as Qt's
+// case-blind comparison orders such names. Empty (and false) for any other name.
+bool asciiKey(const QString& name, QByteArray& key) {
+    key.resize(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80)
+            return false;
+        key[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    return true;
+}
+
+} // namespace
+
 void sortCaseBlind(QStringList& names) {
+    // Nearly every mod's names are ASCII: comparing their keys skips Qt's folding of every
+    // character at every comparison, most of the cost of sorting hundreds of names. One name
+    // of any other letters sends the whole list through Qt's comparison.
+    struct Keyed {
+        QByteArray key;
+        QString name;
+    };
+    std::vector<Keyed> keyed(static_cast<std::size_t>(names.size()));
+    bool ascii = true;
+    for (qsizetype i = 0; i < names.size() && ascii; ++i) {
+        Keyed& k = keyed[static_cast<std::size_t>(i)];
+        k.name = names.at(i);
+        ascii = asciiKey(k.name, k.key);
+    }
+    if (ascii) {
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            const int c = a.key.compare(b.key);
+            return c != 0 ? c < 0 : a.name < b.name;
+        });
+        for (qsizetype i = 0; i < names.size(); ++i)
+            names[i] = std::move(keyed[static_cast<std::size_t>(i)].name);
+        return;
+    }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
