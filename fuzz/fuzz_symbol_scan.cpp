@@ -24,19 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Symbol& a = fromBytes.symbols[i];
         const Symbol& b = fromText.symbols[i];
         fuzz::require(a.line == b.line && a.column == b.column && a.kind == b.kind &&
-                          a.container == b.container,
+                          fromBytes.containerOf(a) == fromText.containerOf(b),
                       "bytes and text give the same places, kinds and containers");
         fuzz::require(fromBytes.nameOf(a) == fromText.nameOf(b) &&
                           fromBytes.textOf(a) == fromText.textOf(b),
                       "bytes and text give the same names and texts");
-        const QStringView name = fromBytes.nameOf(a);
+        const QString name = fromBytes.nameOf(a);
         fuzz::require(!name.isEmpty(), "a symbol has a name");
         fuzz::require(a.line >= 1 && a.line <= lines.size() && a.column >= 1,
                       "a symbol's line and column are in the text");
         fuzz::require(QStringView(lines[a.line - 1]).mid(a.column - 1).startsWith(name),
                       "a symbol's name stands at its line and column");
-        const QStringView text = fromBytes.textOf(a);
-        fuzz::require(a.nameAt >= a.textAt && a.nameAt + a.nameLength <= a.textAt + a.textLength,
+        const QString text = fromBytes.textOf(a);
+        fuzz::require(QStringView(text).mid(a.nameOffset).startsWith(name),
                       "a symbol's text holds its name");
         fuzz::require(text.size() <= std::max<qsizetype>(200, name.size()),
                       "a text is at most 200 characters, or the name");

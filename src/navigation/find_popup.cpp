@@ -94,14 +94,12 @@ void FindPopup::filter(const QString& text) {
     list_->clear();
     const QList<Location> found = index_->table().matching(text, shownSymbols, live_.get());
     for (const Location& l : found) {
-        auto* item =
-            new QListWidgetItem(QStringLiteral("%1  (%2)  %3:%4")
-                                    .arg(l.symbol.container.isEmpty()
-                                             ? l.name
-                                             : l.symbol.container + QStringLiteral("::") + l.name,
-                                         kindName(l.symbol.kind), shownPath(l.path))
-                                    .arg(l.symbol.line),
-                                list_);
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1  (%2)  %3:%4")
+                .arg(l.container.isEmpty() ? l.name : l.container + QStringLiteral("::") + l.name,
+                     kindName(l.symbol.kind), shownPath(l.path))
+                .arg(l.symbol.line),
+            list_);
         item->setData(PathRole, l.path);
         item->setData(LineRole, l.symbol.line);
         item->setData(ColumnRole, l.symbol.column);

@@ -2,6 +2,8 @@
 
 #include "platform/text/text_file.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -223,6 +225,36 @@ bool hasHighByte(const unsigned char* d, qsizetype size) {
 }
 #endif
 
+// Whether the characters keep their meaning as Latin-1 bytes (see FileScan). In a file's bytes
+// only 0x80..0x9F do not: Windows-1252 gives them other letters.
+bool fitsNarrow(const unsigned char* data, qsizetype size) {
+    if (!hasHighByte(data, size))
+        return true;
+    for (qsizetype i = 0; i < size; ++i)
+        if (data[i] >= 0x80 && data[i] < 0xA0)
+            return false;
+    return true;
+}
+
+bool fitsNarrow(const char16_t* data, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i)
+        if (data[i] >= 0x100)
+            return false;
+    return true;
+}
+
+void appendNarrow(QByteArray& to, const unsigned char* data, qsizetype size) {
+    to.append(reinterpret_cast<const char*>(data), size);
+}
+
+void appendNarrow(QByteArray& to, const char16_t* data, qsizetype size) {
+    const qsizetype at = to.size();
+    to.resize(at + size);
+    char* out = to.data() + at;
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = static_cast<char>(data[i]);
+}
+
 // Appends without a string of its own where the bytes are plain ASCII, as nearly all are.
 void appendDecoded(QString& to, const unsigned char* data, qsizetype size) {
     if (hasHighByte(data, size))
@@ -257,6 +289,7 @@ enum class Scope : quint8 { File, Aggregate };
 // further on gets the characters that end with it (the name whole), so a huge generated line
 // costs its length once, not once a name.
 constexpr qsizetype maxText = 200;
+static_assert(maxText <= 255, "a name's offset in its text and the rest after it fit a byte");
 
 template <class Ch> class Scanner {
 public:
@@ -266,26 +299,35 @@ public:
         ScanBuffers own;
         ScanBuffers& kept = buffers ? *buffers : own;
         out_.symbols.swap(kept.symbols);
-        out_.texts.swap(kept.texts);
+        out_.narrowTexts.swap(kept.narrowTexts);
+        out_.wideTexts.swap(kept.wideTexts);
         out_.symbols.resize(0);
-        out_.texts.resize(0);
+        out_.narrowTexts.resize(0);
+        out_.wideTexts.resize(0);
         if (!buffers) {
             // Roomy enough for most sources: few regrowths.
             out_.symbols.reserve(std::min<qsizetype>(n_ / 32 + 16, 1 << 16));
-            out_.texts.reserve(std::min<qsizetype>(n_ / 2 + 64, 1 << 20));
+            out_.narrowTexts.reserve(std::min<qsizetype>(n_ / 2 + 64, 1 << 20));
         }
         parseScope(Scope::File, QString());
         FileScan result;
-        result.symbols = QList<Symbol>(std::make_move_iterator(out_.symbols.begin()),
-                                       std::make_move_iterator(out_.symbols.end()));
-        result.texts = QString(out_.texts.constData(), out_.texts.size());
+        result.symbols = QList<Symbol>(out_.symbols.constBegin(), out_.symbols.constEnd());
+        result.wide = out_.wide;
+        if (out_.wide)
+            result.wideTexts = QString(out_.wideTexts.constData(), out_.wideTexts.size());
+        else
+            result.narrowTexts = QByteArray(out_.narrowTexts.constData(), out_.narrowTexts.size());
         result.includes = std::move(out_.includes);
+        result.containers = std::move(out_.containers);
         out_.symbols.resize(0);
-        out_.texts.resize(0);
+        out_.narrowTexts.resize(0);
+        out_.wideTexts.resize(0);
         // A huge file's lists are not kept for the files after it.
-        if (out_.texts.capacity() <= keptCapacity) {
+        if (out_.narrowTexts.capacity() <= keptCapacity &&
+            out_.wideTexts.capacity() <= keptCapacity) {
             kept.symbols.swap(out_.symbols);
-            kept.texts.swap(out_.texts);
+            kept.narrowTexts.swap(out_.narrowTexts);
+            kept.wideTexts.swap(out_.wideTexts);
         }
         return result;
     }
@@ -319,6 +361,9 @@ private:
     bool hasPending_ = false;
     // The head of the declaration being read; kept to spare an allocation per declaration.
     std::vector<Token> head_;
+    // The containers' places in out_.containers (1 + the index), the last one used first.
+    QHash<QString, int> containerAt_;
+    int lastContainer_ = 0;
 
     char16_t at(qsizetype i) const { return i < n_ ? char16_t(d_[i]) : char16_t(0); }
 
@@ -441,10 +486,44 @@ private:
 
     bool isBlank(qsizetype i) const { return d_[i] == u' ' || d_[i] == u'\t'; }
 
+    int containerIndex(const QString& name) {
+        if (name.isEmpty())
+            return 0;
+        if (lastContainer_ > 0 && out_.containers.at(lastContainer_ - 1) == name)
+            return lastContainer_;
+        auto it = containerAt_.constFind(name);
+        if (it == containerAt_.constEnd()) {
+            out_.containers.append(name);
+            it = containerAt_.insert(name, static_cast<int>(out_.containers.size()));
+        }
+        lastContainer_ = *it;
+        return lastContainer_;
+    }
+
+    qsizetype textsSize() const {
+        return out_.wide ? out_.wideTexts.size() : out_.narrowTexts.size();
+    }
+
+    // The file's texts turn to UTF-16 at the first character Latin-1 cannot keep.
+    void appendText(qsizetype from, qsizetype to) {
+        const Ch* data = d_ + from;
+        const qsizetype size = to - from;
+        if (!out_.wide) {
+            if (fitsNarrow(data, size)) {
+                appendNarrow(out_.narrowTexts, data, size);
+                return;
+            }
+            out_.wide = true;
+            out_.wideTexts.append(QLatin1StringView(out_.narrowTexts));
+            out_.narrowTexts.resize(0);
+        }
+        appendDecoded(out_.wideTexts, data, size);
+    }
+
     void addSymbol(qsizetype start, qsizetype end, SymbolKind kind, const QString& container) {
         locate(start);
         Symbol s;
-        s.container = container;
+        s.container = containerIndex(container);
         s.line = line_;
         s.column = static_cast<int>(start - lineStart_ + 1);
         s.kind = kind;
@@ -458,7 +537,8 @@ private:
         }
         qsizetype from = std::min(textFrom_, start);
         // Up to maxText characters from there, never short of the name's end, trailing blanks
-        // left out; the line's end is looked for no further than that.
+        // left out; the line's end is looked for no further than that (so at most maxText
+        // characters follow the name).
         const qsizetype limit = std::max(from + maxText, end);
         qsizetype to = findBreak(d_, end, std::min(limit, n_));
         // Blanks before a cut are kept where the line goes on after them.
@@ -469,15 +549,16 @@ private:
         if (to < limit || after >= n_ || isBreak(d_[after]))
             while (to > end && isBlank(to - 1))
                 --to;
-        // A name that ends further into its line: the maxText characters that end with it.
+        // A name that ends further into its line: the maxText characters that end with it
+        // (so at most maxText characters come before the name).
         if (end - from > maxText)
             from = std::max(from, std::min(start, end - maxText));
-        s.textAt = static_cast<int>(out_.texts.size());
-        appendDecoded(out_.texts, d_ + from, to - from);
-        s.textLength = static_cast<int>(out_.texts.size() - s.textAt);
-        s.nameAt = s.textAt + static_cast<int>(start - from);
+        s.textAt = static_cast<int>(textsSize());
+        appendText(from, to);
+        s.nameOffset = static_cast<quint8>(start - from);
         s.nameLength = static_cast<int>(end - start);
-        out_.symbols.append(std::move(s));
+        s.textTail = static_cast<quint8>(to - end);
+        out_.symbols.append(s);
     }
     void addSymbol(const Token& t, SymbolKind kind, const QString& container) {
         addSymbol(t.start, t.end, kind, container);

@@ -425,7 +425,7 @@ template <class F> void SymbolTable::forEachFile(const FileSymbols* live, F&& vi
 namespace {
 
 Location locationOf(const FileSymbols& file, const Symbol& symbol) {
-    return {file.path, symbol, file.nameOf(symbol).toString(), file.textOf(symbol).toString()};
+    return {file.path, symbol, file.nameOf(symbol), file.textOf(symbol), file.containerOf(symbol)};
 }
 
 int rank(SymbolKind kind) {
@@ -450,7 +450,8 @@ QList<Location> SymbolTable::definitionsOf(QStringView name, const FileSymbols* 
     for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
         forEachFile(live, [&](const FileSymbols& file) {
             for (const Symbol& symbol : file.symbols)
-                if (symbol.nameLength == name.size() && file.nameOf(symbol).compare(name, cs) == 0)
+                if (symbol.nameLength == name.size() &&
+                    file.withName(symbol, [&](auto kept) { return kept.compare(name, cs) == 0; }))
                     found.append(locationOf(file, symbol));
         });
         if (!found.isEmpty())
@@ -469,17 +470,18 @@ QList<Location> SymbolTable::matching(QStringView filter, int limit,
     QList<Location> inside;
     forEachFile(live, [&](const FileSymbols& file) {
         for (const Symbol& symbol : file.symbols) {
-            const QStringView name = file.nameOf(symbol);
-            if (name.size() < filter.size())
+            if (symbol.nameLength < filter.size())
                 continue;
-            if (name.startsWith(filter, Qt::CaseInsensitive)) {
-                if (name.size() == filter.size())
-                    whole.append(locationOf(file, symbol));
-                else if (starts.size() < limit)
-                    starts.append(locationOf(file, symbol));
-            } else if (inside.size() < limit && name.contains(filter, Qt::CaseInsensitive)) {
-                inside.append(locationOf(file, symbol));
-            }
+            file.withName(symbol, [&](auto name) {
+                if (name.startsWith(filter, Qt::CaseInsensitive)) {
+                    if (name.size() == filter.size())
+                        whole.append(locationOf(file, symbol));
+                    else if (starts.size() < limit)
+                        starts.append(locationOf(file, symbol));
+                } else if (inside.size() < limit && name.contains(filter, Qt::CaseInsensitive)) {
+                    inside.append(locationOf(file, symbol));
+                }
+            });
         }
     });
     // A body before its prototype, as going to the definition does.

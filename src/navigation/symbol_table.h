@@ -42,6 +42,7 @@ struct Location {
     Symbol symbol;
     QString name;
     QString text;
+    QString container; // empty for the mod's global names
 };
 
 class SymbolTable {

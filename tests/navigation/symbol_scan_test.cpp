@@ -2,6 +2,7 @@
 #include "support/test_registry.h"
 
 #include "navigation/symbol_scan.h"
+#include "platform/text/text_file.h"
 
 #include <QTest>
 
@@ -16,8 +17,8 @@ QStringList described(const FileScan& scan) {
         out << QStringLiteral("%1 %2 %3%4")
                    .arg(s.line)
                    .arg(kindName(s.kind),
-                        s.container.isEmpty() ? QString() : s.container + QStringLiteral("::"),
-                        scan.nameOf(s).toString());
+                        s.container == 0 ? QString() : scan.containerOf(s) + QStringLiteral("::"),
+                        scan.nameOf(s));
     return out;
 }
 
@@ -184,6 +185,30 @@ private slots:
         QCOMPARE(scan.textOf(scan.symbols[0]), QStringLiteral("float(float v)   rint = #36;"));
         // Windows-1252 names come out as the editor shows them.
         QCOMPARE(scan.nameOf(scan.symbols[1]), QStringLiteral("\u00e9t\u00e9"));
+    }
+
+    void textsBeyondLatin1() {
+        // Kept a byte a character until a text holds a letter that Latin-1 gives otherwise
+        // (Windows-1252's 0x80..0x9F) or cannot hold (the editor's text): the texts before it
+        // must read the same after.
+        const QByteArray bytes("class C {\r\n\tfloat a; // plain\r\n};\r\n"
+                               "float cost; // 5 \x80\r\nfloat b\xe9;\r\n");
+        const QString decoded = tarven::text::decodeWindows1252(bytes);
+        QString editor = decoded;
+        editor.replace(QStringLiteral("b\u00e9"), QStringLiteral("\u03b1"));
+        for (const FileScan& scan : {scanSymbols(bytes), scanSymbols(QStringView(decoded)),
+                                     scanSymbols(QStringView(editor))}) {
+            QCOMPARE(scan.symbols.size(), 4);
+            QCOMPARE(scan.textOf(scan.symbols[1]), QStringLiteral("float a; // plain"));
+            QCOMPARE(scan.containerOf(scan.symbols[1]), QStringLiteral("C"));
+            QCOMPARE(scan.containerOf(scan.symbols[2]), QString());
+            QCOMPARE(scan.textOf(scan.symbols[2]), QStringLiteral("float cost; // 5 \u20ac"));
+        }
+        QCOMPARE(scanSymbols(bytes).nameOf(scanSymbols(bytes).symbols[3]),
+                 QStringLiteral("b\u00e9"));
+        const FileScan greek = scanSymbols(QStringView(editor));
+        QCOMPARE(greek.nameOf(greek.symbols[3]), QStringLiteral("\u03b1"));
+        QCOMPARE(greek.textOf(greek.symbols[3]), QStringLiteral("float \u03b1;"));
     }
 
     void longLines() {

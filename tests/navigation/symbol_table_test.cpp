@@ -155,6 +155,30 @@ private slots:
         QCOMPARE(table.matching(u"aim", 2).size(), 2);
     }
 
+    void namesBeyondAscii() {
+        // Names kept as Latin-1 bytes and names kept as UTF-16 (the editor's text) are found
+        // alike, letter case ignored.
+        ModDir mod;
+        mod.write("a.qc", "float b\xe9ta;\nfloat cost; // \x80\nfloat b\xe9;\n");
+        mod.write("b.qc", "float caf\xe9;\n");
+        const SymbolTable table = buildSymbolTable(mod.path());
+        FileSymbols live;
+        live.path = table.files().at(0)->path;
+        static_cast<FileScan&>(live) = scanSymbols(QStringView(u"float \u03b1lpha;"));
+        QCOMPARE(places(table.definitionsOf(u"B\u00c9TA"), mod), QStringList{"a.qc:1 global"});
+        QCOMPARE(places(table.definitionsOf(u"CAF\u00c9"), mod), QStringList{"b.qc:1 global"});
+        QCOMPARE(places(table.definitionsOf(u"\u0391LPHA", &live), mod),
+                 QStringList{"a.qc:1 global"});
+        QStringList names;
+        for (const Location& l : table.matching(u"\u00c9", 10))
+            names << l.name;
+        QCOMPARE(names, (QStringList{"b\u00e9ta", "b\u00e9", "caf\u00e9"}));
+        names.clear();
+        for (const Location& l : table.matching(u"\u0391", 10, &live))
+            names << l.name;
+        QCOMPARE(names, QStringList{"\u03b1lpha"});
+    }
+
     void replaceAndRemove() {
         ModDir mod;
         mod.write("a.qc", "float a;\n");
