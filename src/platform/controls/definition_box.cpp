@@ -22,9 +22,11 @@ bool isWithin(const QWidget* widget, const QWidget* box) {
 
 DefinitionBox::DefinitionBox(QWidget* parent)
     : QComboBox(parent), list_(new QStringListModel(this)) {
+    // The model first: the editable box's completer is then made on it, not made on Qt's
+    // default model and moved over.
+    setModel(list_);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setModel(list_);
     // Qt's own inline completion would complete as the user types; the box's type-ahead picks
     // an entry instead, and must be the only one.
     setCompleter(nullptr);

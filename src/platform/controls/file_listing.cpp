@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QThreadStorage>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -26,16 +27,27 @@ QStringList splitMask(const QString& mask) {
     return patterns;
 }
 
-bool matchesPattern(const QString& name, const QString& pattern) {
+namespace {
+
+// What a pattern asks for, told apart once for a whole listing rather than once a name. The
+// usual masks ("*.*", "*.qc", "progs.src") need no regular expression.
+enum class PatternKind { Every, Ending, Name, Wild };
+
+bool hasWildcard(QStringView text) {
+    return text.contains(u'*') || text.contains(u'?') || text.contains(u'[');
+}
+
+PatternKind kindOf(const QString& pattern) {
     if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
-        return true;
-    // The usual masks ("*.qc", "progs.src") need no regular expression.
-    const QStringView rest = QStringView(pattern).mid(1);
-    const bool wildRest = rest.contains(u'*') || rest.contains(u'?') || rest.contains(u'[');
-    if (pattern.startsWith(u'*') && !wildRest)
-        return name.endsWith(rest, Qt::CaseInsensitive);
-    if (!pattern.contains(u'*') && !pattern.contains(u'?') && !pattern.contains(u'['))
-        return name.compare(pattern, Qt::CaseInsensitive) == 0;
+        return PatternKind::Every;
+    if (pattern.startsWith(u'*') && !hasWildcard(QStringView(pattern).mid(1)))
+        return PatternKind::Ending;
+    if (!hasWildcard(pattern))
+        return PatternKind::Name;
+    return PatternKind::Wild;
+}
+
+bool matchesWildcards(const QString& name, const QString& pattern) {
     const QString re = QRegularExpression::wildcardToRegularExpression(pattern);
     // The last mask's expression, kept per thread. QThreadStorage, not thread_local: MinGW-w64's
     // runtime (emulated TLS) frees a thread's thread_local objects before it runs their
@@ -53,10 +65,30 @@ bool matchesPattern(const QString& name, const QString& pattern) {
     return kept.compiled.match(name).hasMatch();
 }
 
+bool matchesAs(PatternKind kind, const QString& name, const QString& pattern) {
+    switch (kind) {
+    case PatternKind::Every:
+        return true;
+    case PatternKind::Ending:
+        return name.endsWith(QStringView(pattern).mid(1), Qt::CaseInsensitive);
+    case PatternKind::Name:
+        return name.compare(pattern, Qt::CaseInsensitive) == 0;
+    case PatternKind::Wild:
+        break;
+    }
+    return matchesWildcards(name, pattern);
+}
+
+} // namespace
+
+bool matchesPattern(const QString& name, const QString& pattern) {
+    return matchesAs(kindOf(pattern), name, pattern);
+}
+
 namespace {
 
 // A name's case-blind key when it is all ASCII: its lower-case bytes, which order as Qt's
-// case-blind comparison orders such names. Empty (and false) for any other name.
+// case-blind comparison orders such names; false for a name of any other letters.
 bool asciiKey(const QString& name, QByteArray& key) {
     key.resize(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -159,12 +191,23 @@ const Entries* sharedEntries(const QString& directory) {
     return &*it;
 }
 
-bool matchesAny(const QString& name, const QStringList& patterns) {
-    for (const QString& pattern : patterns)
-        if (matchesPattern(name, pattern))
-            return true;
-    return false;
-}
+// A mask's patterns with what each asks for.
+class Mask {
+public:
+    explicit Mask(const QString& mask) {
+        for (const QString& pattern : splitMask(mask))
+            patterns_.push_back({kindOf(pattern), pattern});
+    }
+    bool matches(const QString& name) const {
+        for (const auto& [kind, pattern] : patterns_)
+            if (matchesAs(kind, name, pattern))
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<std::pair<PatternKind, QString>> patterns_;
+};
 
 } // namespace
 
@@ -181,17 +224,17 @@ SharedReading::~SharedReading() {
 }
 
 QStringList listFiles(const QString& directory, const QString& mask) {
-    const QStringList patterns = splitMask(mask);
+    const Mask patterns(mask);
     QStringList names;
     if (const Entries* shared = sharedEntries(directory)) {
         // Sorted already: what matches keeps the order.
         for (const QString& name : shared->files)
-            if (matchesAny(name, patterns))
+            if (patterns.matches(name))
                 names << name;
         return names;
     }
     for (const QString& name : readEntries(directory).files)
-        if (matchesAny(name, patterns))
+        if (patterns.matches(name))
             names << name;
     sortCaseBlind(names);
     return names;
