@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -243,16 +244,13 @@ bool fitsNarrow(const char16_t* data, qsizetype size) {
     return true;
 }
 
-void appendNarrow(QByteArray& to, const unsigned char* data, qsizetype size) {
-    to.append(reinterpret_cast<const char*>(data), size);
+void appendNarrow(std::string& to, const unsigned char* data, qsizetype size) {
+    to.append(reinterpret_cast<const char*>(data), std::size_t(size));
 }
 
-void appendNarrow(QByteArray& to, const char16_t* data, qsizetype size) {
-    const qsizetype at = to.size();
-    to.resize(at + size);
-    char* out = to.data() + at;
+void appendNarrow(std::string& to, const char16_t* data, qsizetype size) {
     for (qsizetype i = 0; i < size; ++i)
-        out[i] = static_cast<char>(data[i]);
+        to.push_back(static_cast<char>(data[i]));
 }
 
 // Appends without a string of its own where the bytes are plain ASCII, as nearly all are.
@@ -297,38 +295,35 @@ public:
 
     FileScan run(ScanBuffers* buffers) {
         ScanBuffers own;
-        ScanBuffers& kept = buffers ? *buffers : own;
-        out_.symbols.swap(kept.symbols);
-        out_.narrowTexts.swap(kept.narrowTexts);
-        out_.wideTexts.swap(kept.wideTexts);
-        out_.symbols.resize(0);
-        out_.narrowTexts.resize(0);
-        out_.wideTexts.resize(0);
+        grow_ = buffers ? buffers : &own;
+        grow_->symbols.clear();
+        grow_->narrowTexts.clear();
+        grow_->wideTexts.resize(0);
         if (!buffers) {
             // Roomy enough for most sources: few regrowths.
-            out_.symbols.reserve(std::min<qsizetype>(n_ / 32 + 16, 1 << 16));
-            out_.narrowTexts.reserve(std::min<qsizetype>(n_ / 2 + 64, 1 << 20));
+            grow_->symbols.reserve(std::size_t(std::min<qsizetype>(n_ / 32 + 16, 1 << 16)));
+            grow_->narrowTexts.reserve(std::size_t(std::min<qsizetype>(n_ / 2 + 64, 1 << 20)));
         }
+        head_.reserve(64);
         parseScope(Scope::File, QString());
         FileScan result;
-        result.symbols = QList<Symbol>(out_.symbols.constBegin(), out_.symbols.constEnd());
+        result.symbols = QList<Symbol>(grow_->symbols.cbegin(), grow_->symbols.cend());
         result.wide = out_.wide;
         if (out_.wide)
-            result.wideTexts = QString(out_.wideTexts.constData(), out_.wideTexts.size());
+            result.wideTexts = QString(grow_->wideTexts.constData(), grow_->wideTexts.size());
         else
-            result.narrowTexts = QByteArray(out_.narrowTexts.constData(), out_.narrowTexts.size());
+            result.narrowTexts = QByteArray(grow_->narrowTexts.data(),
+                                            static_cast<qsizetype>(grow_->narrowTexts.size()));
         result.includes = std::move(out_.includes);
         result.containers = std::move(out_.containers);
-        out_.symbols.resize(0);
-        out_.narrowTexts.resize(0);
-        out_.wideTexts.resize(0);
         // A huge file's lists are not kept for the files after it.
-        if (out_.narrowTexts.capacity() <= keptCapacity &&
-            out_.wideTexts.capacity() <= keptCapacity) {
-            kept.symbols.swap(out_.symbols);
-            kept.narrowTexts.swap(out_.narrowTexts);
-            kept.wideTexts.swap(out_.wideTexts);
+        if (grow_->narrowTexts.capacity() > std::size_t(keptCapacity) ||
+            grow_->wideTexts.capacity() > keptCapacity) {
+            grow_->symbols = {};
+            grow_->narrowTexts = {};
+            grow_->wideTexts = QString();
         }
+        grow_ = nullptr;
         return result;
     }
 
@@ -356,12 +351,14 @@ private:
         int afterFirst;
     };
     std::vector<Conditional> conditionals_;
-    FileScan out_;
+    FileScan out_;                // the includes, containers and whether the texts are wide
+    ScanBuffers* grow_ = nullptr; // the symbols and texts, grown while the scan runs
     Token pending_;
     bool hasPending_ = false;
     // The head of the declaration being read; kept to spare an allocation per declaration.
     std::vector<Token> head_;
-    // The containers' places in out_.containers (1 + the index), the last one used first.
+    // The containers' places in out_.containers, once there are more than a few; the last one
+    // used (1 + its place) is tried first.
     QHash<QString, int> containerAt_;
     int lastContainer_ = 0;
 
@@ -489,19 +486,33 @@ private:
     int containerIndex(const QString& name) {
         if (name.isEmpty())
             return 0;
-        if (lastContainer_ > 0 && out_.containers.at(lastContainer_ - 1) == name)
+        QStringList& known = out_.containers;
+        if (lastContainer_ > 0 && known.at(lastContainer_ - 1) == name)
             return lastContainer_;
-        auto it = containerAt_.constFind(name);
-        if (it == containerAt_.constEnd()) {
-            out_.containers.append(name);
-            it = containerAt_.insert(name, static_cast<int>(out_.containers.size()));
+        // A file names a few classes: looked for in the list; a hash past that.
+        constexpr qsizetype few = 16;
+        qsizetype at = -1;
+        if (known.size() <= few) {
+            at = known.indexOf(name);
+        } else {
+            if (containerAt_.isEmpty())
+                for (qsizetype i = 0; i < known.size(); ++i)
+                    containerAt_.insert(known.at(i), static_cast<int>(i));
+            at = containerAt_.value(name, -1);
         }
-        lastContainer_ = *it;
+        if (at < 0) {
+            at = known.size();
+            known.append(name);
+            if (!containerAt_.isEmpty())
+                containerAt_.insert(name, static_cast<int>(at));
+        }
+        lastContainer_ = static_cast<int>(at + 1);
         return lastContainer_;
     }
 
     qsizetype textsSize() const {
-        return out_.wide ? out_.wideTexts.size() : out_.narrowTexts.size();
+        return out_.wide ? grow_->wideTexts.size()
+                         : static_cast<qsizetype>(grow_->narrowTexts.size());
     }
 
     // The file's texts turn to UTF-16 at the first character Latin-1 cannot keep.
@@ -510,14 +521,15 @@ private:
         const qsizetype size = to - from;
         if (!out_.wide) {
             if (fitsNarrow(data, size)) {
-                appendNarrow(out_.narrowTexts, data, size);
+                appendNarrow(grow_->narrowTexts, data, size);
                 return;
             }
             out_.wide = true;
-            out_.wideTexts.append(QLatin1StringView(out_.narrowTexts));
-            out_.narrowTexts.resize(0);
+            grow_->wideTexts.append(QLatin1StringView(
+                grow_->narrowTexts.data(), static_cast<qsizetype>(grow_->narrowTexts.size())));
+            grow_->narrowTexts.clear();
         }
-        appendDecoded(out_.wideTexts, data, size);
+        appendDecoded(grow_->wideTexts, data, size);
     }
 
     void addSymbol(qsizetype start, qsizetype end, SymbolKind kind, const QString& container) {
@@ -558,7 +570,7 @@ private:
         s.nameOffset = static_cast<quint8>(start - from);
         s.nameLength = static_cast<int>(end - start);
         s.textTail = static_cast<quint8>(to - end);
-        out_.symbols.append(s);
+        grow_->symbols.push_back(s);
     }
     void addSymbol(const Token& t, SymbolKind kind, const QString& container) {
         addSymbol(t.start, t.end, kind, container);

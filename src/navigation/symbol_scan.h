@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <string>
 #include <utility>
+#include <vector>
 
 // The definitions of one QuakeC source, found by a lexer that knows comments, strings, the
 // preprocessor and both dialects: the classic one (`float(entity e) name = {`, `.float field;`)
@@ -93,8 +95,8 @@ struct FileScan {
 // after the other (a build over a mod's files) that share one never regrow them and leave the
 // allocator no holes; the table then holds no unused capacity either.
 struct ScanBuffers {
-    QList<Symbol> symbols;
-    QByteArray narrowTexts;
+    std::vector<Symbol> symbols;
+    std::string narrowTexts;
     QString wideTexts;
     QByteArray bytes; // a file's bytes, read by scanFile
 };

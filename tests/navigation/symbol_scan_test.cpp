@@ -211,6 +211,22 @@ private slots:
         QCOMPARE(greek.textOf(greek.symbols[3]), QStringLiteral("float \u03b1;"));
     }
 
+    void manyContainers() {
+        // Each symbol names its class by the class's place in the file's list of them.
+        QByteArray source;
+        QStringList expected;
+        for (int i = 0; i < 20; ++i) {
+            source += "class K" + QByteArray::number(i) + " { float m; };\n";
+            expected << QStringLiteral("%1 type K%2").arg(i + 1).arg(i)
+                     << QStringLiteral("%1 member K%2::m").arg(i + 1).arg(i);
+        }
+        source += "void K17::f(void) {}\nvoid K2::f(void) {}\nfloat g;\n";
+        expected << QStringLiteral("21 function K17::f") << QStringLiteral("22 function K2::f")
+                 << QStringLiteral("23 global g");
+        QCOMPARE(described(scanSymbols(source)), expected);
+        QCOMPARE(scanSymbols(source).containers.size(), 20);
+    }
+
     void longLines() {
         // Sixty names on one line, the later ones beyond the 200 characters a text holds.
         QByteArray line = "\tfloat ";
