@@ -130,6 +130,13 @@ template <class Ch> qsizetype startOfLine(const Ch* d, qsizetype pos, qsizetype 
 
 bool hasHighByte(const unsigned char* d, qsizetype size);
 
+// The first position from p on (n if none) that does not continue a name.
+template <class Ch> qsizetype findWordEnd(const Ch* d, qsizetype p, qsizetype n) {
+    while (p < n && (classOf(d[p]) & NameChar))
+        ++p;
+    return p;
+}
+
 // The line breaks in [from, to): CR LF counts once, a lone CR or LF once each.
 template <class Ch> qsizetype countBreaks(const Ch* d, qsizetype from, qsizetype to, qsizetype n) {
     qsizetype breaks = 0;
@@ -156,6 +163,28 @@ template <> qsizetype findBodyStop(const unsigned char* d, qsizetype p, qsizetyp
             return p + std::countr_zero(static_cast<unsigned>(found));
     }
     while (p < n && !(charClasses[d[p]] & BodyStop))
+        ++p;
+    return p;
+}
+
+// Letters, digits, '_' and every byte from 0x80 on, sixteen at a time: the names of a head
+// (types, names, parameters) are most of what a declaration's lexing looks at.
+template <> qsizetype findWordEnd(const unsigned char* d, qsizetype p, qsizetype n) {
+    for (; p + 16 <= n; p += 16) {
+        const __m128i v = load16(d + p);
+        const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+        const __m128i name = _mm_or_si128(_mm_or_si128(letter, digit),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')),
+                                                       _mm_cmplt_epi8(v, _mm_setzero_si128())));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFFu;
+        if (other)
+            return p + std::countr_zero(other);
+    }
+    while (p < n && (charClasses[d[p]] & NameChar))
         ++p;
     return p;
 }
@@ -296,7 +325,7 @@ public:
     FileScan run(ScanBuffers* buffers) {
         ScanBuffers own;
         grow_ = buffers ? buffers : &own;
-        grow_->symbols.clear();
+        symbolCount_ = 0;
         grow_->narrowTexts.clear();
         grow_->wideTexts.resize(0);
         if (!buffers) {
@@ -304,10 +333,10 @@ public:
             grow_->symbols.reserve(std::size_t(std::min<qsizetype>(n_ / 32 + 16, 1 << 16)));
             grow_->narrowTexts.reserve(std::size_t(std::min<qsizetype>(n_ / 2 + 64, 1 << 20)));
         }
-        head_.reserve(64);
         parseScope(Scope::File, QString());
         FileScan result;
-        result.symbols = QList<Symbol>(grow_->symbols.cbegin(), grow_->symbols.cend());
+        result.symbols = QList<Symbol>(grow_->symbols.cbegin(),
+                                       grow_->symbols.cbegin() + std::ptrdiff_t(symbolCount_));
         result.wide = out_.wide;
         if (out_.wide)
             result.wideTexts = QString(grow_->wideTexts.constData(), grow_->wideTexts.size());
@@ -353,10 +382,25 @@ private:
     std::vector<Conditional> conditionals_;
     FileScan out_;                // the includes, containers and whether the texts are wide
     ScanBuffers* grow_ = nullptr; // the symbols and texts, grown while the scan runs
+    std::size_t symbolCount_ = 0; // the symbols of grow_ that are this scan's
     Token pending_;
     bool hasPending_ = false;
-    // The head of the declaration being read; kept to spare an allocation per declaration.
-    std::vector<Token> head_;
+    // The tokens of the declaration being read: a head of more than 64 is passed as a
+    // statement, so a fixed array holds any, and a token is read straight into its slot.
+    class Head {
+    public:
+        void clear() { size_ = 0; }
+        Token& emplace_back() { return tokens_[size_++]; }
+        void pop_back() { --size_; }
+        std::size_t size() const { return size_; }
+        Token& front() { return tokens_[0]; }
+        Token& operator[](std::size_t i) { return tokens_[i]; }
+
+    private:
+        std::array<Token, 72> tokens_;
+        std::size_t size_ = 0;
+    };
+    Head head_;
     // The containers' places in out_.containers, once there are more than a few; the last one
     // used (1 + its place) is tried first.
     QHash<QString, int> containerAt_;
@@ -466,11 +510,7 @@ private:
         return pos == 0 || isBreak(d_[pos - 1]);
     }
 
-    qsizetype wordEnd(qsizetype from) const {
-        while (from < n_ && (classOf(d_[from]) & NameChar))
-            ++from;
-        return from;
-    }
+    qsizetype wordEnd(qsizetype from) const { return findWordEnd(d_, from, n_); }
 
     void skipBlanks() {
         const Ch* d = d_;
@@ -570,7 +610,11 @@ private:
         s.nameOffset = static_cast<quint8>(start - from);
         s.nameLength = static_cast<int>(end - start);
         s.textTail = static_cast<quint8>(to - end);
-        grow_->symbols.push_back(s);
+        // Grown by hand: push_back's call for every symbol cost more than the record's store.
+        std::vector<Symbol>& symbols = grow_->symbols;
+        if (symbolCount_ == symbols.size())
+            symbols.resize(std::max<std::size_t>(64, symbols.size() * 2));
+        symbols[symbolCount_++] = s;
     }
     void addSymbol(const Token& t, SymbolKind kind, const QString& container) {
         addSymbol(t.start, t.end, kind, container);
@@ -1050,7 +1094,7 @@ private:
 
     // The declaration whose first token heads head_.
     void declaration(Scope scope, const QString& container) {
-        std::vector<Token>& head = head_;
+        Head& head = head_;
         bool isVar = false;
         while (isModifier(head[0])) {
             if (isWord(head[0], QLatin1StringView("var")))
