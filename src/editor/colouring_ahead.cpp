@@ -31,7 +31,8 @@ std::vector<FormatRun> resetRuns(int characterCount) {
 }
 
 std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const DocumentSettings& settings,
-                                              QThread* target) {
+                                              QThread* target,
+                                              std::shared_ptr<const std::atomic_bool> hurry) {
     auto prepared = std::make_shared<PreparedSwitch>();
     try {
         prepared->document = std::make_unique<PreparedDocument>(path, settings);
@@ -51,6 +52,9 @@ std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const Documen
     const Colouring coloured = colouring.result();
     document.mergeFormats(colouringRuns(coloured));
     prepared->lastColoured = coloured.last;
+    // Off the double click's path while nobody waits yet; once the switch waits, its own thread
+    // is as fast at it.
+    document.prepareLayout(*hurry);
     prepared->index = index.result();
     document.finish(target);
     return prepared;
@@ -87,7 +91,7 @@ std::optional<PreparedSwitch> takeFinished(const QFuture<std::shared_ptr<Prepare
 SwitchAhead::~SwitchAhead() {
     // The worker holds nothing of the window, but its documents must be freed on this thread,
     // before the program ends: dropped ones too.
-    future_.waitForFinished();
+    finishNow();
     takeFinished(future_);
     for (auto* dropped : findChildren<QFutureWatcher<std::shared_ptr<PreparedSwitch>>*>()) {
         dropped->waitForFinished();
@@ -99,7 +103,9 @@ void SwitchAhead::start(const QString& path, const DocumentSettings& settings) {
     if (path != path_ || future_.isCanceled() || !future_.isValid()) {
         drop();
         path_ = path;
-        future_ = QtConcurrent::run(prepareSwitch, path, settings, QThread::currentThread());
+        hurry_ = std::make_shared<std::atomic_bool>(false);
+        future_ = QtConcurrent::run(prepareSwitch, path, settings, QThread::currentThread(),
+                                    std::shared_ptr<const std::atomic_bool>(hurry_));
     }
     // From the end of the press's own handling (its preview can take long): the double click
     // that completes it arrives within the interval of the press.
@@ -112,7 +118,7 @@ void SwitchAhead::start(const QString& path, const DocumentSettings& settings) {
 std::optional<PreparedSwitch> SwitchAhead::take(const QString& path) {
     if (path.isEmpty() || path != path_ || !future_.isValid())
         return std::nullopt;
-    future_.waitForFinished();
+    finishNow();
     std::optional<PreparedSwitch> prepared = takeFinished(future_);
     path_.clear();
     future_ = {};
@@ -120,8 +126,14 @@ std::optional<PreparedSwitch> SwitchAhead::take(const QString& path) {
     return prepared;
 }
 
-void SwitchAhead::settle() {
+void SwitchAhead::finishNow() {
+    if (hurry_)
+        hurry_->store(true, std::memory_order_relaxed);
     future_.waitForFinished();
+}
+
+void SwitchAhead::settle() {
+    finishNow();
 }
 
 void SwitchAhead::drop() {
@@ -129,6 +141,8 @@ void SwitchAhead::drop() {
     path_.clear();
     if (!future_.isValid())
         return;
+    // Nobody takes it: what is left to do is work for nothing.
+    hurry_->store(true, std::memory_order_relaxed);
     if (future_.isFinished()) {
         takeFinished(future_);
         future_ = {};

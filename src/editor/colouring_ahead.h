@@ -8,6 +8,7 @@
 #include <QFutureWatcher>
 #include <QStringList>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -22,9 +23,11 @@ struct PreparedSwitch {
 };
 
 // Runs on the worker: reads the file and builds it all; empty when the file cannot be read
-// (the switch then loads it as ever, and reports the failure itself).
+// (the switch then loads it as ever, and reports the failure itself). Once hurry is set, what
+// the control's thread would do for itself anyway is left to it.
 std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const DocumentSettings& settings,
-                                              QThread* target);
+                                              QThread* target,
+                                              std::shared_ptr<const std::atomic_bool> hurry);
 
 // The colouring's formats: the type words bold, the comments green; and resetColor's black.
 std::vector<FormatRun> colouringRuns(const Colouring& colouring);
@@ -49,8 +52,12 @@ public:
     void settle();
 
 private:
+    // Waits for the preparation in flight, telling it that it is waited for.
+    void finishNow();
+
     QString path_;
     QFuture<std::shared_ptr<PreparedSwitch>> future_;
+    std::shared_ptr<std::atomic_bool> hurry_;
     QTimer dropTimer_;
 };
 

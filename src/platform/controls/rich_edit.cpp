@@ -531,6 +531,20 @@ void PreparedDocument::mergeFormats(const std::vector<FormatRun>& runs) {
     mergeRuns(document_.get(), uniform_, runs);
 }
 
+void PreparedDocument::prepareLayout(const std::atomic_bool& hurry) {
+    QTextDocument* doc = document_.get();
+    // Its first layout: the blocks keep what is made below (a layout given later would free it).
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    hasLayout_ = true;
+    // A block's layout object holds no font or line until it is laid out, which happens on the
+    // control's thread: made here, it is only found there. One is made per block either way.
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (hurry.load(std::memory_order_relaxed))
+            break;
+        block.layout();
+    }
+}
+
 void PreparedDocument::finish(QThread* thread) {
     read_->textDigest.waitForFinished();
     text_ = QString();
@@ -570,7 +584,8 @@ bool RichEdit::adopt(PreparedDocument& prepared) {
     }
     setCurrentCharFormat(prepared.settings_.plain);
     QTextDocument* doc = prepared.document_.release();
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    if (!prepared.hasLayout_)
+        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     QTextDocument* old = document();
     const bool ownOld = old->parent() == this;
     const int removed = old->characterCount();

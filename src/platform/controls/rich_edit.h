@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextOption>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     void insertPlainText();
     // RichEdit::mergeFormats on this document.
     void mergeFormats(const std::vector<FormatRun>& runs);
+    // Gives the document the layout a rich edit shows it with, and every block the layout
+    // object that the control's first layout pass would otherwise make on its thread, one a
+    // line. Stops once hurry is set (a switch is waiting for the document): the blocks left get
+    // theirs from that pass as ever. After the last format change.
+    void prepareLayout(const std::atomic_bool& hurry);
     // Drops the text and gives the document to the thread of the control that will take it.
     void finish(QThread* thread);
     // True when the file on disk is no longer the version read.
@@ -73,6 +79,7 @@ private:
     DocumentSettings settings_;
     std::unique_ptr<QTextDocument> document_;
     std::optional<QTextCharFormat> uniform_;
+    bool hasLayout_ = false;
     struct Read;
     std::unique_ptr<Read> read_;
 };
