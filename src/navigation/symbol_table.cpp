@@ -106,7 +106,6 @@ FileSymbolsPtr scanFile(const QString& path, ScanBuffers* buffers) {
 }
 
 QStringList progsSrcEntries(const QByteArray& bytes) {
-    const FileScan asQuakeC = scanSymbols(bytes);
     QStringList words;
     bool preprocessed = false;
     for (const QByteArray& rawLine : bytes.split('\n')) {
@@ -125,7 +124,7 @@ QStringList progsSrcEntries(const QByteArray& bytes) {
             words.append(QString::fromLatin1(word));
     }
     if (preprocessed)
-        return asQuakeC.includes;
+        return scanSymbols(bytes).includes;
     // The first name is the output; a classic list may still hold #include lines of its own.
     QStringList entries;
     for (qsizetype i = 1; i < words.size(); ++i) {
@@ -338,14 +337,18 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
     const Tree tree = walk(top, maxFolders);
     QList<FileSymbolsPtr> files;
     QSet<QString> seen;
+    seen.reserve(tree.sources.size());
     Resolver resolver(tree);
     ScanBuffers buffers;
     // Depth first: a file, then what it includes, as the compiler reads them.
     std::function<void(const QString&, const QString&)> visit = [&](const QString& path,
                                                                     const QString& listFolder) {
-        if (path.isEmpty() || seen.contains(path) || (cancel && *cancel))
+        if (path.isEmpty() || (cancel && *cancel))
             return;
+        const qsizetype before = seen.size();
         seen.insert(path);
+        if (seen.size() == before)
+            return;
         FileSymbolsPtr file = scanFile(path, &buffers);
         files.append(file);
         const QString folder = folderOf(path);
