@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -41,9 +42,10 @@ QTemporaryDir& modDirectory() {
 }
 
 // At the end of a window's first paint (the queued call runs once the whole frame is painted
-// and flushed), tells the parent on standard output and ends the process there: the parent's
-// clock stops when it reads that line, and a count of instructions (callgrind) of a child ends
-// at the same point, so the teardown at exit is part of neither.
+// and flushed), tells the parent on standard output, with the processor time the process has
+// used (all its threads), and ends the process there: the parent's clock stops when it reads
+// that line, and a count of instructions (callgrind) of a child ends at the same point, so the
+// teardown at exit is part of neither.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QWidget* window) : window_(window) { window->installEventFilter(this); }
@@ -53,7 +55,8 @@ public:
             QMetaObject::invokeMethod(
                 qApp,
                 [] {
-                    std::fputs("painted\n", stdout);
+                    std::fprintf(stdout, "painted %.6f\n",
+                                 static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
                     std::fflush(stdout);
                     std::_Exit(0);
                 },
@@ -79,24 +82,31 @@ template <class Window> int runChild(int argc, char** argv) {
     return QApplication::exec();
 }
 
-// Seconds from starting the child until it reports its first paint; negative when it never
-// does.
-double childSeconds(const char* mode) {
+struct ChildStart {
+    double seconds = -1;  // from starting the child until it reports its first paint
+    double processor = 0; // the processor seconds it had used by then
+};
+
+// A child's start; negative seconds when it never reports its first paint.
+ChildStart childStart(const char* mode) {
     QProcess child;
     child.setWorkingDirectory(modDirectory().path());
     QElapsedTimer clock;
     clock.start();
     child.start(executable(), {QString::fromLatin1(mode)});
     const bool painted = child.waitForReadyRead(30000);
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    ChildStart start;
+    start.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
     if (!painted || !child.waitForFinished(30000) || child.exitCode() != 0)
-        return -1;
-    return seconds;
+        return {};
+    const QList<QByteArray> said = child.readLine().trimmed().split(' ');
+    start.processor = said.value(1).toDouble();
+    return start;
 }
 
 void runProcess(benchmark::State& state, const char* mode) {
     for (auto _ : state) {
-        const double seconds = childSeconds(mode);
+        const double seconds = childStart(mode).seconds;
         state.SetIterationTime(std::max(seconds, 0.0));
         if (seconds < 0)
             state.SkipWithError("child did not reach its first paint");
@@ -128,24 +138,32 @@ BENCHMARK(BM_ProcessStartupIn500Files)->Unit(benchmark::kMillisecond)->UseManual
 
 // The program and the plain one taking turns, so a machine that others load weighs on both
 // alike (the benchmarks above run seconds apart); medians, since a busy machine gives a few
-// very slow starts.
+// very slow starts. The processor time used to the first paint is given beside the wall time:
+// it does not count the waits for a core that a loaded machine adds to both.
 void BM_ProcessStartupToPlain(benchmark::State& state) {
     std::vector<double> plain;
     std::vector<double> form;
+    std::vector<double> plainCpu;
+    std::vector<double> formCpu;
     for (auto _ : state) {
-        const double floor = childSeconds("--child-plain");
-        const double program = childSeconds("--child-form");
-        state.SetIterationTime(std::max(floor, 0.0) + std::max(program, 0.0));
-        if (floor < 0 || program < 0) {
+        const ChildStart floor = childStart("--child-plain");
+        const ChildStart program = childStart("--child-form");
+        state.SetIterationTime(std::max(floor.seconds, 0.0) + std::max(program.seconds, 0.0));
+        if (floor.seconds < 0 || program.seconds < 0) {
             state.SkipWithError("child did not reach its first paint");
             return;
         }
-        plain.push_back(floor * 1e3);
-        form.push_back(program * 1e3);
+        plain.push_back(floor.seconds * 1e3);
+        form.push_back(program.seconds * 1e3);
+        plainCpu.push_back(floor.processor * 1e3);
+        formCpu.push_back(program.processor * 1e3);
     }
     state.counters["plain_ms"] = median(plain);
     state.counters["form_ms"] = median(form);
     state.counters["ratio"] = median(form) / median(plain);
+    state.counters["plain_cpu_ms"] = median(plainCpu);
+    state.counters["form_cpu_ms"] = median(formCpu);
+    state.counters["cpu_ratio"] = median(formCpu) / median(plainCpu);
 }
 BENCHMARK(BM_ProcessStartupToPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4);
 
