@@ -28,7 +28,8 @@
 
 namespace {
 
-void paintDirty() {
+// Out of line, so that a profiler can collect the paint after a switch on its own.
+[[gnu::noinline]] void paintDirty() {
     QApplication::processEvents();
 }
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 
 using namespace tarven;
 using namespace tarven::test;
@@ -93,14 +94,22 @@ EditorState stateOf(FormFixture& f) {
     return state;
 }
 
+enum class Building { Racing, DoneFirst };
+
 // A double click on an entry as the window system delivers it: press, release, press, double
-// click, release.
-void doubleClickAsDelivered(FileListBox* list, const QString& name) {
+// click, release. The document built ahead from the press is still being built when the double
+// click comes, or (DoneFirst) finished with nobody waiting for it, when the worker does the
+// most of it.
+void doubleClickAsDelivered(FileListBox* list, const QString& name,
+                            Building building = Building::Racing) {
     const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
     const QPoint at = list->visualItemRect(items.first()).center();
     QWidget* view = list->viewport();
     QTest::mousePress(view, Qt::LeftButton, {}, at);
+    // Before the release: the double-click interval is counted from there on.
+    if (building == Building::DoneFirst)
+        QThreadPool::globalInstance()->waitForDone();
     QTest::mouseRelease(view, Qt::LeftButton, {}, at);
     QTest::mousePress(view, Qt::LeftButton, {}, at);
     QTest::mouseDClick(view, Qt::LeftButton, {}, at);
@@ -115,6 +124,8 @@ class ColouringAheadTest : public QObject {
 private slots:
     void doubleClickTakesADocumentEqualToAFreshLoad_data();
     void doubleClickTakesADocumentEqualToAFreshLoad();
+    void documentBuiltBeforeTheDoubleClickIsTheSame_data();
+    void documentBuiltBeforeTheDoubleClickIsTheSame();
     void fileChangedAfterThePressIsShownAsOnDisk();
 };
 
@@ -197,6 +208,44 @@ void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
     QCOMPARE(adopted.editPath, loaded.editPath);
     // The log, the formats and view after one more key, the autosave of the switch back.
     QCOMPARE(adopted.log, loaded.log);
+}
+
+void ColouringAheadTest::documentBuiltBeforeTheDoubleClickIsTheSame_data() {
+    doubleClickTakesADocumentEqualToAFreshLoad_data();
+}
+
+// The worker lays out what it can only while nobody waits for its document: a switch that finds
+// it finished ends as one that had to wait for it (which ends as a plain load, above).
+void ColouringAheadTest::documentBuiltBeforeTheDoubleClickIsTheSame() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, caret);
+    ModDir mod;
+    const QByteArray otherBytes("void() other = {};\r\n");
+    const QString other = mod.write("other.qc", otherBytes);
+    mod.write("target.qc", bytes);
+    const auto switched = [&](Building building) {
+        FormFixture f(mod.path());
+        [&] {
+            QVERIFY(f->switchEditorTo(other, f->qclista));
+        }();
+        f->qcedit->setSelStart(caret % 20);
+        f.markLog();
+        const QTextDocument* before = f->qcedit->document();
+        doubleClickAsDelivered(f->qclista, QStringLiteral("target.qc"), building);
+        [&] {
+            QVERIFY(f->qcedit->document() != before);
+        }();
+        return stateOf(f);
+    };
+    const EditorState racing = switched(Building::Racing);
+    const EditorState doneFirst = switched(Building::DoneFirst);
+    QCOMPARE(doneFirst.text, racing.text);
+    QCOMPARE(doneFirst.formats, racing.formats);
+    QCOMPARE(doneFirst.blocks, racing.blocks);
+    QCOMPARE(doneFirst.document, racing.document);
+    QCOMPARE(doneFirst.view, racing.view);
+    QCOMPARE(doneFirst.index, racing.index);
+    QCOMPARE(doneFirst.log, racing.log);
 }
 
 void ColouringAheadTest::fileChangedAfterThePressIsShownAsOnDisk() {

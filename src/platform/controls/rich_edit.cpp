@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <deque>
 
 namespace tarven {
 
@@ -314,7 +315,8 @@ private:
         bool same;
     };
     QTextCharFormat base_;
-    std::vector<Kind> kinds_;
+    // A deque: the formats handed out stay where they are while more kinds are added.
+    std::deque<Kind> kinds_;
 };
 
 // Runs on a text whose every character has the format *uniform: each stretch gets its final
@@ -340,10 +342,15 @@ bool mergeIntoUniform(QTextCursor& cursor, std::optional<QTextCharFormat>& unifo
     }
     std::stable_sort(edges.begin(), edges.end(),
                      [](const Edge& a, const Edge& b) { return a.at < b.at; });
+    // The stretches between consecutive edges that get a format other than the base, in order.
+    struct Stretch {
+        int from;
+        int to;
+        const QTextCharFormat* format;
+    };
+    std::vector<Stretch> stretches;
     // The runs covering the stretch from one edge to the next, in the order given.
     std::vector<std::size_t> open;
-    int changed = 0;
-    bool changedWhole = false;
     for (std::size_t e = 0; e < edges.size();) {
         const int from = edges[e].at;
         for (; e < edges.size() && edges[e].at == from; ++e) {
@@ -354,16 +361,44 @@ bool mergeIntoUniform(QTextCursor& cursor, std::optional<QTextCharFormat>& unifo
         }
         if (open.empty() || e == edges.size())
             continue;
-        const QTextCharFormat* format = formats.of(open, runs);
-        if (!format)
-            continue;
+        if (const QTextCharFormat* format = formats.of(open, runs))
+            stretches.push_back({from, edges[e].at, format});
+    }
+    // Each format change costs Qt two fragment splits, whatever its length. Where stretches of
+    // one format touch with others between them (a type word inside a comment: green, green and
+    // bold, green), one change over all of them and one for each stretch between gives every
+    // character the same format with fewer changes.
+    int changed = 0;
+    bool changedWhole = false;
+    const auto change = [&](int from, int to, const QTextCharFormat& format) {
         cursor.setPosition(from);
-        cursor.setPosition(edges[e].at, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(*format);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
         ++changed;
-        changedWhole = from == 0 && edges[e].at == size;
+        changedWhole = from == 0 && to == size;
         if (changedWhole)
-            uniform = *format;
+            uniform = format;
+    };
+    for (std::size_t i = 0; i < stretches.size();) {
+        const QTextCharFormat* under = stretches[i].format;
+        std::size_t last = i;
+        for (std::size_t k = i + 1;
+             k < stretches.size() && stretches[k].from == stretches[k - 1].to; ++k) {
+            if (stretches[k].format == under)
+                last = k;
+        }
+        change(stretches[i].from, stretches[last].to, *under);
+        for (std::size_t k = i + 1; k <= last; ++k) {
+            if (stretches[k].format == under)
+                continue;
+            // Stretches of one format side by side take one change.
+            std::size_t end = k;
+            while (end < last && stretches[end + 1].format == stretches[k].format)
+                ++end;
+            change(stretches[k].from, stretches[end].to, *stretches[k].format);
+            k = end;
+        }
+        i = last + 1;
     }
     return changed == 0 || (changed == 1 && changedWhole);
 }
