@@ -136,7 +136,7 @@ void ModIndex::watch() {
         QSet<QString> folders(extra.begin(), extra.end());
         folders.insert(root);
         for (const QString& file : files)
-            folders.insert(QFileInfo(file).path());
+            folders.insert(folderOf(file).toString());
         const QStringList watchedList = watcher.files() + watcher.directories();
         const QSet<QString> watched(watchedList.begin(), watchedList.end());
         QStringList fresh;
@@ -175,9 +175,9 @@ bool ModIndex::isWatchedPath(const QString& path) const {
     // Files named by progs.src from outside the directory, and their folders.
     if (table_.file(clean))
         return true;
-    const QString folderOfClean = QFileInfo(clean).path();
+    const QStringView folderOfClean = folderOf(clean);
     for (const FileSymbolsPtr& file : table_.files()) {
-        const QString folder = QFileInfo(file->path).path();
+        const QStringView folder = folderOf(file->path);
         if (folder == clean || folder == folderOfClean)
             return true;
     }
@@ -212,7 +212,7 @@ void ModIndex::refreshFolder(const QString& folder) {
     const QString dir = cleaned(folder);
     QHash<QString, FileIdentity> known;
     for (const FileSymbolsPtr& file : table_.files())
-        if (QFileInfo(file->path).path() == dir)
+        if (folderOf(file->path) == dir)
             known.insert(file->path, file->identity);
     // Subfolders are followed in the tree's own folders only (not in those of sources that
     // progs.src names from elsewhere).
@@ -254,7 +254,7 @@ void ModIndex::refreshFolder(const QString& folder) {
                 const QSet<QString> present(listing.subfolders.begin(), listing.subfolders.end());
                 QStringList gone;
                 for (const QString& seen : std::as_const(folders_))
-                    if (QFileInfo(seen).path() == dir && seen != dir && !present.contains(seen))
+                    if (folderOf(seen) == dir && seen != dir && !present.contains(seen))
                         gone << seen;
                 for (const QString& sub : gone)
                     forgetFolder(sub);

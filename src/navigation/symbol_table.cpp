@@ -138,6 +138,15 @@ QStringList progsSrcEntries(const QByteArray& bytes) {
     return entries;
 }
 
+QStringView folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return u".";
+    const QStringView view(path);
+    return slash == 0 || (slash == 2 && path.at(1) == u':') ? view.left(slash + 1)
+                                                            : view.left(slash);
+}
+
 namespace {
 
 bool isSource(const QString& name) {
@@ -266,15 +275,6 @@ Tree walk(const QString& root, int maxFolders) {
     return tree;
 }
 
-// The folder of a clean absolute path (as QFileInfo::path gives it, without a QFileInfo).
-QString folderOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return QFileInfo(path).path();
-    return slash == 0 || (slash == 2 && path.at(1) == u':') ? path.left(slash + 1)
-                                                            : path.left(slash);
-}
-
 // Sources named in a list written on Windows may differ from the file in letter case. The files
 // of the tree are known from the walk, so only names outside it cost a look-up on the disk.
 class Resolver {
@@ -351,7 +351,7 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
             return;
         FileSymbolsPtr file = scanFile(path, &buffers);
         files.append(file);
-        const QString folder = folderOf(path);
+        const QString folder = folderOf(path).toString();
         for (const QString& include : file->includes) {
             QString target = resolver.resolve(include, folder);
             if (target.isEmpty() && listFolder != folder)
@@ -363,12 +363,12 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
         QFile list(progs);
         if (!list.open(QIODevice::ReadOnly))
             continue;
-        const QString folder = folderOf(progs);
+        const QString folder = folderOf(progs).toString();
         for (const QString& entry : progsSrcEntries(list.readAll()))
             visit(resolver.resolve(entry, folder), folder);
     }
     for (const QString& source : tree.sources)
-        visit(source, folderOf(source));
+        visit(source, folderOf(source).toString());
     SymbolTable table(std::move(files));
     table.setFolders(tree.folders);
     return table;

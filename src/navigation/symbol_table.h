@@ -21,6 +21,10 @@ struct FileIdentity {
 
 FileIdentity identityOf(const QString& path);
 
+// The folder of a clean absolute path, as QFileInfo::path gives it, without a QFileInfo or a
+// string (a view into path): the index asks it of every file of the mod at times.
+QStringView folderOf(const QString& path);
+
 struct FileSymbols : FileScan {
     QString path; // absolute, '/' separators
     FileIdentity identity;
