@@ -47,22 +47,29 @@ ModIndex::ModIndex(QObject* parent) : QObject(parent) {
     // The watcher is made in its own thread: on Windows it hooks itself into the event
     // dispatcher of the thread that makes it and unhooks from the one that deletes it, so one
     // made here and deleted there left the window's dispatcher calling a deleted object.
-    auto* host = new QObject;
-    host->moveToThread(&watchThread_);
-    connect(&watchThread_, &QThread::finished, host, &QObject::deleteLater);
+    watchHost_ = new QObject;
+    watchHost_->moveToThread(&watchThread_);
+    connect(&watchThread_, &QThread::finished, watchHost_, &QObject::deleteLater);
+    // Queued, not waited for: the window's thread would otherwise stop here until the new
+    // thread runs, before the window's first frame. Calls queued to the host run in order, so
+    // this one comes before any work of onWatcher.
     QMetaObject::invokeMethod(
-        host, [this, host] { watcher_ = new QFileSystemWatcher(host); },
-        Qt::BlockingQueuedConnection);
-    // A signal queued before the watcher let go of an older directory's paths can still come
-    // in after a new root is set: only paths of the current mod are followed.
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
-        if (isWatchedPath(path))
-            refresh(path);
-    });
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
-        if (isWatchedPath(path))
-            refreshFolder(path);
-    });
+        watchHost_,
+        [this] {
+            watcher_ = new QFileSystemWatcher(watchHost_);
+            // A signal queued before the watcher let go of an older directory's paths can still
+            // come in after a new root is set: only paths of the current mod are followed.
+            connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+                if (isWatchedPath(path))
+                    refresh(path);
+            });
+            connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
+                    [this](const QString& path) {
+                        if (isWatchedPath(path))
+                            refreshFolder(path);
+                    });
+        },
+        Qt::QueuedConnection);
 }
 
 ModIndex::~ModIndex() {
@@ -75,7 +82,7 @@ ModIndex::~ModIndex() {
 
 template <class F> void ModIndex::onWatcher(F&& work) {
     QMetaObject::invokeMethod(
-        watcher_, [watcher = watcher_, work = std::forward<F>(work)] { work(*watcher); },
+        watchHost_, [this, work = std::forward<F>(work)] { work(*watcher_); },
         Qt::QueuedConnection);
 }
 

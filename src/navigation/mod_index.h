@@ -71,6 +71,8 @@ private:
     // The watcher lives on a thread of its own: adding a mod's hundreds of paths costs a system
     // call and a look-up each, which this thread must not wait for.
     QThread watchThread_;
+    // Lives on watchThread_; the watcher is made, used and read there only.
+    QObject* watchHost_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     QString root_;
     SymbolTable table_;
