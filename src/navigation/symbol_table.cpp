@@ -53,15 +53,18 @@ bool readFile(const QString& path, QByteArray& bytes, FileIdentity& identity) {
     // open, fstat, read, close: QFile asks the same file's status twice and reads once more
     // to see its end, and a build does this for every file of the mod (the floor it is
     // measured against is the bytes' own reading).
+    // A pipe or a device under a source's name (a link to one counts as a file) is not read:
+    // its open would wait for a writer, or its bytes never end; O_NONBLOCK changes nothing
+    // for a regular file.
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
     struct stat status;
-    const bool readable = ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
+    const bool readable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     if (readable) {
         readWhole(bytes, [&](char* to, qint64 room) {
             ssize_t got;

@@ -6,6 +6,10 @@
 
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
 using namespace tarven::navigation;
 using namespace tarven::test;
 
@@ -110,6 +114,20 @@ private slots:
                  (QStringList{"alias.qc", "sub/real.qc"}));
         QCOMPARE(subfoldersOf(QDir::cleanPath(mod.path())),
                  QStringList{QDir::cleanPath(mod.path()) + QStringLiteral("/sub")});
+    }
+#endif
+
+#ifdef Q_OS_LINUX
+    void pipeUnderASourceName() {
+        // Opening it would wait for a writer, and the build with it.
+        ModDir mod;
+        mod.write("a.qc", "float a;\n");
+        QVERIFY(::mkfifo(QFile::encodeName(mod.filePath("pipe")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(mod.filePath("pipe"), mod.filePath("pipe.qc")));
+        const SymbolTable table = buildSymbolTable(mod.path());
+        QCOMPARE(relativeFiles(table, mod), (QStringList{"a.qc", "pipe.qc"}));
+        QCOMPARE(table.symbolCount(), 1);
+        QCOMPARE(table.files().at(1)->identity.size, -1);
     }
 #endif
 
