@@ -13,6 +13,10 @@
 #include <QKeyEvent>
 #include <chrono>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int modFiles = 600;
@@ -157,8 +161,12 @@ void BM_IndexMod(benchmark::State& state) {
 BENCHMARK(BM_IndexMod)->Unit(benchmark::kMillisecond);
 
 // The build against its floor within one run: the two take turns, so a machine that others
-// load weighs on both alike (the two benchmarks above run seconds apart).
-void BM_IndexToFloor(benchmark::State& state) {
+// load weighs on both alike (the two benchmarks above run seconds apart). The table a build
+// replaces is freed between the turns (a rebuild in the program frees it on the worker after
+// the new one is in): the next build may take up memory the allocator kept. With
+// `freshMemory` every free page goes back to the system first, so each build touches fresh
+// memory for all of its table, as the first build of a session does.
+void indexToFloor(benchmark::State& state, bool freshMemory) {
     using Clock = std::chrono::steady_clock;
     const QStringList paths = modFilePaths();
     Clock::duration floor{};
@@ -174,6 +182,10 @@ void BM_IndexToFloor(benchmark::State& state) {
         index += built - read;
         state.PauseTiming();
         table = {};
+#if defined(__GLIBC__)
+        if (freshMemory)
+            malloc_trim(0);
+#endif
         state.ResumeTiming();
     }
     const auto ms = [&](Clock::duration d) {
@@ -183,7 +195,18 @@ void BM_IndexToFloor(benchmark::State& state) {
     state.counters["index_ms"] = ms(index);
     state.counters["ratio"] = ms(index) / ms(floor);
 }
+
+void BM_IndexToFloor(benchmark::State& state) {
+    indexToFloor(state, false);
+}
 BENCHMARK(BM_IndexToFloor)->Unit(benchmark::kMillisecond);
+
+#if defined(__GLIBC__)
+void BM_IndexToFloorFreshMemory(benchmark::State& state) {
+    indexToFloor(state, true);
+}
+BENCHMARK(BM_IndexToFloorFreshMemory)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_DefinitionLookup(benchmark::State& state) {
     const tarven::navigation::SymbolTable table =
