@@ -130,7 +130,8 @@ template <class Ch> qsizetype startOfLine(const Ch* d, qsizetype pos, qsizetype 
 
 bool hasHighByte(const unsigned char* d, qsizetype size);
 
-// The first position from p on (n if none) that does not continue a name.
+// The first position from p on (n if none) that does not continue a name. A byte at a time:
+// names are short, and a search sixteen bytes at a time made the scan slower.
 template <class Ch> qsizetype findWordEnd(const Ch* d, qsizetype p, qsizetype n) {
     while (p < n && (classOf(d[p]) & NameChar))
         ++p;
@@ -163,28 +164,6 @@ template <> qsizetype findBodyStop(const unsigned char* d, qsizetype p, qsizetyp
             return p + std::countr_zero(static_cast<unsigned>(found));
     }
     while (p < n && !(charClasses[d[p]] & BodyStop))
-        ++p;
-    return p;
-}
-
-// Letters, digits, '_' and every byte from 0x80 on, sixteen at a time: the names of a head
-// (types, names, parameters) are most of what a declaration's lexing looks at.
-template <> qsizetype findWordEnd(const unsigned char* d, qsizetype p, qsizetype n) {
-    for (; p + 16 <= n; p += 16) {
-        const __m128i v = load16(d + p);
-        const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                            _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
-        const __m128i name = _mm_or_si128(_mm_or_si128(letter, digit),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')),
-                                                       _mm_cmplt_epi8(v, _mm_setzero_si128())));
-        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFFu;
-        if (other)
-            return p + std::countr_zero(other);
-    }
-    while (p < n && (charClasses[d[p]] & NameChar))
         ++p;
     return p;
 }
