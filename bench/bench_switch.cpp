@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTextDocument>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -168,6 +169,49 @@ BENCHMARK(BM_DoubleClickEvent)
     ->MinTime(2)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(realLooking)
+    ->Unit(benchmark::kMillisecond);
+
+// The whole switch against its floor within one run: the two take turns, so a machine that
+// others load weighs on both alike (the benchmarks above run seconds apart, and their ratio
+// moves with the load between them).
+void BM_SwitchToFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const QString& text = quakeC(static_cast<int>(state.range(0)));
+    Window window(text);
+    warmUp(window);
+    QPlainTextEdit edit;
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.resize(758, 470);
+    edit.show();
+    QApplication::setActiveWindow(window.form.get());
+    paintDirty();
+    Clock::duration floor{};
+    Clock::duration whole{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        edit.setPlainText(text);
+        QApplication::processEvents();
+        const Clock::time_point floored = Clock::now();
+        const QPoint at = window.entry(window.next());
+        firstClick(window, at);
+        secondClick(window, at);
+        paintDirty();
+        const Clock::time_point switched = Clock::now();
+        floor += floored - start;
+        whole += switched - floored;
+        deleteLeftovers(state);
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["floor_ms"] = ms(floor);
+    state.counters["switch_ms"] = ms(whole);
+    state.counters["ratio"] = ms(whole) / ms(floor);
+}
+BENCHMARK(BM_SwitchToFloor)
+    ->MinTime(4)
     ->Arg(100000)
     ->Arg(realLooking)
     ->Unit(benchmark::kMillisecond);

@@ -100,8 +100,7 @@ enum class Building { Racing, DoneFirst };
 // click, release. The document built ahead from the press is still being built when the double
 // click comes, or (DoneFirst) finished with nobody waiting for it, when the worker does the
 // most of it.
-void doubleClickAsDelivered(FileListBox* list, const QString& name,
-                            Building building = Building::Racing) {
+void doubleClickAsDelivered(FileListBox* list, const QString& name, Building building) {
     const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
     const QPoint at = list->visualItemRect(items.first()).center();
@@ -124,34 +123,43 @@ class ColouringAheadTest : public QObject {
 private slots:
     void doubleClickTakesADocumentEqualToAFreshLoad_data();
     void doubleClickTakesADocumentEqualToAFreshLoad();
-    void documentBuiltBeforeTheDoubleClickIsTheSame_data();
-    void documentBuiltBeforeTheDoubleClickIsTheSame();
     void fileChangedAfterThePressIsShownAsOnDisk();
 };
 
 void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("caret");
+    // The worker lays out what it can only while nobody waits for its document: each file is
+    // switched to as the double click comes, and once more with the building finished before.
+    QTest::addColumn<bool>("doneFirst");
     const auto crlf = [](QString text) {
         return text::toFileBytes(text, text::LineBreak::CrLf);
     };
-    QTest::addRow("274 KB of real-looking QuakeC") << crlf(realLookingQuakeC(274 * 1024)) << 120000;
-    QTest::addRow("generated QuakeC, caret past the end")
-        << crlf(generatedQuakeC(3000)) << 10000000;
-    QTest::addRow("line breaks LF")
-        << text::toFileBytes(generatedQuakeC(200), text::LineBreak::Lf) << 40;
-    QTest::addRow("line breaks CR")
-        << text::toFileBytes(generatedQuakeC(200), text::LineBreak::Cr) << 40;
-    QTest::addRow("no type word, no comment") << QByteArray("a = b;\r\nc = d;\r\n") << 3;
-    QTest::addRow("comment to the end, no last break")
-        << QByteArray("void() f = {};\r\n/* open\r\n// x") << 0;
-    QTest::addRow("no-break spaces and every high byte")
-        << QByteArray("float\xA0x; // \x80\x81\x9D\xFF\r\n\tentity e;\r\n") << 5;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int caret;
+    } files[] = {
+        {"274 KB of real-looking QuakeC", crlf(realLookingQuakeC(274 * 1024)), 120000},
+        {"generated QuakeC, caret past the end", crlf(generatedQuakeC(3000)), 10000000},
+        {"line breaks LF", text::toFileBytes(generatedQuakeC(200), text::LineBreak::Lf), 40},
+        {"line breaks CR", text::toFileBytes(generatedQuakeC(200), text::LineBreak::Cr), 40},
+        {"no type word, no comment", QByteArray("a = b;\r\nc = d;\r\n"), 3},
+        {"comment to the end, no last break", QByteArray("void() f = {};\r\n/* open\r\n// x"), 0},
+        {"no-break spaces and every high byte",
+         QByteArray("float\xA0x; // \x80\x81\x9D\xFF\r\n\tentity e;\r\n"), 5},
+    };
+    for (const auto& file : files) {
+        QTest::addRow("%s", file.name) << file.bytes << file.caret << false;
+        QTest::addRow("%s, built before the double click", file.name)
+            << file.bytes << file.caret << true;
+    }
 }
 
 void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, caret);
+    QFETCH(bool, doneFirst);
     ModDir mod;
     const QByteArray otherBytes("void() other = {};\r\n// the file edited before\r\n");
     const QString other = mod.write("other.qc", otherBytes);
@@ -179,7 +187,8 @@ void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
         FormFixture f(mod.path());
         start(f);
         const QTextDocument* before = f->qcedit->document();
-        doubleClickAsDelivered(f->qclista, QStringLiteral("target.qc"));
+        doubleClickAsDelivered(f->qclista, QStringLiteral("target.qc"),
+                               doneFirst ? Building::DoneFirst : Building::Racing);
         // The editor took the document built ahead instead of loading into its own.
         QVERIFY(f->qcedit->document() != before);
         adopted = stateOf(f);
@@ -208,44 +217,6 @@ void ColouringAheadTest::doubleClickTakesADocumentEqualToAFreshLoad() {
     QCOMPARE(adopted.editPath, loaded.editPath);
     // The log, the formats and view after one more key, the autosave of the switch back.
     QCOMPARE(adopted.log, loaded.log);
-}
-
-void ColouringAheadTest::documentBuiltBeforeTheDoubleClickIsTheSame_data() {
-    doubleClickTakesADocumentEqualToAFreshLoad_data();
-}
-
-// The worker lays out what it can only while nobody waits for its document: a switch that finds
-// it finished ends as one that had to wait for it (which ends as a plain load, above).
-void ColouringAheadTest::documentBuiltBeforeTheDoubleClickIsTheSame() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, caret);
-    ModDir mod;
-    const QByteArray otherBytes("void() other = {};\r\n");
-    const QString other = mod.write("other.qc", otherBytes);
-    mod.write("target.qc", bytes);
-    const auto switched = [&](Building building) {
-        FormFixture f(mod.path());
-        [&] {
-            QVERIFY(f->switchEditorTo(other, f->qclista));
-        }();
-        f->qcedit->setSelStart(caret % 20);
-        f.markLog();
-        const QTextDocument* before = f->qcedit->document();
-        doubleClickAsDelivered(f->qclista, QStringLiteral("target.qc"), building);
-        [&] {
-            QVERIFY(f->qcedit->document() != before);
-        }();
-        return stateOf(f);
-    };
-    const EditorState racing = switched(Building::Racing);
-    const EditorState doneFirst = switched(Building::DoneFirst);
-    QCOMPARE(doneFirst.text, racing.text);
-    QCOMPARE(doneFirst.formats, racing.formats);
-    QCOMPARE(doneFirst.blocks, racing.blocks);
-    QCOMPARE(doneFirst.document, racing.document);
-    QCOMPARE(doneFirst.view, racing.view);
-    QCOMPARE(doneFirst.index, racing.index);
-    QCOMPARE(doneFirst.log, racing.log);
 }
 
 void ColouringAheadTest::fileChangedAfterThePressIsShownAsOnDisk() {
