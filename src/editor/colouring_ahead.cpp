@@ -45,21 +45,13 @@ std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const Documen
     const QString& text = document.text();
     QFuture<Colouring> colouring = QtConcurrent::run([text] { return colourRanges(text); });
     QFuture<QStringList> index = QtConcurrent::run([text] { return definitionIndex(text); });
+    document.insertPlainText();
     // resetColor's black over all, then the colouring's runs over it, as the switch merges them.
-    std::optional<Colouring> coloured;
-    std::vector<FormatRun> runs;
-    document.insertFormatted(resetRuns(document.characterCount()),
-                             [&](bool wait) -> const std::vector<FormatRun>* {
-                                 if (!coloured) {
-                                     if (!wait && !colouring.isFinished())
-                                         return nullptr;
-                                     // result() hands out a copy of the colouring: taken once.
-                                     coloured = colouring.result();
-                                     runs = colouringRuns(*coloured);
-                                 }
-                                 return &runs;
-                             });
-    prepared->lastColoured = coloured->last;
+    document.mergeFormats(resetRuns(document.characterCount()));
+    // result() hands out a copy of the colouring: taken once.
+    const Colouring coloured = colouring.result();
+    document.mergeFormats(colouringRuns(coloured));
+    prepared->lastColoured = coloured.last;
     // Off the double click's path while nobody waits yet; once the switch waits, its own thread
     // is as fast at it.
     document.prepareLayout(*hurry);

@@ -319,19 +319,12 @@ private:
     std::deque<Kind> kinds_;
 };
 
-// A format set whole on a stretch of a text of one format.
-struct FormatChange {
-    int from;
-    int to;
-    QTextCharFormat format;
-};
-
-// What runs on a text whose every character has the format base change: each stretch gets its
-// final format set whole, with no merge fragment by fragment, and stretches that keep the base
-// are not touched. In the order they are to be made.
-std::vector<FormatChange> changesOverUniform(const QTextCharFormat& base,
-                                             const std::vector<FormatRun>& runs, int size) {
-    StretchFormats formats(base);
+// Runs on a text whose every character has the format *uniform: each stretch gets its final
+// format set whole, with no merge fragment by fragment, and stretches that keep the format are
+// not touched. Returns false when the text is no longer of one format afterwards.
+bool mergeIntoUniform(QTextCursor& cursor, std::optional<QTextCharFormat>& uniform,
+                      const std::vector<FormatRun>& runs, int size) {
+    StretchFormats formats(*uniform);
     struct Edge {
         int at;
         bool opens;
@@ -375,7 +368,17 @@ std::vector<FormatChange> changesOverUniform(const QTextCharFormat& base,
     // one format touch with others between them (a type word inside a comment: green, green and
     // bold, green), one change over all of them and one for each stretch between gives every
     // character the same format with fewer changes.
-    std::vector<FormatChange> changes;
+    int changed = 0;
+    bool changedWhole = false;
+    const auto change = [&](int from, int to, const QTextCharFormat& format) {
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+        ++changed;
+        changedWhole = from == 0 && to == size;
+        if (changedWhole)
+            uniform = format;
+    };
     for (std::size_t i = 0; i < stretches.size();) {
         const QTextCharFormat* under = stretches[i].format;
         std::size_t last = i;
@@ -384,7 +387,7 @@ std::vector<FormatChange> changesOverUniform(const QTextCharFormat& base,
             if (stretches[k].format == under)
                 last = k;
         }
-        changes.push_back({stretches[i].from, stretches[last].to, *under});
+        change(stretches[i].from, stretches[last].to, *under);
         for (std::size_t k = i + 1; k <= last; ++k) {
             if (stretches[k].format == under)
                 continue;
@@ -392,38 +395,12 @@ std::vector<FormatChange> changesOverUniform(const QTextCharFormat& base,
             std::size_t end = k;
             while (end < last && stretches[end + 1].format == stretches[k].format)
                 ++end;
-            changes.push_back({stretches[k].from, stretches[end].to, *stretches[k].format});
+            change(stretches[k].from, stretches[end].to, *stretches[k].format);
             k = end;
         }
         i = last + 1;
     }
-    return changes;
-}
-
-void applyChange(QTextCursor& cursor, const FormatChange& change) {
-    cursor.setPosition(change.from);
-    cursor.setPosition(change.to, QTextCursor::KeepAnchor);
-    cursor.setCharFormat(change.format);
-}
-
-// The one format of a text of size characters after the changes, when it still has one.
-std::optional<QTextCharFormat> uniformAfter(const QTextCharFormat& base,
-                                            const std::vector<FormatChange>& changes, int size) {
-    if (changes.empty())
-        return base;
-    if (changes.size() == 1 && changes.front().from == 0 && changes.front().to == size)
-        return changes.front().format;
-    return std::nullopt;
-}
-
-// Runs on a text whose every character has the format *uniform, which afterwards is the text's
-// one format or none.
-void mergeIntoUniform(QTextCursor& cursor, std::optional<QTextCharFormat>& uniform,
-                      const std::vector<FormatRun>& runs, int size) {
-    const std::vector<FormatChange> changes = changesOverUniform(*uniform, runs, size);
-    for (const FormatChange& change : changes)
-        applyChange(cursor, change);
-    uniform = uniformAfter(*uniform, changes, size);
+    return changed == 0 || (changed == 1 && changedWhole);
 }
 
 // RichEdit::mergeFormats on any document: the control's own, or one prepared for it.
@@ -435,7 +412,8 @@ void mergeRuns(QTextDocument* doc, std::optional<QTextCharFormat>& uniform,
     // One edit block: the layout hears of the change once, not once a run.
     cursor.beginEditBlock();
     if (uniform) {
-        mergeIntoUniform(cursor, uniform, runs, size);
+        if (!mergeIntoUniform(cursor, uniform, runs, size))
+            uniform.reset();
     } else {
         for (const FormatRun& run : runs) {
             const int start = std::clamp(run.start, 0, size);
@@ -566,63 +544,26 @@ int PreparedDocument::characterCount() const {
     return static_cast<int>(text_.size()) + 1;
 }
 
-void PreparedDocument::insertFormatted(
-    const std::vector<FormatRun>& reset,
-    const std::function<const std::vector<FormatRun>*(bool wait)>& runs) {
+void PreparedDocument::insertPlainText() {
     // Needed only once the control takes the document: made meanwhile on another thread.
     read_->textDigest = QtConcurrent::run(digestOf, text_);
     QTextDocument* doc = document_.get();
-    const int size = static_cast<int>(text_.size());
     doc->setUndoRedoEnabled(false);
-    QTextCursor insert(doc);
-    QTextCursor change(doc);
-    insert.beginEditBlock();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
     // setText's setPlainText inserts the text in the document's format and then sets the
     // caret's format over all of it; inserted in that format at once, the text ends the same
     // (every character and line break in it, the last block's end as it was), one pass fewer.
-    // The reset's black over all of it is folded in the same way when it leaves one format.
-    const std::vector<FormatChange> resetChanges = changesOverUniform(settings_.plain, reset, size);
-    const std::optional<QTextCharFormat> base = uniformAfter(settings_.plain, resetChanges, size);
-    if (!base) {
-        insert.insertText(text_, settings_.plain);
-        for (const FormatChange& made : resetChanges)
-            applyChange(change, made);
-        insert.endEditBlock();
-        uniform_.reset();
-        mergeRuns(doc, uniform_, *runs(true));
-        return;
-    }
-    std::vector<FormatChange> changes;
-    bool known = false;
-    std::size_t next = 0;
-    int in = 0;
-    const auto changeWhatIsIn = [&](bool wait) {
-        if (!known) {
-            const std::vector<FormatRun>* given = runs(wait);
-            if (!given)
-                return;
-            changes = changesOverUniform(*base, *given, size);
-            known = true;
-        }
-        // In their order: a change over a stretch may be followed by changes within it.
-        for (; next < changes.size() && changes[next].to <= in; ++next)
-            applyChange(change, changes[next]);
-    };
-    constexpr qsizetype piece = 16 * 1024;
-    while (in < size) {
-        // Whole lines, as the text would have gone in at once.
-        const qsizetype lineEnd = text_.indexOf(u'\n', std::min<qsizetype>(size, in + piece));
-        const int end = lineEnd < 0 ? size : static_cast<int>(lineEnd) + 1;
-        insert.insertText(QStringView(text_).sliced(in, end - in).toString(), *base);
-        in = end;
-        changeWhatIsIn(false);
-    }
-    changeWhatIsIn(true);
-    insert.endEditBlock();
+    cursor.insertText(text_, settings_.plain);
+    cursor.endEditBlock();
     // As a control's document after a load: a change made with the undo history off leaves the
     // document modified.
     doc->setUndoRedoEnabled(true);
-    uniform_ = uniformAfter(*base, changes, size);
+    uniform_ = settings_.plain;
+}
+
+void PreparedDocument::mergeFormats(const std::vector<FormatRun>& runs) {
+    mergeRuns(document_.get(), uniform_, runs);
 }
 
 void PreparedDocument::prepareLayout(const std::atomic_bool& hurry) {

@@ -7,7 +7,6 @@
 #include <QTextCharFormat>
 #include <QTextOption>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,15 +56,10 @@ public:
     // end).
     int characterCount() const;
     // Gives the document the text as RichEdit::setText gives it to a control whose default
-    // colour is the settings' plain format, followed by RichEdit::mergeFormats(reset) and then
-    // mergeFormats(runs): the same characters and formats, in one pass. The text goes in a
-    // piece at a time and each format change is made as soon as its stretch is in, while Qt's
-    // fragments at the end of the text are still in the processor's caches (made after the
-    // whole text, the changes took a third of the building's time for finding them again).
-    // runs(wait) answers null while the runs are not known yet, unless wait; the pieces put in
-    // meanwhile take their formats once it answers. Once.
-    void insertFormatted(const std::vector<FormatRun>& reset,
-                         const std::function<const std::vector<FormatRun>*(bool wait)>& runs);
+    // colour is the settings' plain format. Once.
+    void insertPlainText();
+    // RichEdit::mergeFormats on this document.
+    void mergeFormats(const std::vector<FormatRun>& runs);
     // Gives the document the layout a rich edit shows it with, and every block the layout
     // object that the control's first layout pass would otherwise make on its thread, one a
     // line. Stops once hurry is set (a switch is waiting for the document): the blocks left get
