@@ -91,7 +91,7 @@ std::optional<PreparedSwitch> takeFinished(const QFuture<std::shared_ptr<Prepare
 SwitchAhead::~SwitchAhead() {
     // The worker holds nothing of the window, but its documents must be freed on this thread,
     // before the program ends: dropped ones too.
-    finishNow();
+    settle();
     takeFinished(future_);
     for (auto* dropped : findChildren<QFutureWatcher<std::shared_ptr<PreparedSwitch>>*>()) {
         dropped->waitForFinished();
@@ -118,7 +118,7 @@ void SwitchAhead::start(const QString& path, const DocumentSettings& settings) {
 std::optional<PreparedSwitch> SwitchAhead::take(const QString& path) {
     if (path.isEmpty() || path != path_ || !future_.isValid())
         return std::nullopt;
-    finishNow();
+    settle();
     std::optional<PreparedSwitch> prepared = takeFinished(future_);
     path_.clear();
     future_ = {};
@@ -126,14 +126,10 @@ std::optional<PreparedSwitch> SwitchAhead::take(const QString& path) {
     return prepared;
 }
 
-void SwitchAhead::finishNow() {
+void SwitchAhead::settle() {
     if (hurry_)
         hurry_->store(true, std::memory_order_relaxed);
     future_.waitForFinished();
-}
-
-void SwitchAhead::settle() {
-    finishNow();
 }
 
 void SwitchAhead::drop() {

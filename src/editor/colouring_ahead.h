@@ -48,13 +48,11 @@ public:
     // The preparation is used up either way; what is taken is freed by the caller's thread.
     std::optional<PreparedSwitch> take(const QString& path);
     void drop();
-    // Waits until the preparation in flight, if any, has finished.
+    // Waits until the preparation in flight, if any, has finished, telling it that it is
+    // waited for.
     void settle();
 
 private:
-    // Waits for the preparation in flight, telling it that it is waited for.
-    void finishNow();
-
     QString path_;
     QFuture<std::shared_ptr<PreparedSwitch>> future_;
     std::shared_ptr<std::atomic_bool> hurry_;
