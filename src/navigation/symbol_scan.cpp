@@ -130,14 +130,6 @@ template <class Ch> qsizetype startOfLine(const Ch* d, qsizetype pos, qsizetype 
 
 bool hasHighByte(const unsigned char* d, qsizetype size);
 
-// The first position from p on (n if none) that does not continue a name. A byte at a time:
-// names are short, and a search sixteen bytes at a time made the scan slower.
-template <class Ch> qsizetype findWordEnd(const Ch* d, qsizetype p, qsizetype n) {
-    while (p < n && (classOf(d[p]) & NameChar))
-        ++p;
-    return p;
-}
-
 // The line breaks in [from, to): CR LF counts once, a lone CR or LF once each.
 template <class Ch> qsizetype countBreaks(const Ch* d, qsizetype from, qsizetype to, qsizetype n) {
     qsizetype breaks = 0;
@@ -489,7 +481,13 @@ private:
         return pos == 0 || isBreak(d_[pos - 1]);
     }
 
-    qsizetype wordEnd(qsizetype from) const { return findWordEnd(d_, from, n_); }
+    // A byte at a time: names are short, and a search sixteen bytes at a time made the scan
+    // slower.
+    qsizetype wordEnd(qsizetype from) const {
+        while (from < n_ && (classOf(d_[from]) & NameChar))
+            ++from;
+        return from;
+    }
 
     void skipBlanks() {
         const Ch* d = d_;

@@ -64,8 +64,6 @@ struct FileScan {
     QString wideTexts;
     bool wide = false;
 
-    static QString copyOf(QStringView text) { return text.toString(); }
-    static QString copyOf(QLatin1StringView text) { return QString(text); }
     // Calls f with the characters [at, at + length) of the texts as they are kept.
     template <class F> decltype(auto) withText(int at, int length, F&& f) const {
         if (wide)
@@ -76,10 +74,10 @@ struct FileScan {
     // The line that holds the name, trimmed, at most 200 characters (more only where the name
     // ends further on).
     QString textOf(const Symbol& s) const {
-        return withText(s.textAt, s.textLength(), [](auto text) { return copyOf(text); });
+        return withText(s.textAt, s.textLength(), [](auto text) { return text.toString(); });
     }
     QString nameOf(const Symbol& s) const {
-        return withText(s.nameAt(), s.nameLength, [](auto name) { return copyOf(name); });
+        return withText(s.nameAt(), s.nameLength, [](auto name) { return name.toString(); });
     }
     QString containerOf(const Symbol& s) const {
         return s.container > 0 ? containers.at(s.container - 1) : QString();
