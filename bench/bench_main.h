@@ -54,15 +54,24 @@ inline void paintNow(QWidget& widget) {
     QApplication::processEvents();
 }
 
-// The floor of the editor's figures: a plain QPlainTextEdit (no wrap, the editor's size) taking
-// the text with setPlainText until the window has painted what that made dirty.
-inline void setPlainTextFloor(benchmark::State& state, const QString& text) {
+// The control of the editor's floors: a plain QPlainTextEdit, no wrap, the editor's size, shown.
+struct FloorEdit {
     QPlainTextEdit edit;
-    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit.resize(758, 470);
-    edit.show();
-    for (auto _ : state) {
+    FloorEdit() {
+        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit.resize(758, 470);
+        edit.show();
+    }
+    // The floor's work: the text taken with setPlainText until the window has painted what
+    // that made dirty.
+    void take(const QString& text) {
         edit.setPlainText(text);
         QApplication::processEvents();
     }
+};
+
+inline void setPlainTextFloor(benchmark::State& state, const QString& text) {
+    FloorEdit floor;
+    for (auto _ : state)
+        floor.take(text);
 }

@@ -181,18 +181,14 @@ void BM_SwitchToFloor(benchmark::State& state) {
     const QString& text = quakeC(static_cast<int>(state.range(0)));
     Window window(text);
     warmUp(window);
-    QPlainTextEdit edit;
-    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit.resize(758, 470);
-    edit.show();
+    FloorEdit edit;
     QApplication::setActiveWindow(window.form.get());
     paintDirty();
     Clock::duration floor{};
     Clock::duration whole{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        edit.setPlainText(text);
-        QApplication::processEvents();
+        edit.take(text);
         const Clock::time_point floored = Clock::now();
         const QPoint at = window.entry(window.next());
         firstClick(window, at);
@@ -281,10 +277,8 @@ int runMemoryFloorChild(int argc, char** argv) {
             text += QChar(u'a' + (line + column) % 26);
         text += u'\n';
     }
-    QPlainTextEdit edit;
-    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit.resize(758, 470);
-    edit.show();
+    FloorEdit floor;
+    QPlainTextEdit& edit = floor.edit;
     paintNow(edit);
     const qint64 before = residentBytes();
     qint64 document = 0;
