@@ -1,5 +1,6 @@
 // All wiring of events in one place. Every handler runs through the guard, so an error that a
 // handler does not catch ends in the default error box and the window stays usable.
+#include "app/commands.h"
 #include "app/tform1.h"
 
 #include "build/compile_loop.h"
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -59,12 +59,6 @@ void TForm1::bindEvents() {
     onEvent(this, deleteme, &QAction::triggered, &TForm1::deletemeClick);
     onEvent(this, salvaxss, &QPushButton::clicked, &TForm1::salvaxssClick);
     onEvent(this, xxtfilebox, &FileListBox::doubleClicked, &TForm1::xxtfileboxDblClick);
-    // The editor's save key: only while the editor has the focus, so Ctrl+S elsewhere (the Man
-    // page's memo, the snippets) never writes the QC file.
-    auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), qcedit);
-    saveKey->setObjectName(QStringLiteral("saveKey"));
-    saveKey->setContext(Qt::WidgetShortcut);
-    onEvent(this, saveKey, &QShortcut::activated, &TForm1::Salva1Click);
 
     // Code editor tools
     onEvent(this, com, &DefinitionBox::changed, &TForm1::codeChange);
@@ -141,6 +135,10 @@ void TForm1::bindEvents() {
     connectGuarded(resultlist, &QListWidget::itemActivated, this,
                    [this](QListWidgetItem* item) { openResult(item); });
 
-    // Navigation over the whole mod: its keys, the index and its watcher (src/navigation/).
+    // Navigation over the whole mod: the index and its watcher (src/navigation/).
     bindNavigation();
+    // Every key of the window, from the one table of commands. The editor's save key acts only
+    // while the editor has the focus, so Ctrl+S elsewhere (the Man page's memo, the snippets)
+    // never writes the QC file.
+    tarven::app::bindCommands(*this);
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* openedRowProperty = "openedRow";
+
 // within: the working directory followed by a separator. Paths inside it read as the compiler
 // writes them.
 QString entryLine(const tarven::ResultEntry& entry, const QString& within) {
@@ -81,6 +83,7 @@ void TForm1::showResults(const QString& summary, const QList<tarven::ResultEntry
                          bool show) {
     resultline->setText(summary);
     resultlist->clear();
+    resultlist->setProperty(openedRowProperty, -1);
     // Once for the whole list: a search can give thousands of entries.
     const QString within = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
     for (const tarven::ResultEntry& entry : entries) {
@@ -97,6 +100,8 @@ void TForm1::showResults(const QString& summary, const QList<tarven::ResultEntry
 void TForm1::openResult(QListWidgetItem* item) {
     if (!item)
         return;
+    // F8 goes on from the entry opened last, and opens the current one first when it was not.
+    resultlist->setProperty(openedRowProperty, resultlist->row(item));
     const auto entry = item->data(Qt::UserRole).value<tarven::ResultEntry>();
     openLocation(entry.path, entry.line, entry.column);
 }

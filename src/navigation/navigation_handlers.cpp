@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
 
@@ -39,14 +38,6 @@ void tell(RichEdit* edit, const QString& text) {
     QToolTip::showText(edit->viewport()->mapToGlobal(edit->cursorRect().bottomLeft()), text, edit);
 }
 
-QShortcut* key(const QKeySequence& sequence, QWidget* owner, Qt::ShortcutContext context,
-               const char* name) {
-    auto* shortcut = new QShortcut(sequence, owner);
-    shortcut->setContext(context);
-    shortcut->setObjectName(QLatin1String(name));
-    return shortcut;
-}
-
 } // namespace
 
 void TForm1::bindNavigation() {
@@ -58,14 +49,7 @@ void TForm1::bindNavigation() {
     connectGuarded(dir, &DirectoryListBox::changed, this,
                    [this] { modIndex->setRoot(dir->directory()); });
 
-    // In the editor only: elsewhere the caret's word means nothing.
-    auto inEditor = [this](const QKeySequence& sequence, const char* name, void (TForm1::*run)()) {
-        connectGuarded(key(sequence, qcedit, Qt::WidgetShortcut, name), &QShortcut::activated, this,
-                       [this, run] { (this->*run)(); });
-    };
-    inEditor(QKeySequence(Qt::Key_F12), "definitionKey", &TForm1::goToDefinition);
-    inEditor(QKeySequence(Qt::SHIFT | Qt::Key_F12), "referencesKey", &TForm1::findReferences);
-    inEditor(QKeySequence(Qt::Key_F1), "referenceKey", &TForm1::showReferenceEntry);
+    // Ctrl+click in the editor, as F12 (the keys are rows of the window's command table).
     connectGuarded(qcedit, &RichEdit::mouseUp, this,
                    [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint) {
                        // A Ctrl+drag selects; only a click points at a name.
@@ -73,22 +57,6 @@ void TForm1::bindNavigation() {
                            qcedit->SelLength() == 0)
                            goToDefinition();
                    });
-
-    auto inWindow = [this](const QKeySequence& sequence, const char* name, void (TForm1::*run)()) {
-        connectGuarded(key(sequence, this, Qt::WindowShortcut, name), &QShortcut::activated, this,
-                       [this, run] { (this->*run)(); });
-    };
-    inWindow(QKeySequence(Qt::ALT | Qt::Key_Left), "backKey", &TForm1::goBack);
-    inWindow(QKeySequence(Qt::CTRL | Qt::Key_T), "symbolKey", &TForm1::findSymbol);
-    inWindow(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "findFilesKey", &TForm1::findInFiles);
-
-    // Ctrl+F belongs to the Help page: on any other page the key stays free.
-    QShortcut* helpFindKey =
-        key(QKeySequence(Qt::CTRL | Qt::Key_F), this, Qt::WindowShortcut, "helpFindKey");
-    helpFindKey->setEnabled(false);
-    connectGuarded(helpFindKey, &QShortcut::activated, this, [this] { findInHelpPage(); });
-    connect(Manager, &QTabWidget::currentChanged, helpFindKey,
-            [this, helpFindKey](int page) { helpFindKey->setEnabled(page == PageHelp); });
 }
 
 namespace {

@@ -1,0 +1,227 @@
+#include "app/commands.h"
+
+#include "app/tform1.h"
+#include "navigation/find_popup.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/guard.h"
+#include "platform/result_entry.h"
+
+#include <QDir>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace tarven::app {
+
+namespace {
+
+QKeySequence key(QKeyCombination combination) {
+    return QKeySequence(combination);
+}
+
+// Ctrl+G: a line number in a field over the editor, counted from 1 as the caret readout and the
+// compilers' messages count; Enter goes there (Alt+Left comes back), Escape closes.
+void goToLine(TForm1& form) {
+    auto* field = form.qcedit->findChild<navigation::FindPopup*>(QStringLiteral("gotoline"),
+                                                                 Qt::FindDirectChildrenOnly);
+    if (!field) {
+        field = new navigation::FindPopup(form.qcedit, QStringLiteral("gotoline"));
+        field->field()->setValidator(new QIntValidator(1, 1 << 30, field->field()));
+        connectGuarded(field, &navigation::FindPopup::textEntered, &form,
+                       [&form, field](const QString& text) {
+                           bool number = false;
+                           const int line = text.toInt(&number);
+                           if (!number)
+                               return;
+                           field->hide();
+                           if (form.editPath.isEmpty()) {
+                               const int last = std::max(form.qcedit->lineCount() - 1, 0);
+                               form.qcedit->setSelStart(
+                                   form.qcedit->positionOfLine(std::clamp(line - 1, 0, last)));
+                               form.qcedit->centerCursor();
+                               form.qcedit->setFocus(Qt::OtherFocusReason);
+                               form.showCaretStatus();
+                               return;
+                           }
+                           form.openLocation(form.editPath, line, 1);
+                       });
+    }
+    const int caretLine = form.qcedit->lineOfPosition(form.qcedit->SelStart());
+    field->openText(QStringLiteral("Line:"), QString::number(caretLine + 1));
+}
+
+// F8 / Shift+F8: the next or previous entry of the "&Results" list that names a place, round
+// from the last to the first, opened as a double click opens it.
+void openNextResult(TForm1& form, int step) {
+    QListWidget* list = form.resultlist;
+    const int count = list->count();
+    if (count == 0)
+        return;
+    int row = list->currentRow();
+    if (row < 0)
+        row = step > 0 ? -1 : count;
+    // A new list shows its first entry current but not opened: F8 opens that one first.
+    else if (step > 0 && list->property("openedRow").toInt() != row)
+        row -= step;
+    for (int tried = 0; tried < count; ++tried) {
+        row = ((row + step) % count + count) % count;
+        QListWidgetItem* item = list->item(row);
+        if (item->data(Qt::UserRole).value<ResultEntry>().path.isEmpty())
+            continue;
+        list->setCurrentRow(row);
+        form.openResult(item);
+        return;
+    }
+}
+
+} // namespace
+
+const QList<Command>& commands() {
+    static const QList<Command> rows = {
+        {"saveKey",
+         "Ctrl+S",
+         "editor",
+         {key(Qt::CTRL | Qt::Key_S)},
+         CommandScope::Editor,
+         [](TForm1& f) {
+             f.Salva1Click(f.qcedit);
+         }},
+        {"definitionKey",
+         "F12",
+         "editor",
+         {key(Qt::Key_F12)},
+         CommandScope::Editor,
+         [](TForm1& f) {
+             f.goToDefinition();
+         }},
+        {"referencesKey",
+         "Shift+F12",
+         "editor",
+         {key(Qt::SHIFT | Qt::Key_F12)},
+         CommandScope::Editor,
+         [](TForm1& f) {
+             f.findReferences();
+         }},
+        {"referenceKey",
+         "F1",
+         "editor",
+         {key(Qt::Key_F1)},
+         CommandScope::Editor,
+         [](TForm1& f) {
+             f.showReferenceEntry();
+         }},
+        {"gotoLineKey",
+         "Ctrl+G",
+         "**Edit** page",
+         {key(Qt::CTRL | Qt::Key_G)},
+         CommandScope::EditPage,
+         goToLine},
+        {"backKey",
+         "Alt+Left",
+         "anywhere",
+         {key(Qt::ALT | Qt::Key_Left)},
+         CommandScope::Window,
+         [](TForm1& f) {
+             f.goBack();
+         }},
+        {"symbolKey",
+         "Ctrl+T",
+         "anywhere",
+         {key(Qt::CTRL | Qt::Key_T)},
+         CommandScope::Window,
+         [](TForm1& f) {
+             f.findSymbol();
+         }},
+        {"findFilesKey",
+         "Ctrl+Shift+F",
+         "anywhere",
+         {key(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+         CommandScope::Window,
+         [](TForm1& f) {
+             f.findInFiles();
+         }},
+        {"compileKey",
+         "F7, Ctrl+B",
+         "anywhere",
+         {key(Qt::Key_F7), key(Qt::CTRL | Qt::Key_B)},
+         CommandScope::Window,
+         [](TForm1& f) {
+             f.qccarranca->click();
+         }},
+        {"gameKey",
+         "F5",
+         "anywhere",
+         {key(Qt::Key_F5)},
+         CommandScope::Window,
+         [](TForm1& f) {
+             f.go->click();
+         }},
+        {"nextResultKey",
+         "F8",
+         "anywhere",
+         {key(Qt::Key_F8)},
+         CommandScope::Window,
+         [](TForm1& f) {
+             openNextResult(f, 1);
+         }},
+        {"previousResultKey",
+         "Shift+F8",
+         "anywhere",
+         {key(Qt::SHIFT | Qt::Key_F8)},
+         CommandScope::Window,
+         [](TForm1& f) {
+             openNextResult(f, -1);
+         }},
+        {"helpFindKey",
+         "Ctrl+F",
+         "**Help** page",
+         {key(Qt::CTRL | Qt::Key_F)},
+         CommandScope::HelpPage,
+         [](TForm1& f) {
+             f.findInHelpPage();
+         }},
+    };
+    return rows;
+}
+
+bool scopesMeet(CommandScope a, CommandScope b) {
+    if (a == b || a == CommandScope::Window || b == CommandScope::Window)
+        return true;
+    // The editor is on the "&Edit" page; the "&Help" page is another page.
+    auto pair = [&](CommandScope x, CommandScope y) {
+        return (a == x && b == y) || (a == y && b == x);
+    };
+    return pair(CommandScope::Editor, CommandScope::EditPage);
+}
+
+void bindCommands(TForm1& form) {
+    for (const Command& command : commands()) {
+        QWidget* owner = command.scope == CommandScope::Editor ? static_cast<QWidget*>(form.qcedit)
+                                                               : static_cast<QWidget*>(&form);
+        for (int k = 0; k < command.keys.size(); ++k) {
+            auto* shortcut = new QShortcut(command.keys[k], owner);
+            // The first key carries the command's name; further keys are numbered after it.
+            shortcut->setObjectName(k == 0 ? QLatin1String(command.id)
+                                           : QLatin1String(command.id) + QString::number(k + 1));
+            shortcut->setContext(command.scope == CommandScope::Editor ? Qt::WidgetShortcut
+                                                                       : Qt::WindowShortcut);
+            void (*run)(TForm1&) = command.run;
+            connectGuarded(shortcut, &QShortcut::activated, &form, [&form, run] { run(form); });
+            // A page's keys stay free while another page shows.
+            const int page = command.scope == CommandScope::EditPage   ? TForm1::PageEdit
+                             : command.scope == CommandScope::HelpPage ? TForm1::PageHelp
+                                                                       : -1;
+            if (page >= 0) {
+                shortcut->setEnabled(form.Manager->currentIndex() == page);
+                QObject::connect(
+                    form.Manager, &QTabWidget::currentChanged, shortcut,
+                    [shortcut, page](int shown) { shortcut->setEnabled(shown == page); });
+            }
+        }
+    }
+}
+
+} // namespace tarven::app
