@@ -66,6 +66,7 @@ private slots:
     void oddNamesAndNoMatches();
     void clickChangeDoubleClickOrder();
     void keyboardMovesRaiseClickThenChange();
+    void enterOnAnEntryIsItsDoubleClick();
     void rightClickKeepsTheSelection();
     void readingAnewClearsTheSelectionAndRaisesChange();
     void directoryListLines();
@@ -152,6 +153,24 @@ void FileListsTest::keyboardMovesRaiseClickThenChange() {
     QTest::keyClick(f->qclista, Qt::Key_Down);
     QCOMPARE(log.take(), (QStringList{"click:progs.src", "change:progs.src", "click:weapons.qc",
                                       "change:weapons.qc"}));
+}
+
+void FileListsTest::enterOnAnEntryIsItsDoubleClick() {
+    ModDir mod;
+    fill(mod);
+    FormFixture f(mod.path());
+    EventLog log(f->qclista);
+    // Nothing selected yet: Enter opens nothing.
+    QTest::keyClick(f->qclista, Qt::Key_Return);
+    QVERIFY(log.take().isEmpty());
+    clickEntry(f->qclista, "weapons.qc");
+    log.take();
+    QTest::keyClick(f->qclista, Qt::Key_Return);
+    QCOMPARE(log.take(), QStringList{"dblclick:weapons.qc"});
+    QCOMPARE(f->editPath, under(canonical(mod.path()), "weapons.qc"));
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+    QTest::keyClick(f->qclista, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(log.take(), QStringList{"dblclick:weapons.qc"});
 }
 
 void FileListsTest::rightClickKeepsTheSelection() {

@@ -152,6 +152,14 @@ void FileListBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FileListBox::keyPressEvent(QKeyEvent* event) {
+    // Enter on the selected entry is its double click, as the directory list takes it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (currentItem() && currentItem()->isSelected())
+            emit doubleClicked();
+        event->accept();
+        return;
+    }
     const int before = currentRow();
     const bool hadSelection = !selectedItems().isEmpty();
     QListWidget::keyPressEvent(event);

@@ -13,7 +13,8 @@ namespace tarven {
 // - a click on an entry, or a move of the selection with the keyboard, selects it and raises
 //   clicked(); when the selected entry then differs from the one selected at the last
 //   changed(), changed() follows at once;
-// - a double click raises the events of its first click, then doubleClicked();
+// - a double click raises the events of its first click, then doubleClicked(); Enter on the
+//   selected entry raises doubleClicked() alone;
 // - reading the list anew (new directory, new mask, or readAnew()) leaves nothing selected and
 //   raises changed();
 // - a right click opens the popup menu without touching the selection;
