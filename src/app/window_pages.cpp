@@ -126,6 +126,12 @@ void TForm1::buildEditPage(QWidget* page) {
     qcedit = named(new RichEdit(page), "qcedit");
     qcedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     qcedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The colouring's black, blue and green are drawn for a light page: under a dark desktop
+    // palette the editor keeps its own white one, or the code would be black on dark grey.
+    QPalette light = qcedit->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        light.setColor(group, QPalette::Base, Qt::white);
+    qcedit->setPalette(light);
 
     Panel9 = panel(page, "Panel9");
     Panel9->setFixedHeight(25);

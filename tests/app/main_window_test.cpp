@@ -50,6 +50,7 @@ private slots:
     void fullStopRule_data();
     void fullStopRule();
     void editPageLayoutGrowsTheEditor();
+    void codeStaysReadableUnderADarkPalette();
 
 private:
     ModDir mod_;
@@ -482,6 +483,32 @@ void MainWindowTest::editPageLayoutGrowsTheEditor() {
     QCOMPARE(f->Panel11->width(), toolsWidth);
     QCOMPARE(f->Panel1->width(), 129);
     QCOMPARE(f->Panel11->geometry().right(), f->Panel9->width() - 1);
+}
+
+void MainWindowTest::codeStaysReadableUnderADarkPalette() {
+    // A dark desktop theme, as a user's system palette gives it.
+    const QPalette saved = QApplication::palette();
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(dark);
+    struct Restore {
+        QPalette palette;
+        ~Restore() { QApplication::setPalette(palette); }
+    } restore{saved};
+
+    mod_.write(QStringLiteral("dark.qc"), "float dark; // a comment\r\n");
+    FormFixture f(mod_.path());
+    doubleClickEntry(f->qclista, QStringLiteral("dark.qc"));
+    QApplication::processEvents();
+    const QImage shot = f->qcedit->viewport()->grab().toImage();
+    // The page behind the code is light, and the code on it black.
+    QCOMPARE(shot.pixelColor(shot.width() - 4, shot.height() - 4), QColor(Qt::white));
+    int darkest = 255;
+    for (int y = 0; y < std::min(shot.height(), 20); ++y)
+        for (int x = 0; x < std::min(shot.width(), 60); ++x)
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    QVERIFY2(darkest < 64, qPrintable(QString::number(darkest)));
 }
 
 TARVEN_TEST(MainWindowTest);
