@@ -4,9 +4,6 @@
 #include "editor/caret_status_text.h"
 #include "platform/controls/rich_edit.h"
 
-#include <QScrollBar>
-#include <QTextCursor>
-
 void TForm1::Salva1Click(QObject*) {
     // The file written is the one being edited, never the QC list's selection: after a single
     // click the selection is a previewed other file, and writing the editor's text there would
@@ -28,19 +25,7 @@ void TForm1::Salva1Click(QObject*) {
         break;
     }
     setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
-    // The repaint selects the whole text: put the selection and the view back, or the next
-    // key typed would replace the whole file.
-    const QTextCursor before = qcedit->textCursor();
-    const int anchor = before.anchor();
-    const int position = before.position();
-    const int across = qcedit->horizontalScrollBar()->value();
-    const int down = qcedit->verticalScrollBar()->value();
+    // The index follows the saved text; the picture stays as it is: a repaint here once took the
+    // comments' colour off the whole file, lost the selection and cleared the undo history.
     buildIndex();
-    resetColor();
-    QTextCursor after(qcedit->document());
-    after.setPosition(anchor);
-    after.setPosition(position, QTextCursor::KeepAnchor);
-    qcedit->setTextCursor(after);
-    qcedit->horizontalScrollBar()->setValue(across);
-    qcedit->verticalScrollBar()->setValue(down);
 }

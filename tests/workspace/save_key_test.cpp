@@ -4,15 +4,18 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
 #include "support/editor_page.h"
+#include "support/real_looking_quakec.h"
 #include "support/test_registry.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <cerrno>
 #include <cstring>
 
 using tarven::test::clickEntry;
 using tarven::test::doubleClickEntry;
 using tarven::test::EditorPage;
+using tarven::test::realLookingQuakeC;
 
 namespace {
 
@@ -23,6 +26,34 @@ void pressSave(QWidget* widget) {
     QTest::keyClick(widget, Qt::Key_S, Qt::ControlModifier);
 }
 
+// The picture of the text, a line a line: every stretch of one format as its length, weight and
+// colour.
+QStringList formatsOf(const tarven::RichEdit& edit) {
+    QStringList lines;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        QString out = QString::number(block.blockNumber()) + u':';
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            out += QStringLiteral("%1%2%3 ")
+                       .arg(it.fragment().length())
+                       .arg(format.fontWeight() >= QFont::Bold ? QStringLiteral("B")
+                                                               : QStringLiteral("."))
+                       .arg(format.foreground().color().name());
+        }
+        lines << out;
+    }
+    return lines;
+}
+
+// The first line whose picture differs, for a failure one can read.
+QString firstDifference(const QStringList& now, const QStringList& before) {
+    for (qsizetype i = 0; i < std::max(now.size(), before.size()); ++i) {
+        if (now.value(i) != before.value(i))
+            return QStringLiteral("now %1, before %2").arg(now.value(i), before.value(i));
+    }
+    return QString();
+}
+
 } // namespace
 
 class SaveKeyTest : public QObject {
@@ -30,6 +61,9 @@ class SaveKeyTest : public QObject {
 private slots:
     void savesTheEditedFileNotThePreviewedOne();
     void keepsTheSelectionAndTheView();
+    void keepsThePicture_data();
+    void keepsThePicture();
+    void undoAndRedoSurviveTheSave();
     void writesNothingWithoutAFileOrText_data();
     void writesNothingWithoutAFileOrText();
     void savesAfterAnotherOperationFailed();
@@ -88,6 +122,79 @@ void SaveKeyTest::keepsTheSelectionAndTheView() {
     QTest::keyClick(page->qcedit, Qt::Key_Z);
     QCOMPARE(page->qcedit->lineCount(), 500);
     QCOMPARE(page->qcedit->lineText(250), QStringLiteral("z50;"));
+}
+
+void SaveKeyTest::keepsThePicture_data() {
+    QTest::addColumn<QString>("outcome");
+    QTest::addRow("written") << QStringLiteral("written");
+    QTest::addRow("refused: changed on disk") << QStringLiteral("changed");
+    QTest::addRow("refused: cannot be written") << QStringLiteral("failed");
+}
+
+// Ctrl+S once painted the whole text black, comments and type words too, until the file was
+// opened again; a refused save must leave the picture alone as well.
+void SaveKeyTest::keepsThePicture() {
+    QFETCH(QString, outcome);
+    EditorPage page;
+    const QByteArray source = realLookingQuakeC(24 * 1024).toLatin1().replace("\n", "\r\n");
+    page.dir().write(QStringLiteral("weapons.qc"), source);
+    page->qclista->readAnew();
+    doubleClickEntry(page->qclista, QStringLiteral("weapons.qc"));
+    const int line = page->qcedit->lineCount() / 2;
+    page->qcedit->setSelStart(page->qcedit->positionOfLine(line));
+    QTest::keyClicks(page->qcedit, QStringLiteral("typed "));
+    if (outcome == QLatin1String("changed"))
+        page.dir().write(QStringLiteral("weapons.qc"), "// another program's\r\n" + source);
+    if (outcome == QLatin1String("failed"))
+        page->editPath = page.dir().filePath(QStringLiteral("gone/weapons.qc"));
+    page.select(page->qcedit->positionOfLine(line + 3) + 4, page->qcedit->positionOfLine(line));
+    page->qcedit->centerCursor();
+    // Ctrl going down turns the selection blue, as every key going down does (as designed):
+    // the picture the save must keep is the one after it.
+    QTest::keyPress(page->qcedit, Qt::Key_Control, Qt::ControlModifier);
+    const QStringList before = formatsOf(*page->qcedit);
+    const QString all = before.join(u'\n');
+    QVERIFY(all.contains(QStringLiteral("#008000"))); // comments
+    QVERIFY(all.contains(QStringLiteral("#0000ff"))); // the typed text
+    const QTextCursor selection = page->qcedit->textCursor();
+    const int down = page->qcedit->verticalScrollBar()->value();
+    const int across = page->qcedit->horizontalScrollBar()->value();
+    QVERIFY(down > 0);
+    pressSave(page->qcedit);
+    QCOMPARE(page.dir().read(QStringLiteral("weapons.qc")).contains("typed "),
+             outcome == QLatin1String("written"));
+    QCOMPARE(firstDifference(formatsOf(*page->qcedit), before), QString());
+    QCOMPARE(page->qcedit->textCursor().anchor(), selection.anchor());
+    QCOMPARE(page->qcedit->textCursor().position(), selection.position());
+    QCOMPARE(page->qcedit->verticalScrollBar()->value(), down);
+    QCOMPARE(page->qcedit->horizontalScrollBar()->value(), across);
+}
+
+// The save once cleared the undo history with its repaint; Ctrl+Y did nothing.
+void SaveKeyTest::undoAndRedoSurviveTheSave() {
+    EditorPage page;
+    page.dir().write(QStringLiteral("edited.qc"), edited);
+    page->qclista->readAnew();
+    doubleClickEntry(page->qclista, QStringLiteral("edited.qc"));
+    page.select(0, 0);
+    QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
+    pressSave(page->qcedit);
+    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
+    QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
+    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page->qcedit->crlfText().toLatin1(), edited);
+    // The text differs from the file again: the marker says so.
+    QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
+    QTest::keyClick(page->qcedit, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(page->qcedit->crlfText().toLatin1(), "typed" + edited);
+    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(page->qcedit->crlfText().toLatin1(), "typed" + edited);
+    // Saved again after the redo: the file holds the text, and the undo still goes back.
+    pressSave(page->qcedit);
+    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page->qcedit->crlfText().toLatin1(), edited);
+    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
 }
 
 void SaveKeyTest::writesNothingWithoutAFileOrText_data() {

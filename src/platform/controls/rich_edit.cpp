@@ -651,6 +651,15 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
     const QChar key = characterOf(event);
     if (!key.isNull())
         emit keyPressed(key);
+    // Ctrl+Y redoes on every platform: the X11 key scheme knows only Ctrl+Shift+Z, and users
+    // of the Windows editors press Ctrl+Y.
+    if (event->key() == Qt::Key_Y &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        if (!isReadOnly())
+            redo();
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & Qt::ShiftModifier)) {
         // Shift+Enter would put a line separator inside a line, which no file can hold and
