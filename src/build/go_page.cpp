@@ -65,7 +65,9 @@ void TForm1::checkToolchain() {
             return;
         }
         QString line = QStringLiteral("%1: %2").arg(label, QDir::toNativeSeparators(path));
-        if (compiler) {
+        if (compiler && !build::mayAskVersion(name, path, here)) {
+            line += QStringLiteral(" (found in the mod folder, not run)");
+        } else if (compiler) {
             const QString version = compileLoop->versionOf(path);
             if (!version.isEmpty())
                 line += QStringLiteral(" (%1)").arg(version);

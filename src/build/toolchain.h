@@ -13,6 +13,14 @@ QString programWord(const QString& field);
 // relative to directory; a bare name is looked for in directory first, then on PATH.
 QString findProgram(const QString& name, const QString& directory);
 
+// Whether the tool check may run a found program to ask its version. A program of the working
+// directory (the mod folder, or a folder inside it) is named and never run: a mod unpacked from
+// an archive would otherwise run its own code when it is only opened. Only a program found on
+// PATH outside it, or one the field names by its full path, is asked; pressing a button that
+// runs the program stays the user's act. name: as the field gives it; path: where findProgram
+// found it.
+bool mayAskVersion(const QString& name, const QString& path, const QString& workingDirectory);
+
 // The directory the engine's line runs in: the script changes to quakepath first ("cd "
 // quakepath, backslashes read as separators, relative to the working directory); when that
 // directory does not exist the line runs in the working directory.

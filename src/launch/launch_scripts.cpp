@@ -15,6 +15,7 @@ using shell::ShowMode;
 void TForm1::Button6Click(QObject*) {
     reenterWorkingDirectory();
     writeQccBatch();
+    launch::claimOwnFile(launch::compileLog);
     compileScript(launch::qccBatch);
 }
 
@@ -34,5 +35,6 @@ void TForm1::goClick(QObject*) {
 void TForm1::qccPageClick(QObject*) {
     reenterWorkingDirectory();
     launch::writeScript(launch::goqccBatch, launch::goqccScript(nameqcc->text(), argqcc->text()));
+    launch::claimOwnFile(launch::compileLog);
     compileScript(launch::goqccBatch);
 }

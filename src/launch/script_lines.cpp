@@ -4,6 +4,13 @@
 #include "platform/shell/command_interpreter.h"
 #include "platform/text/text_file.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace tarven::launch {
 
 QString drivePart(const QString& path) {
@@ -101,6 +108,27 @@ void checkQuotedPath(const QString& script, const QString& path) {
 #endif
 }
 
+void claimOwnFile(const QString& name) {
+    const QFileInfo info(name);
+    bool shared = info.isSymLink();
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (!shared && ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        shared = st.st_nlink > 1;
+#endif
+    if (shared) {
+        if (!QFile::remove(name))
+            throw TarvenError(QStringLiteral("Cannot write %1: it is a link to another file, and "
+                                             "the link cannot be removed")
+                                  .arg(name));
+        return;
+    }
+    if (info.exists() && !info.isFile())
+        throw TarvenError(
+            QStringLiteral("Cannot write %1: it is not a regular file; remove it or rename it")
+                .arg(name));
+}
+
 void writeScript(const QString& name, const QStringList& lines) {
     for (const QString& line : lines)
         if (breaksTheLine(line))
@@ -120,6 +148,7 @@ void writeScript(const QString& name, const QStringList& lines) {
         throw TarvenError(
             QStringLiteral("Cannot write %1: the text has no Windows-1252 code").arg(name));
     }
+    claimOwnFile(name);
     text::replaceFile(name, scriptBytes(lines));
 }
 

@@ -14,6 +14,8 @@ inline const QString goqccBatch = QStringLiteral("goqcc.bat");
 inline const QString gocmdBatch = QStringLiteral("gocmd.bat");
 inline const QString gonotepadBatch = QStringLiteral("gonotepad.bat");
 inline const QString goshellBatch = QStringLiteral("goshell.bat");
+// The compiler's report that qcc.bat and goqcc.bat make the interpreter write.
+inline const QString compileLog = QStringLiteral("log");
 
 // The launch settings of the "&GO!" page, as typed.
 struct GameSettings {
@@ -43,11 +45,19 @@ QStringList goshellScript(const QString& path);
 // A script's bytes: every line in Windows-1252 followed by CR LF, the last one too.
 QByteArray scriptBytes(const QStringList& lines);
 
-// Writes a script under its name into the working directory, replacing an earlier one whole.
+// Writes a script under its name into the working directory, replacing an earlier one whole
+// (a link in its place is replaced, never written through: see claimOwnFile).
 // Throws TarvenError when it cannot be written, or when a line holds a character that
 // Windows-1252 lacks or a line break (or NUL), which would make the interpreter run what
 // follows as a command of its own; an earlier script then stays as it was.
 void writeScript(const QString& name, const QStringList& lines);
+
+// Makes a name in the working directory the program's own before a script or the compiler's
+// report is written under it. A mod unpacked from an archive may carry a symbolic link there
+// ("qcc.bat -> ../../.profile"), or a second hard link to another file, which a write would go
+// through: such an entry is removed, so the write makes a regular file of its own. Anything else
+// that is not a regular file (a FIFO, a directory) is refused: throws TarvenError with the reason.
+void claimOwnFile(const QString& name);
 
 // Throws TarvenError, naming the file, when a file list's path cannot travel whole in the
 // quoted argument of the script (a line break, a character the code page or the interpreter

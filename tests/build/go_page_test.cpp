@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarven::test;
@@ -90,16 +91,27 @@ private slots:
               "by ReportTest::findsProgramsAsTheInterpreterDoes");
 #endif
         ModDir mod;
-        // A compiler in the working directory that says its version, and leaves a mark where it
-        // runs: asking it must not run it in the mod.
+        // A compiler in the working directory that says its version, and leaves a mark wherever
+        // it runs: the mod's own program is named, never run, as the mod is opened.
         const QString fastqcc =
-            mod.write("fastqcc", "#!/bin/sh\necho 'FASTQCC 1.23 test build'\ntouch ran-here\n");
+            mod.write("fastqcc", "#!/bin/sh\necho 'FASTQCC 1.23 test build'\ntouch '" +
+                                     mod.filePath("ran").toLocal8Bit() + "'\n");
         QFile::setPermissions(fastqcc, QFile::permissions(fastqcc) | QFile::ExeOwner);
+        // A compiler on PATH is asked.
+        QTemporaryDir bin;
+        const QString pathqcc = bin.filePath("pathqcc");
+        {
+            QFile file(pathqcc);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\necho 'PATHQCC 2.5'\n");
+        }
+        QFile::setPermissions(pathqcc, QFile::permissions(pathqcc) | QFile::ExeOwner);
+        EnvValue path("PATH", bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
         // The window starts on the "&GO!" page: its lines show there, after the first frame.
         FormFixture f(mod.path());
         const QString here = QDir::toNativeSeparators(mod.path());
         QTRY_VERIFY2(f->toolcheck->text().contains("fastqcc: " + QDir::toNativeSeparators(fastqcc) +
-                                                   " (FASTQCC 1.23 test build)"),
+                                                   " (found in the mod folder, not run)"),
                      qPrintable(f->toolcheck->text()));
         QVERIFY2(
             f->toolcheck->text().contains("winquake: tq145 not found in " + here + " or on PATH"),
@@ -109,8 +121,19 @@ private slots:
 
         typeInto(f->nameqcc, "fastqcc -O2");
         QTRY_VERIFY2(f->toolcheck->text().contains("winqcc: " + QDir::toNativeSeparators(fastqcc) +
+                                                   " (found in the mod folder, not run)"),
+                     qPrintable(f->toolcheck->text()));
+        typeInto(f->nameqcc, "pathqcc");
+        QTRY_VERIFY2(f->toolcheck->text().contains("winqcc: " + QDir::toNativeSeparators(pathqcc) +
+                                                   " (PATHQCC 2.5)"),
+                     qPrintable(f->toolcheck->text()));
+        QVERIFY(!mod.exists("ran"));
+        // Named by its full path, the user's own choice, the mod's program is asked too.
+        typeInto(f->nameqcc, '"' + fastqcc + '"');
+        QTRY_VERIFY2(f->toolcheck->text().contains("winqcc: " + QDir::toNativeSeparators(fastqcc) +
                                                    " (FASTQCC 1.23 test build)"),
                      qPrintable(f->toolcheck->text()));
+        QVERIFY(QFile::remove(mod.filePath("ran")));
         // The engine is looked for in the directory the script changes to.
         QVERIFY(QDir(mod.path()).mkdir("quake"));
         const QString engine = mod.write("quake/tq145", "#!/bin/sh\n");
@@ -118,7 +141,7 @@ private slots:
         typeInto(f->quakepath, "quake");
         QTRY_VERIFY2(f->toolcheck->text().contains("winquake: " + QDir::toNativeSeparators(engine)),
                      qPrintable(f->toolcheck->text()));
-        QVERIFY(!mod.exists("ran-here"));
+        QVERIFY(!mod.exists("ran"));
     }
 
     // "Go!" whose engine stops at once says why instead of a console window flashing shut; one

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarven::build;
@@ -291,6 +292,49 @@ private slots:
                  QStringLiteral("qcc > log 2> err"));
         QCOMPARE(withErrorStream(QStringLiteral("echo \"a>b\"")), QStringLiteral("echo \"a>b\""));
         QCOMPARE(redirectTarget(QStringLiteral("qcc >> \"my log\"")), QStringLiteral("my log"));
+    }
+
+    // The tool check runs nothing of the mod folder: a mod unpacked from an archive must not run
+    // its "fastqcc" when the editor only opens it.
+    void versionIsAskedOnlyOutsideTheModFolder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found"); // relative to the mod, or absolute
+        QTest::addColumn<bool>("asked");
+        QTest::addRow("bare name found in the mod") << "fastqcc"
+                                                    << "fastqcc" << false;
+        QTest::addRow("relative name") << "./fastqcc"
+                                       << "fastqcc" << false;
+        QTest::addRow("in a folder of the mod") << "bin/qcc"
+                                                << "bin/qcc" << false;
+        QTest::addRow("named by its full path") << "{mod}/fastqcc"
+                                                << "fastqcc" << true;
+        QTest::addRow("found on PATH") << "sh"
+                                       << "{sh}" << true;
+        QTest::addRow("not found") << "nothing"
+                                   << "" << false;
+    }
+    void versionIsAskedOnlyOutsideTheModFolder() {
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        QFETCH(bool, asked);
+        ModDir mod;
+        QDir(mod.path()).mkdir(QStringLiteral("bin"));
+        for (const char* program : {"fastqcc", "bin/qcc"}) {
+            const QString path = mod.write(QString::fromLatin1(program), "#!/bin/sh\n");
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        }
+        const QString root = QDir::fromNativeSeparators(mod.path());
+        name.replace(QStringLiteral("{mod}"), root);
+        found.replace(QStringLiteral("{sh}"), QStandardPaths::findExecutable(QStringLiteral("sh")));
+        const QString path =
+            found.isEmpty() || QDir::isAbsolutePath(found) ? found : root + u'/' + found;
+        QCOMPARE(mayAskVersion(name, path, mod.path()), asked);
+        // Reached through a link to the mod folder it is the same folder.
+        QTemporaryDir other;
+        const QString linked = other.filePath(QStringLiteral("mod"));
+        QVERIFY(QFile::link(root, linked));
+        if (!found.isEmpty() && !QDir::isAbsolutePath(found))
+            QCOMPARE(mayAskVersion(name, linked + u'/' + found, mod.path()), asked);
     }
 
     void findsProgramsAsTheInterpreterDoes() {

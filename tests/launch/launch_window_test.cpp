@@ -9,9 +9,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarven::test;
@@ -340,6 +343,48 @@ private slots:
         QCOMPARE(f.mod.read("log"), "fastqcc stand-in: compiled in " + here.toLocal8Bit() + "\n");
         QCOMPARE(f.rec.calls("editor").size(), 0);
         QCOMPARE(f.rec.calls("terminal").size(), 0);
+    }
+
+    // Links planted under the compile's own names: the scripts and the report replace them, and
+    // the files they named outside the mod keep their bytes.
+    void linkedScriptsAndReportAreNotWrittenThrough_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("script");
+        QTest::addRow("QCC!") << "qccarranca"
+                              << "qcc.bat";
+        QTest::addRow("page QCC!") << "Button6"
+                                   << "goqcc.bat";
+    }
+    void linkedScriptsAndReportAreNotWrittenThrough() {
+        QFETCH(QString, button);
+        QFETCH(QString, script);
+        QTemporaryDir outside;
+        const QString profile = outside.filePath(".profile");
+        const QString other = outside.filePath("other");
+        for (const QString& path : {profile, other}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept\n");
+        }
+        LaunchFixture f;
+        DesktopRecorder::installProbe(f.mod.path(), "fastqcc");
+        f->nameqcc->setText("fastqcc");
+        QVERIFY(QFile::link(profile, f.mod.filePath(script)));
+        QVERIFY(QFile::link(other, f.mod.filePath("log")));
+        f.click(button);
+        QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(),
+                                  QStringLiteral("0 errors, 0 warnings: progs.dat not written"),
+                                  runTimeout);
+        QCOMPARE(f.mod.read("log"),
+                 "fastqcc stand-in: compiled in " + canonical(f.mod.path()).toLocal8Bit() + "\n");
+        QVERIFY(!QFileInfo(f.mod.filePath(script)).isSymLink());
+        QVERIFY(!QFileInfo(f.mod.filePath("log")).isSymLink());
+        QCOMPARE(f.mod.read(script).left(7), QByteArray("fastqcc"));
+        for (const QString& path : {profile, other}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("kept\n"));
+        }
     }
 
     // The page's own "QCC!" with Debian's fteqcc: a real compile of a mod with an error.

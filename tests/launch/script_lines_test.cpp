@@ -4,8 +4,14 @@
 #include "platform/paths.h"
 #include "support/test_registry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarven::launch;
 
@@ -97,6 +103,95 @@ private slots:
                 QVERIFY_THROWS_EXCEPTION(tarven::TarvenError, checkQuotedPath(script, path));
             }
         }
+    }
+
+    // A mod unpacked from an archive may carry "qcc.bat -> ../../.profile": the script, and the
+    // compiler's report that the interpreter writes, replace the link with a file of their own,
+    // and the file the link named keeps its bytes.
+    void linkInAnOwnFilesPlaceIsReplaced_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("link");
+        for (const QString& name : {qccBatch, goqccBatch, goquakeBatch, gocmdBatch, gonotepadBatch,
+                                    goshellBatch, compileLog}) {
+            QTest::addRow("%s, symbolic link", qPrintable(name)) << name << "symbolic";
+            QTest::addRow("%s, dangling link", qPrintable(name)) << name << "dangling";
+            QTest::addRow("%s, hard link", qPrintable(name)) << name << "hard";
+        }
+    }
+    void linkInAnOwnFilesPlaceIsReplaced() {
+        QFETCH(QString, name);
+        QFETCH(QString, link);
+        QTemporaryDir outside;
+        QTemporaryDir mod;
+        const QString profile = outside.filePath(".profile");
+        {
+            QFile file(profile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("export KEPT=1\n");
+        }
+        const QByteArray at = QFile::encodeName(mod.filePath(name));
+        if (link == "symbolic")
+            QCOMPARE(::symlink(QFile::encodeName(profile).constData(), at.constData()), 0);
+        else if (link == "dangling")
+            QCOMPARE(
+                ::symlink(QFile::encodeName(outside.filePath("never")).constData(), at.constData()),
+                0);
+        else
+            QCOMPARE(::link(QFile::encodeName(profile).constData(), at.constData()), 0);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(mod.path()));
+        try {
+            if (name == compileLog)
+                claimOwnFile(name);
+            else
+                writeScript(name, qccScript());
+        } catch (const tarven::TarvenError& e) {
+            QDir::setCurrent(before);
+            QFAIL(qPrintable(e.message()));
+        }
+        QDir::setCurrent(before);
+        QFile kept(profile);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("export KEPT=1\n"));
+        QVERIFY(!QFileInfo::exists(outside.filePath("never")));
+        const QFileInfo own(mod.filePath(name));
+        QVERIFY(!own.isSymLink());
+        if (name != compileLog) {
+            QVERIFY(own.isFile());
+            QFile script(own.filePath());
+            QVERIFY(script.open(QIODevice::ReadOnly));
+            QCOMPARE(script.readAll(), scriptBytes(qccScript()));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(own.filePath()).constData(), &st), 0);
+            QCOMPARE(st.st_nlink, nlink_t(1));
+        }
+    }
+
+    // A FIFO (or a directory) under an own name is no file the program made: refused with the
+    // reason, nothing waits on it.
+    void ownNameThatIsNoFileIsRefused() {
+        QTemporaryDir mod;
+        QCOMPARE(::mkfifo(QFile::encodeName(mod.filePath(qccBatch)).constData(), 0600), 0);
+        QVERIFY(QDir(mod.path()).mkdir(compileLog));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(mod.path()));
+        QString scriptError;
+        QString logError;
+        try {
+            writeScript(qccBatch, qccScript());
+        } catch (const tarven::TarvenError& e) {
+            scriptError = e.message();
+        }
+        try {
+            claimOwnFile(compileLog);
+        } catch (const tarven::TarvenError& e) {
+            logError = e.message();
+        }
+        QDir::setCurrent(before);
+        QVERIFY2(scriptError.startsWith("Cannot write qcc.bat"), qPrintable(scriptError));
+        QCOMPARE(
+            logError,
+            QStringLiteral("Cannot write log: it is not a regular file; remove it or rename it"));
     }
 
     void lineBreaksInAnyLineAreRefused() {
