@@ -108,21 +108,28 @@ void checkQuotedPath(const QString& script, const QString& path) {
 #endif
 }
 
-void claimOwnFile(const QString& name) {
-    const QFileInfo info(name);
-    bool shared = info.isSymLink();
+namespace {
+
+// A symbolic link or a second hard link under the name is removed: the write that follows
+// makes a regular file of the program's own.
+void removeLinkAt(const QString& name) {
+    bool shared = QFileInfo(name).isSymLink();
 #ifdef Q_OS_UNIX
     struct stat st {};
     if (!shared && ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISREG(st.st_mode))
         shared = st.st_nlink > 1;
 #endif
-    if (shared) {
-        if (!QFile::remove(name))
-            throw TarvenError(QStringLiteral("Cannot write %1: it is a link to another file, and "
-                                             "the link cannot be removed")
-                                  .arg(name));
-        return;
-    }
+    if (shared && !QFile::remove(name))
+        throw TarvenError(QStringLiteral("Cannot write %1: it is a link to another file, and the "
+                                         "link cannot be removed")
+                              .arg(name));
+}
+
+} // namespace
+
+void claimOwnFile(const QString& name) {
+    removeLinkAt(name);
+    const QFileInfo info(name);
     if (info.exists() && !info.isFile())
         throw TarvenError(
             QStringLiteral("Cannot write %1: it is not a regular file; remove it or rename it")
@@ -148,7 +155,8 @@ void writeScript(const QString& name, const QStringList& lines) {
         throw TarvenError(
             QStringLiteral("Cannot write %1: the text has no Windows-1252 code").arg(name));
     }
-    claimOwnFile(name);
+    // Anything else that is no regular file is refused by the write, with its reason.
+    removeLinkAt(name);
     text::replaceFile(name, scriptBytes(lines));
 }
 

@@ -188,7 +188,7 @@ private slots:
             logError = e.message();
         }
         QDir::setCurrent(before);
-        QVERIFY2(scriptError.startsWith("Cannot write qcc.bat"), qPrintable(scriptError));
+        QVERIFY2(scriptError.contains("qcc.bat"), qPrintable(scriptError));
         QCOMPARE(
             logError,
             QStringLiteral("Cannot write log: it is not a regular file; remove it or rename it"));
