@@ -196,22 +196,51 @@ QString fteqcc() {
     return compiler;
 }
 
-// Compiles the test's defs.qc, the declarations of the stock game's
-// functions and then `source`, in a fresh directory.
-CompileResult compileBesideDefs(const QString& compiler, const QByteArray& source) {
+// What a program is compiled beside.
+enum class Beside {
+    // The small defs.qc of the fixtures and the declarations of the stock game's functions.
+    MinimalDefs,
+    // id's v1.01 defs.qc and an empty body for every function it declares, standing in for the
+    // rest of the stock game: a program that defines one of those again clashes as it would
+    // there.
+    StockGame,
+    // id's v1.01 defs.qc alone, as a modder's first compile of a new mod meets it.
+    StockDefsAlone,
+};
+
+// Compiles `source` beside the given files, in a fresh directory, with fteqcc's `options`.
+CompileResult compileBeside(const QString& compiler, const QByteArray& source, Beside beside,
+                            const QStringList& options = {}) {
     CompileResult result;
     QTemporaryDir dir;
-    if (!dir.isValid() ||
-        !QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/defs.qc"), dir.filePath("defs.qc")))
+    if (!dir.isValid())
         return result;
-    QByteArray stock;
-    for (const auto& f : reference_facts::kStockFunctions)
-        stock += QByteArray(f.declaration.data(), qsizetype(f.declaration.size())) + '\n';
-    const QList<QPair<QString, QByteArray>> files = {
-        {QStringLiteral("stock.qc"), stock},
-        {QStringLiteral("example.qc"), source},
-        {QStringLiteral("progs.src"), "progs.dat\ndefs.qc\nstock.qc\nexample.qc\n"},
-    };
+    QList<QPair<QString, QByteArray>> files;
+    QByteArray list = "progs.dat\ndefs.qc\n";
+    if (beside == Beside::MinimalDefs) {
+        if (!QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/defs.qc"),
+                         dir.filePath("defs.qc")))
+            return result;
+        QByteArray stock;
+        for (const auto& f : reference_facts::kStockFunctions)
+            stock += QByteArray(f.declaration.data(), qsizetype(f.declaration.size())) + '\n';
+        files.append({QStringLiteral("stock.qc"), stock});
+        files.append({QStringLiteral("example.qc"), source});
+        list += "stock.qc\nexample.qc\n";
+    } else {
+        if (!QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/v101/defs.qc"),
+                         dir.filePath("defs.qc")))
+            return result;
+        files.append({QStringLiteral("example.qc"), source});
+        list += "example.qc\n";
+        if (beside == Beside::StockGame) {
+            if (!QFile::copy(QStringLiteral(TARVEN_REFERENCE_FIXTURES "/v101/rest_of_game.qc"),
+                             dir.filePath("rest_of_game.qc")))
+                return result;
+            list += "rest_of_game.qc\n";
+        }
+    }
+    files.append({QStringLiteral("progs.src"), list});
     for (const auto& [name, bytes] : files) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -220,7 +249,7 @@ CompileResult compileBesideDefs(const QString& compiler, const QByteArray& sourc
     QProcess qcc;
     qcc.setWorkingDirectory(dir.path());
     qcc.setProcessChannelMode(QProcess::MergedChannels);
-    qcc.start(compiler, {QStringLiteral("-src"), dir.path()});
+    qcc.start(compiler, options + QStringList{QStringLiteral("-src"), dir.path()});
     if (!qcc.waitForFinished(60000) || qcc.exitStatus() != QProcess::NormalExit)
         return result;
     result.ran = true;
@@ -230,6 +259,10 @@ CompileResult compileBesideDefs(const QString& compiler, const QByteArray& sourc
     if (progs.open(QIODevice::ReadOnly))
         result.progs = progs.readAll();
     return result;
+}
+
+CompileResult compileBesideDefs(const QString& compiler, const QByteArray& source) {
+    return compileBeside(compiler, source, Beside::MinimalDefs);
 }
 
 } // namespace
@@ -534,15 +567,18 @@ void ReferenceTest::exampleCompiles_data() {
         QTest::addRow("example %d: %s", e.number, qPrintable(e.title)) << e.source;
 }
 
-// Each program compiles, alone beside the minimal defs.qc, with fteqcc.
+// Each program compiles with fteqcc beside id's own defs.qc and the rest of the stock game:
+// one that defined a function of the stock game again (ClientConnect, say) would be refused
+// there, by id's compiler as by fteqcc.
 void ReferenceTest::exampleCompiles() {
     QFETCH(QString, source);
     const QString compiler = fteqcc();
     if (compiler.isEmpty())
         QSKIP(FTEQCC_MISSING "; the example programs were not compiled");
-    const CompileResult result = compileBesideDefs(compiler, source.toLatin1());
+    const CompileResult result = compileBeside(compiler, source.toLatin1(), Beside::StockGame);
     QVERIFY2(result.ran, "fteqcc did not run to its end");
     QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+    QVERIFY2(!result.output.contains(QLatin1String("error")), qPrintable(result.output));
     QVERIFY2(!result.progs.isEmpty(), qPrintable(result.output));
 }
 
@@ -633,56 +669,98 @@ void ReferenceTest::consoleEntriesInOrder() {
 
 void ReferenceTest::compilerBehavesAsThePagesSay_data() {
     QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("beside");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("absent");
     QTest::addColumn<QByteArray>("inProgs");
+    const int minimal = int(Beside::MinimalDefs);
+    const int stockDefs = int(Beside::StockDefsAlone);
+    const QStringList none;
     // Chapter 7: an unknown $ line is reported, yet progs.dat comes out and the exit code is 0.
     QTest::addRow("model pragma unknown to the compiler")
-        << QByteArray("$eyeposition 0 0 24\n$sync\n$frame a1\n") << 0
-        << QStringLiteral("Unknown frame macro") << QByteArray();
-    QTest::addRow("$modelname skipped")
-        << QByteArray("$modelname soldier.mdl\n") << 0 << QString() << QByteArray();
+        << QByteArray("$eyeposition 0 0 24\n$sync\n$frame a1\n") << minimal << none << 0
+        << QStringLiteral("Unknown frame macro") << QString() << QByteArray();
+    // $modelname passes without a word and takes the first frame name after it with it.
+    QTest::addRow("$modelname swallows the next frame name")
+        << QByteArray("$modelname soldier\n$frame stand1 stand2\nfloat f1 = $stand1;\n") << minimal
+        << none << 1 << QStringLiteral("Unknown frame macro $stand1") << QString() << QByteArray();
+    QTest::addRow("$modelname alone passes")
+        << QByteArray("$modelname soldier\n") << minimal << none << 0 << QString()
+        << QStringLiteral("modelname") << QByteArray();
     // 11.6: a declared function without a body only warns.
     QTest::addRow("declared, never defined")
-        << QByteArray("void() never_defined;\n") << 0
-        << QStringLiteral("function never_defined was not defined") << QByteArray();
+        << QByteArray("void() never_defined;\n") << minimal << none << 0
+        << QStringLiteral("function never_defined was not defined") << QString() << QByteArray();
     QTest::addRow("no semicolon after a body")
-        << QByteArray("void() f1 = { }\nvoid() f2 = { };\n") << 0 << QString() << QByteArray();
-    QTest::addRow("value given twice") << QByteArray("float a1 = 1;\nfloat a1 = 2;\n") << 1
-                                       << QStringLiteral("a1 redeclared") << QByteArray();
-    QTest::addRow("type clash") << QByteArray("float a1;\nstring a1;\n") << 1
+        << QByteArray("void() f1 = { }\nvoid() f2 = { };\n") << minimal << none << 0 << QString()
+        << QString() << QByteArray();
+    QTest::addRow("value given twice")
+        << QByteArray("float a1 = 1;\nfloat a1 = 2;\n") << minimal << none << 1
+        << QStringLiteral("a1 redeclared") << QString() << QByteArray();
+    QTest::addRow("type clash") << QByteArray("float a1;\nstring a1;\n") << minimal << none << 1
                                 << QStringLiteral("Type mismatch on redeclaration of a1")
-                                << QByteArray();
+                                << QString() << QByteArray();
     QTest::addRow("droptofloor without arguments")
-        << QByteArray("void() d1 = { if (!droptofloor()) remove(self); };\n") << 0
-        << QStringLiteral("Too few parameters") << QByteArray();
-    QTest::addRow("unknown escape") << QByteArray("string s1 = \"a\\qb\";\n") << 1
-                                    << QStringLiteral("Unknown escape char") << QByteArray();
+        << QByteArray("void() d1 = { if (!droptofloor()) remove(self); };\n") << minimal << none
+        << 0 << QStringLiteral("Too few parameters") << QString() << QByteArray();
+    QTest::addRow("unknown escape")
+        << QByteArray("string s1 = \"a\\qb\";\n") << minimal << none << 1
+        << QStringLiteral("Unknown escape char") << QString() << QByteArray();
+    // 10.6: a function of another type goes into a function field without a word, even with
+    // -Wall; a value of another kind is refused.
+    for (const QStringList& options : {none, QStringList{QStringLiteral("-Wall")}})
+        QTest::addRow("function of another type into think %s", qPrintable(options.join(' ')))
+            << QByteArray("float(entity e) f1 = { return 1; };\n"
+                          "void() t1 = { self.think = f1; };\n")
+            << minimal << options << 0 << QString() << QStringLiteral("mismatch") << QByteArray();
+    QTest::addRow("a float into think")
+        << QByteArray("float n1;\nvoid() t1 = { self.think = n1; };\n") << minimal << none << 1
+        << QStringLiteral("type mismatch") << QString() << QByteArray();
     // 2.13: the raised letters and the gold digits.
-    QTest::addRow("raised by \\b") << QByteArray("string s1 = \"x\\bAB\\by\";\n") << 0 << QString()
-                                   << QByteArray("x\xC1\xC2y");
-    QTest::addRow("code by \\{n}")
-        << QByteArray("string s1 = \"x\\{193}y\";\n") << 0 << QString() << QByteArray("x\xC1y");
-    QTest::addRow("gold digit") << QByteArray("string s1 = \"x\\5y\";\n") << 0 << QString()
-                                << QByteArray("x\x17y");
+    QTest::addRow("raised by \\b") << QByteArray("string s1 = \"x\\bAB\\by\";\n") << minimal << none
+                                   << 0 << QString() << QString() << QByteArray("x\xC1\xC2y");
+    QTest::addRow("code by \\{n}") << QByteArray("string s1 = \"x\\{193}y\";\n") << minimal << none
+                                   << 0 << QString() << QString() << QByteArray("x\xC1y");
+    QTest::addRow("gold digit") << QByteArray("string s1 = \"x\\5y\";\n") << minimal << none << 0
+                                << QString() << QString() << QByteArray("x\x17y");
+    // 11.6: what the stock defs.qc gives a modder, and the switch and pragma that quiet it.
+    QTest::addRow("stock defs.qc, no switches")
+        << QByteArray() << stockDefs << none << 0 << QStringLiteral("110 warnings") << QString()
+        << QByteArray();
+    QTest::addRow("stock defs.qc, -Wno-Q302")
+        << QByteArray() << stockDefs << QStringList{QStringLiteral("-Wno-Q302")} << 0
+        << QStringLiteral("21 warnings") << QStringLiteral("no references") << QByteArray();
+    QTest::addRow("stock defs.qc, #pragma warning disable Q302")
+        << QByteArray("#pragma warning disable Q302\n") << stockDefs << none << 0
+        << QStringLiteral("21 warnings") << QStringLiteral("no references") << QByteArray();
+    QTest::addRow("stock defs.qc, -Wnone")
+        << QByteArray() << stockDefs << QStringList{QStringLiteral("-Wnone")} << 0
+        << QStringLiteral("0 warnings") << QStringLiteral("was not defined") << QByteArray();
 }
 
 // What the pages say of fteqcc's answers, checked against the installed fteqcc.
 void ReferenceTest::compilerBehavesAsThePagesSay() {
     QFETCH(QByteArray, source);
+    QFETCH(int, beside);
+    QFETCH(QStringList, options);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    QFETCH(QString, absent);
     QFETCH(QByteArray, inProgs);
     const QString compiler = fteqcc();
     if (compiler.isEmpty())
         QSKIP(FTEQCC_MISSING "; its answers were not checked");
-    const CompileResult result = compileBesideDefs(compiler, source);
+    const CompileResult result = compileBeside(compiler, source, Beside(beside), options);
     QVERIFY2(result.ran, "fteqcc did not run to its end");
     QVERIFY2(exitCode == 0 ? result.exitCode == 0 : result.exitCode != 0,
              qPrintable(result.output));
     QCOMPARE(!result.progs.isEmpty(), exitCode == 0);
     if (!message.isEmpty())
         QVERIFY2(result.output.contains(message), qPrintable(result.output));
+    if (!absent.isEmpty())
+        QVERIFY2(!result.output.contains(absent, Qt::CaseInsensitive), qPrintable(result.output));
     if (!inProgs.isEmpty())
         QVERIFY2(result.progs.contains(inProgs), qPrintable(result.output));
 }
