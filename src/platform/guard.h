@@ -25,17 +25,21 @@ template <class F> void guarded(QWidget* owner, F&& handler) {
     }
 }
 
+// A slot may take fewer arguments than the signal gives, as with Qt's own connect. Both calls
+// depend on the arguments' types, so the one not taken is never compiled (in a lambda, the
+// call without arguments would not depend on them and clang rejects it when it cannot be made).
+template <class Slot, class... Args> void invokeSlot(const Slot& slot, Args&... args) {
+    if constexpr (std::is_invocable_v<const Slot&, Args&...>)
+        std::invoke(slot, args...);
+    else
+        std::invoke(slot);
+}
+
 // Every event of the window is connected through this: the slot runs inside guarded().
 template <class Sender, class Signal, class Slot>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QWidget* owner, Slot slot) {
     return QObject::connect(sender, signal, owner, [owner, slot](auto&&... args) {
-        guarded(owner, [&] {
-            // A slot may take fewer arguments than the signal gives, as with Qt's own connect.
-            if constexpr (std::is_invocable_v<const Slot&, decltype(args)...>)
-                std::invoke(slot, args...);
-            else
-                std::invoke(slot);
-        });
+        guarded(owner, [&] { invokeSlot(slot, args...); });
     });
 }
 

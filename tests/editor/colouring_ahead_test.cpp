@@ -33,8 +33,6 @@ struct EditorState {
     QString caption;
     QString editPath;
     QStringList log;
-
-    friend bool operator==(const EditorState&, const EditorState&) = default;
 };
 
 QString describe(const QTextFormat& format) {

@@ -27,7 +27,6 @@ const QColor green(0, 128, 0);
 struct Look {
     bool bold;
     QRgb colour;
-    friend bool operator==(const Look&, const Look&) = default;
 };
 
 Look lookAt(const RichEdit& edit, int documentPos) {

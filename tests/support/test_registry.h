@@ -12,6 +12,8 @@ using TestFactory = std::function<std::unique_ptr<QObject>()>;
 
 struct RegisteredTest {
     const char* name;
+    // The class's test functions, read before any object of it is made.
+    const QMetaObject* meta;
     TestFactory make;
 };
 
@@ -20,13 +22,13 @@ inline std::vector<RegisteredTest>& registeredTests() {
     return tests;
 }
 
-inline bool registerTest(const char* name, TestFactory make) {
-    registeredTests().push_back({name, std::move(make)});
+inline bool registerTest(const char* name, const QMetaObject* meta, TestFactory make) {
+    registeredTests().push_back({name, meta, std::move(make)});
     return true;
 }
 
 } // namespace tarven::test
 
 #define TARVEN_TEST(Class)                                                                         \
-    static const bool Class##Registered =                                                          \
-        ::tarven::test::registerTest(#Class, [] { return std::make_unique<Class>(); })
+    static const bool Class##Registered = ::tarven::test::registerTest(                            \
+        #Class, &Class::staticMetaObject, [] { return std::make_unique<Class>(); })
