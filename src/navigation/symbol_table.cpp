@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <functional>
+#include <vector>
 
 #if defined(Q_OS_LINUX)
 #include <cerrno>
@@ -343,10 +343,17 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
     seen.reserve(tree.sources.size());
     Resolver resolver(tree);
     ScanBuffers buffers;
-    // Depth first: a file, then what it includes, as the compiler reads them.
-    std::function<void(const QString&, const QString&)> visit = [&](const QString& path,
-                                                                    const QString& listFolder) {
-        if (path.isEmpty() || (cancel && *cancel))
+    // Depth first: a file, then what it includes, each include whole before the next, as the
+    // compiler reads them. Walked with a stack of its own, not by recursion: a chain of tens of
+    // thousands of includes took a frame a level and overran the thread's stack.
+    struct Open {
+        FileSymbolsPtr file;
+        QString folder;
+        qsizetype next = 0; // the include to follow next
+    };
+    std::vector<Open> open;
+    auto enter = [&](const QString& path) {
+        if (path.isEmpty())
             return;
         const qsizetype before = seen.size();
         seen.insert(path);
@@ -354,12 +361,29 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
             return;
         FileSymbolsPtr file = scanFile(path, &buffers);
         files.append(file);
-        const QString folder = folderOf(path).toString();
-        for (const QString& include : file->includes) {
-            QString target = resolver.resolve(include, folder);
-            if (target.isEmpty() && listFolder != folder)
+        if (!file->includes.isEmpty())
+            open.push_back({std::move(file), folderOf(path).toString()});
+    };
+    auto visit = [&](const QString& path, const QString& listFolder) {
+        if (cancel && *cancel)
+            return;
+        enter(path);
+        while (!open.empty()) {
+            if (cancel && *cancel) {
+                open.clear();
+                return;
+            }
+            Open& last = open.back();
+            if (last.next == last.file->includes.size()) {
+                open.pop_back();
+                continue;
+            }
+            const QString& include = last.file->includes.at(last.next++);
+            QString target = resolver.resolve(include, last.folder);
+            if (target.isEmpty() && listFolder != last.folder)
                 target = resolver.resolve(include, listFolder);
-            visit(target, listFolder);
+            // May add to the stack, which leaves `last` and `include` behind: used before.
+            enter(target);
         }
     };
     for (const QString& progs : tree.progs) {

@@ -5,6 +5,7 @@
 #include "navigation/symbol_table.h"
 
 #include <QTest>
+#include <QThread>
 
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
@@ -130,6 +131,39 @@ private slots:
         QCOMPARE(table.files().at(1)->identity.size, -1);
     }
 #endif
+
+    void deepIncludeChain() {
+        // Each file includes the next, and the first one more after it. The walk once took a
+        // stack frame a level: a chain of 45,000 ended the program on the index's thread. On
+        // a thread with a small stack a far shorter chain shows the same fault.
+        ModDir mod;
+        constexpr int depth = 5000;
+        auto name = [](int level) {
+            return QStringLiteral("f%1.qc").arg(level);
+        };
+        mod.write("progs.src", "progs.dat\nf0.qc\n");
+        mod.write(name(0), "#include \"f1.qc\"\n#include \"side.qc\"\nfloat v0;\n");
+        for (int level = 1; level < depth; ++level)
+            mod.write(name(level),
+                      (level + 1 < depth ? "#include \"" + name(level + 1).toLatin1() + "\"\n"
+                                         : QByteArray()) +
+                          "float v" + QByteArray::number(level) + ";\n");
+        mod.write("side.qc", "float side;\n");
+        mod.write("alone.qc", "float alone;\n");
+        SymbolTable table;
+        QThread* thread = QThread::create([&] { table = buildSymbolTable(mod.path()); });
+        thread->setStackSize(512 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(QDeadlineTimer(120000)));
+        delete thread;
+        // The compiler's order: a file, then what it includes, each include whole before the
+        // next; the files no list names last.
+        QStringList expected;
+        for (int level = 0; level < depth; ++level)
+            expected << name(level);
+        expected << QStringLiteral("side.qc") << QStringLiteral("alone.qc");
+        QCOMPARE(relativeFiles(table, mod), expected);
+    }
 
     void folderLimitBoundsTheWalk() {
         ModDir mod;
