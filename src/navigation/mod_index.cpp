@@ -89,6 +89,7 @@ template <class F> void ModIndex::onWatcher(F&& work) {
 void ModIndex::setRoot(const QString& directory) {
     root_ = cleaned(directory);
     ready_ = false;
+    notRead_.clear();
     const int generation = ++generation_;
     if (cancel_)
         *cancel_ = true;
@@ -117,9 +118,22 @@ void ModIndex::install(SymbolTable table, int generation) {
     ready_ = true;
     watch();
     emit changed();
+    for (const SymbolTable::NotRead& file : table_.notRead())
+        tellNotRead(file.path, file.reason);
     const QList<std::function<void()>> waiting = std::exchange(waiting_, {});
     for (const auto& run : waiting)
         run();
+}
+
+void ModIndex::tellNotRead(const QString& path, const QString& reason) {
+    // A folder that changes again and again (a compile writing beside the file) reads it
+    // again each time: said once.
+    const auto it = notRead_.constFind(path);
+    if (it != notRead_.constEnd() && *it == reason)
+        return;
+    notRead_.insert(path, reason);
+    emit notice(
+        QStringLiteral(":: Index: %1 not read: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 void ModIndex::watch() {
@@ -201,6 +215,10 @@ void ModIndex::refresh(const QString& path) {
             // Late: the file changed again since, and its newer scan is on its way.
             if (generation != generation_ || versions_.value(file) != version)
                 return;
+            if (scanned->notRead.isEmpty())
+                notRead_.remove(file);
+            else
+                tellNotRead(file, scanned->notRead);
             if (scanned->identity.size < 0) {
                 table_.removeFile(file);
             } else {

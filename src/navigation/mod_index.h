@@ -53,9 +53,13 @@ public:
 signals:
     // A build or a file's new symbols came in.
     void changed();
+    // A line for the user's log: a file of the mod that is not read and why (once for each
+    // reason), or the folders past the watch limit.
+    void notice(const QString& line);
 
 private:
     void install(SymbolTable table, int generation);
+    void tellNotRead(const QString& path, const QString& reason);
     // Runs work(watcher) on the watcher's thread.
     template <class F> void onWatcher(F&& work);
     void watch();
@@ -83,6 +87,8 @@ private:
     int generation_ = 0;
     // Raised for every change seen; a scan started before the last change is stale.
     QHash<QString, int> versions_;
+    // The files of this directory not read, with the reason last told.
+    QHash<QString, QString> notRead_;
     std::shared_ptr<std::atomic_bool> cancel_;
     QList<std::function<void()>> waiting_;
 };

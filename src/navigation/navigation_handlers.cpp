@@ -42,6 +42,7 @@ void tell(RichEdit* edit, const QString& text) {
 
 void TForm1::bindNavigation() {
     modIndex = new ModIndex(this);
+    connect(modIndex, &ModIndex::notice, this, [this](const QString& line) { addLog(line); });
 
     // The working directory is indexed once the first frame is on the screen (the frame needs
     // none of it; a search asked for sooner waits for the index), and again whenever it changes.

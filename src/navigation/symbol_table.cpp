@@ -1,5 +1,7 @@
 #include "navigation/symbol_table.h"
 
+#include "platform/text/text_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +13,7 @@
 
 #if defined(Q_OS_LINUX)
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,8 +33,9 @@ namespace {
 
 // Reads a whole file into `bytes` (kept at its capacity between files: a build's one array),
 // with room to spare, so a read that comes back short has reached the end: one read a file.
-// `fill(to, room)` gives the bytes read, 0 at the end, below 0 on a failure.
-template <class Fill> void readWhole(QByteArray& bytes, Fill&& fill) {
+// `fill(to, room)` gives the bytes read, 0 at the end, below 0 on a failure. False when the
+// file holds more than `limit` bytes (it grew while read): what was read is then dropped.
+template <class Fill> bool readWhole(QByteArray& bytes, qint64 limit, Fill&& fill) {
     qint64 have = 0;
     for (;;) {
         bytes.resize(std::max<qsizetype>(bytes.capacity(), have + 64 * 1024));
@@ -39,16 +43,30 @@ template <class Fill> void readWhole(QByteArray& bytes, Fill&& fill) {
         if (got <= 0)
             break;
         have += got;
+        if (have > limit) {
+            bytes.clear();
+            return false;
+        }
         if (have < bytes.size())
             break;
     }
     bytes.resize(have);
+    return true;
 }
 
-// Fills `bytes` and the identity from one open descriptor; false when the file cannot be read
-// (a folder included). The time is taken before the read, so a write during it shows as a
-// change later; the size is that of the bytes read.
-bool readFile(const QString& path, QByteArray& bytes, FileIdentity& identity) {
+// A source is read only when the editor could load it: a log or a disc image that a list
+// names, or a sparse file of many gigabytes, would be read whole into memory.
+constexpr qint64 sourceLimit = text::editableFileLimit;
+
+QString tooLarge() {
+    return QStringLiteral("the file is larger than 32 MiB");
+}
+
+// Fills `bytes` and the identity from one open descriptor; false with the reason when the file
+// is not read (not there, not a regular file, over the limit). What it is and how large is
+// asked of the open file, before a byte is read. The time is taken before the read, so a write
+// during it shows as a change later; the size is that of the bytes read.
+bool readFile(const QString& path, QByteArray& bytes, FileIdentity& identity, QString& reason) {
 #if defined(Q_OS_LINUX)
     // open, fstat, read, close: QFile asks the same file's status twice and reads once more
     // to see its end, and a build does this for every file of the mod (the floor it is
@@ -61,32 +79,64 @@ bool readFile(const QString& path, QByteArray& bytes, FileIdentity& identity) {
     do
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        // A file that is gone is no file of the mod, not one left unread.
+        if (errno != ENOENT && errno != ENOTDIR)
+            reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
     struct stat status;
-    const bool readable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (readable) {
-        readWhole(bytes, [&](char* to, qint64 room) {
+    bool read = false;
+    if (::fstat(fd, &status) != 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (!S_ISREG(status.st_mode)) {
+        reason = S_ISDIR(status.st_mode) ? QStringLiteral("it is a folder")
+                                         : QStringLiteral("not a regular file");
+    } else if (qint64(status.st_size) > sourceLimit) {
+        reason = tooLarge();
+    } else {
+        read = readWhole(bytes, sourceLimit, [&](char* to, qint64 room) {
             ssize_t got;
             do
                 got = ::read(fd, to, std::size_t(room));
             while (got < 0 && errno == EINTR);
             return qint64(got);
         });
-        // As QFileInfo gives it (identityOf): milliseconds, the nanoseconds cut.
-        identity = {bytes.size(), qint64(status.st_mtim.tv_sec) * 1000 +
-                                      qint64(status.st_mtim.tv_nsec) / 1000000};
+        if (read) {
+            // As QFileInfo gives it (identityOf): milliseconds, the nanoseconds cut.
+            identity = {bytes.size(), qint64(status.st_mtim.tv_sec) * 1000 +
+                                          qint64(status.st_mtim.tv_nsec) / 1000000};
+        } else {
+            reason = tooLarge();
+        }
     }
     ::close(fd);
-    return readable;
+    return read;
 #else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false; // gone: no file of the mod, not one left unread
+    if (!info.isFile()) {
+        reason =
+            info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("not a regular file");
+        return false;
+    }
     QFile in(path);
     // Without QIODevice's buffer, the bytes of a file smaller than its chunk go straight into
     // the array instead of through a second copy.
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        reason = in.errorString();
         return false;
+    }
+    if (in.size() > sourceLimit) {
+        reason = tooLarge();
+        return false;
+    }
     const qint64 modified = in.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
-    readWhole(bytes, [&](char* to, qint64 room) { return in.read(to, room); });
+    if (!readWhole(bytes, sourceLimit, [&](char* to, qint64 room) { return in.read(to, room); })) {
+        reason = tooLarge();
+        return false;
+    }
     identity = {bytes.size(), modified};
     return true;
 #endif
@@ -99,7 +149,7 @@ FileSymbolsPtr scanFile(const QString& path, ScanBuffers* buffers) {
     file->path = path;
     ScanBuffers own;
     QByteArray& bytes = (buffers ? buffers : &own)->bytes;
-    if (readFile(path, bytes, file->identity)) {
+    if (readFile(path, bytes, file->identity, file->notRead)) {
         static_cast<FileScan&>(*file) = scanSymbols(bytes, buffers);
         // A huge file's bytes are not kept for the files after it.
         if (bytes.capacity() > 1 << 22)
@@ -186,8 +236,9 @@ namespace {
 
 // Calls file(path, name) for each file of a folder and folder(path) for each subfolder, in
 // no particular order. Left out, as QDir leaves them out without QDir::Hidden and with
-// QDir::NoSymLinks for folders: hidden entries, linked folders, and what is neither a file
-// nor a folder (a link to a file counts as the file; a broken link is left out).
+// QDir::NoSymLinks for folders: hidden entries, linked folders and broken links. Whatever else
+// is no folder counts as a file (a link to a file is the file; a FIFO or a device too, which
+// the reading then refuses with its reason).
 template <class File, class Folder>
 void listFolder(const QString& folder, File&& file, Folder&& subfolder) {
 #if defined(Q_OS_LINUX)
@@ -207,15 +258,14 @@ void listFolder(const QString& folder, File&& file, Folder&& subfolder) {
         if (type == DT_UNKNOWN) {
             if (::fstatat(::dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            type = S_ISDIR(status.st_mode)   ? DT_DIR
-                   : S_ISREG(status.st_mode) ? DT_REG
-                   : S_ISLNK(status.st_mode) ? DT_LNK
-                                             : DT_UNKNOWN;
+            type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISLNK(status.st_mode) ? DT_LNK : DT_REG;
         }
         if (type == DT_LNK)
             type = ::fstatat(::dirfd(dir), name, &status, 0) == 0 && !S_ISDIR(status.st_mode)
                        ? DT_REG
                        : DT_UNKNOWN;
+        else if (type != DT_DIR)
+            type = DT_REG; // a FIFO, a device, a socket: named, so it is told why it is not read
         if (type == DT_REG) {
             const QString fileName = QFile::decodeName(name);
             file(prefix + fileName, fileName);
@@ -339,6 +389,7 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
     const QString top = QDir::cleanPath(QDir(root).absolutePath());
     const Tree tree = walk(top, maxFolders);
     QList<FileSymbolsPtr> files;
+    QList<SymbolTable::NotRead> notRead;
     QSet<QString> seen;
     seen.reserve(tree.sources.size());
     Resolver resolver(tree);
@@ -360,6 +411,10 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
         if (seen.size() == before)
             return;
         FileSymbolsPtr file = scanFile(path, &buffers);
+        if (!file->notRead.isEmpty())
+            notRead.append({path, file->notRead});
+        if (file->identity.size < 0)
+            return;
         files.append(file);
         if (!file->includes.isEmpty())
             open.push_back({std::move(file), folderOf(path).toString()});
@@ -387,17 +442,23 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
         }
     };
     for (const QString& progs : tree.progs) {
-        QFile list(progs);
-        if (!list.open(QIODevice::ReadOnly))
+        // A list is read as a source is: a FIFO under its name would stop the build for good.
+        QString reason;
+        FileIdentity identity;
+        if (!readFile(progs, buffers.bytes, identity, reason)) {
+            if (!reason.isEmpty())
+                notRead.append({progs, reason});
             continue;
+        }
         const QString folder = folderOf(progs).toString();
-        for (const QString& entry : progsSrcEntries(list.readAll()))
+        for (const QString& entry : progsSrcEntries(buffers.bytes))
             visit(resolver.resolve(entry, folder), folder);
     }
     for (const QString& source : tree.sources)
         visit(source, folderOf(source).toString());
     SymbolTable table(std::move(files));
     table.setFolders(tree.folders);
+    table.setNotRead(std::move(notRead));
     return table;
 }
 

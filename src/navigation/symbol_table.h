@@ -28,11 +28,16 @@ QStringView folderOf(const QString& path);
 struct FileSymbols : FileScan {
     QString path; // absolute, '/' separators
     FileIdentity identity;
+    // Why a file that is there was not read (not a regular file, larger than the editor takes,
+    // refused by the system); empty when it was read or is gone.
+    QString notRead;
 };
 using FileSymbolsPtr = std::shared_ptr<const FileSymbols>;
 
-// Reads and scans one file; an unreadable file gives no symbols. Files scanned one after the
-// other may share `buffers`.
+// Reads and scans one file; a file that is not read gives no symbols and its identity's size
+// is below 0. Only a regular file of at most the editor's limit is read, told before a byte of
+// it is: a FIFO is not waited on, a sparse file of many gigabytes not read into memory. Files
+// scanned one after the other may share `buffers`.
 FileSymbolsPtr scanFile(const QString& path, ScanBuffers* buffers = nullptr);
 
 // The names a `progs.src` lists, in order, as written. The classic form: the first name is the
@@ -58,6 +63,14 @@ public:
     // The folders a build walked: the directory and its subfolders as far as it went.
     const QStringList& folders() const { return folders_; }
     void setFolders(QStringList folders) { folders_ = std::move(folders); }
+    // The files a build found (sources and lists) but did not read, each with its reason
+    // (FileSymbols::notRead); they are not among files().
+    struct NotRead {
+        QString path;
+        QString reason;
+    };
+    const QList<NotRead>& notRead() const { return notRead_; }
+    void setNotRead(QList<NotRead> notRead) { notRead_ = std::move(notRead); }
     FileSymbolsPtr file(const QString& path) const;
     // A file scanned again takes its old place; a new file goes last.
     void replaceFile(FileSymbolsPtr file);
@@ -79,6 +92,7 @@ public:
 private:
     QList<FileSymbolsPtr> files_;
     QStringList folders_;
+    QList<NotRead> notRead_;
     QHash<QString, qsizetype> at_;
     template <class F> void forEachFile(const FileSymbols* live, F&& visit) const;
 };

@@ -19,6 +19,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 using namespace tarven;
 using namespace tarven::test;
 
@@ -395,6 +399,24 @@ private slots:
         QVERIFY(changed.wait());
         dir.write("empty/inner/b.qc", "float in_inner;\r\n");
         QTRY_VERIFY(!index.table().definitionsOf(u"in_inner").isEmpty());
+    }
+#endif
+
+#ifdef Q_OS_LINUX
+    void filesNotReadAreLogged() {
+        ModDir dir;
+        dir.write("a.qc", "float a;\r\n");
+        dir.write("big.qc", "");
+        QVERIFY(::truncate(QFile::encodeName(dir.filePath("big.qc")).constData(), 40000000) == 0);
+        FormFixture form(dir.path());
+        navigation::ModIndex* index = form->modIndex;
+        const QString line = QStringLiteral(":: Index: %1 not read: the file is larger than 32 MiB")
+                                 .arg(dir.filePath("big.qc"));
+        QTRY_VERIFY(form.logLines().contains(line));
+        // Said once: the folder changing again reads the file's status again, not the line.
+        dir.write("b.qc", "float b;\r\n");
+        QTRY_VERIFY(!index->table().definitionsOf(u"b").isEmpty());
+        QCOMPARE(form.logLines().count(line), 1);
     }
 #endif
 

@@ -8,7 +8,9 @@
 #include <QThread>
 
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace tarven::navigation;
@@ -119,16 +121,89 @@ private slots:
 #endif
 
 #ifdef Q_OS_LINUX
-    void pipeUnderASourceName() {
-        // Opening it would wait for a writer, and the build with it.
+    void filesNotRead_data() {
+        // Each row is a mod: its files ("fifo:" a FIFO, "sparse:SIZE" a sparse file of that
+        // size, "link:TARGET" a link), then the sources indexed and those not read with why.
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("indexed");
+        QTest::addColumn<QStringList>("notRead");
+        const QString pipe = QStringLiteral("not a regular file");
+        const QString large = QStringLiteral("the file is larger than 32 MiB");
+        QTest::addRow("a FIFO linked under a source's name")
+            << QStringList{"a.qc=float a;", "pipe=fifo:", "pipe.qc=link:pipe"}
+            << QStringList{"a.qc"} << QStringList{"pipe.qc: " + pipe};
+        QTest::addRow("a FIFO as a source") << QStringList{"a.qc=float a;", "b.qc=fifo:"}
+                                            << QStringList{"a.qc"} << QStringList{"b.qc: " + pipe};
+        // Opening it for reading would wait for a writer, and the build with it.
+        QTest::addRow("a FIFO as the list")
+            << QStringList{"a.qc=float a;", "progs.src=fifo:"} << QStringList{"a.qc"}
+            << QStringList{"progs.src: " + pipe};
+        QTest::addRow("a linked FIFO as the list")
+            << QStringList{"a.qc=float a;", "pipe=fifo:", "progs.src=link:pipe"}
+            << QStringList{"a.qc"} << QStringList{"progs.src: " + pipe};
+        QTest::addRow("a FIFO the list names")
+            << QStringList{"progs.src=progs.dat\nlogs/pipe\na.qc\n", "a.qc=float a;",
+                           "logs/pipe=fifo:"}
+            << QStringList{"a.qc"} << QStringList{"logs/pipe: " + pipe};
+        // A list may name any file: 30 GB of holes would be read whole into memory.
+        QTest::addRow("a sparse file the list names")
+            << QStringList{"progs.src=progs.dat\nlogs/qconsole.log\na.qc\n", "a.qc=float a;",
+                           "logs/qconsole.log=sparse:32212254720"}
+            << QStringList{"a.qc"} << QStringList{"logs/qconsole.log: " + large};
+        QTest::addRow("a source one byte over the limit")
+            << QStringList{"a.qc=float a;", "big.qc=sparse:33554433"} << QStringList{"a.qc"}
+            << QStringList{"big.qc: " + large};
+        QTest::addRow("a source at the limit")
+            << QStringList{"a.qc=float a;", "big.qc=sparse:33554432"}
+            << QStringList{"a.qc", "big.qc"} << QStringList{};
+        QTest::addRow("a list over the limit")
+            << QStringList{"a.qc=float a;", "progs.src=sparse:40000000"} << QStringList{"a.qc"}
+            << QStringList{"progs.src: " + large};
+    }
+    void filesNotRead() {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, indexed);
+        QFETCH(QStringList, notRead);
         ModDir mod;
-        mod.write("a.qc", "float a;\n");
-        QVERIFY(::mkfifo(QFile::encodeName(mod.filePath("pipe")).constData(), 0600) == 0);
-        QVERIFY(QFile::link(mod.filePath("pipe"), mod.filePath("pipe.qc")));
-        const SymbolTable table = buildSymbolTable(mod.path());
-        QCOMPARE(relativeFiles(table, mod), (QStringList{"a.qc", "pipe.qc"}));
-        QCOMPARE(table.symbolCount(), 1);
-        QCOMPARE(table.files().at(1)->identity.size, -1);
+        QStringList fifos;
+        for (const QString& file : files) {
+            const QString name = file.section(u'=', 0, 0);
+            const QString what = file.section(u'=', 1);
+            const QByteArray path = QFile::encodeName(mod.filePath(name));
+            QVERIFY(QDir().mkpath(QFileInfo(mod.filePath(name)).path()));
+            if (what == QLatin1String("fifo:")) {
+                QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+                fifos << mod.filePath(name);
+            } else if (what.startsWith(QLatin1String("sparse:"))) {
+                mod.write(name, "");
+                QVERIFY(::truncate(path.constData(), what.mid(7).toLongLong()) == 0);
+            } else if (what.startsWith(QLatin1String("link:"))) {
+                QVERIFY(QFile::link(mod.filePath(what.mid(5)), mod.filePath(name)));
+            } else {
+                mod.write(name, what.toUtf8());
+            }
+        }
+        SymbolTable table;
+        QThread* thread = QThread::create([&] { table = buildSymbolTable(mod.path()); });
+        thread->start();
+        const bool finished = thread->wait(QDeadlineTimer(60000));
+        if (!finished) {
+            // Stuck in a FIFO's open or read: a writer that comes and goes lets it end.
+            for (const QString& fifo : fifos) {
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            thread->wait();
+        }
+        delete thread;
+        QVERIFY2(finished, "the build waited on a FIFO");
+        QCOMPARE(relativeFiles(table, mod), indexed);
+        QStringList told;
+        const QString root = QDir::cleanPath(mod.path()) + u'/';
+        for (const SymbolTable::NotRead& file : table.notRead())
+            told << QString(file.path).remove(root) + QStringLiteral(": ") + file.reason;
+        QCOMPARE(told, notRead);
     }
 #endif
 
