@@ -1,15 +1,18 @@
 #include "build/compile_follower.h"
 
-#include "build/follow_plan.h"
 #include "build/toolchain.h"
 #include "platform/error.h"
 #include "platform/text/text_file.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFutureWatcher>
 #include <QProcess>
+#include <QTimer>
+#include <QtConcurrent>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -17,18 +20,89 @@ namespace tarven::build {
 
 namespace {
 
+// A compiler told to stop that has not ended after this is killed; one that still has not
+// ended (a process nobody reaps) is no longer waited for after the second.
+constexpr int stopGraceMs = 3000;
+constexpr int stopGiveUpMs = 5000;
+constexpr int stopCheckMs = 50;
+
+// A file the follower reads, read as the rest of the program reads files: a FIFO or device
+// under the name is refused at once instead of waiting for a writer, and a file beyond the
+// editor's limits is no list or report of a compiler. Empty when it cannot be read.
+QString readQuietly(const QString& path) {
+    try {
+        return text::loadTextFile(path, text::Limits::Editable).text;
+    } catch (const TarvenError&) {
+        return {};
+    }
+}
+
 // progs.src of a directory; none read as an empty list.
 ProjectList projectIn(const QString& directory) {
-    QString listText;
-    if (QFile list(QDir(directory).filePath(QStringLiteral("progs.src")));
-        list.open(QIODevice::ReadOnly))
-        listText = text::normalizeLineBreaks(text::decodeWindows1252(list.readAll()));
-    return readProjectList(listText);
+    return readProjectList(readQuietly(QDir(directory).filePath(QStringLiteral("progs.src"))));
+}
+
+QString outputPath(const QString& directory, const ProjectList& project) {
+    return QDir::cleanPath(QDir(directory).filePath(QString(project.output).replace(u'\\', u'/')));
+}
+
+// What the worker found before a compile: its output file and that file's identity.
+struct Before {
+    QString output;
+    FileStamp stamp;
+};
+
+// The report of an ended compile, read and placed on the worker.
+CompileReport collect(const QString& directory, const QString& reportFile, const QString& output,
+                      const FileStamp& before) {
+    CompileReport report;
+    QString text;
+    if (!reportFile.isEmpty())
+        text = readQuietly(QDir(directory).filePath(reportFile));
+    // Read again: the compile may be of a progs.src the user has just changed.
+    const SourceLocator locator(directory, projectIn(directory));
+    for (Diagnostic d : parseReport(text)) {
+        if (!d.file.isEmpty())
+            d.file = QDir::toNativeSeparators(locator.locate(d.file));
+        if (d.kind == Diagnostic::Kind::Error)
+            ++report.errors;
+        else if (d.kind == Diagnostic::Kind::Warning)
+            ++report.warnings;
+        report.messages << d;
+    }
+    report.written = writtenBetween(before, stampOf(output));
+    QString missing = programNotFound(text);
+    // dash says "Permission denied" for a missing program when a directory of the search path
+    // may not be read; a program that is there but may not be run is named in the list.
+    if (const QString refused = programRefused(text);
+        missing.isEmpty() && !refused.isEmpty() && findProgram(refused, directory).isEmpty())
+        missing = refused;
+    report.missingProgram = missing;
+    report.summary =
+        compileSummary(CompileOutcome{missing, report.written, report.errors, report.warnings});
+    return report;
+}
+
+// Runs work on the pool and hands its result to then() on the owner's thread; nothing is
+// handed when the owner is gone by then.
+template <class Work, class Then>
+void runThen(QThreadPool& pool, QObject* owner, Work&& work, Then&& then) {
+    using Result = decltype(work());
+    auto* watcher = new QFutureWatcher<Result>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner,
+                     [watcher, then = std::forward<Then>(then)]() mutable {
+                         then(watcher->result());
+                         watcher->deleteLater();
+                     });
+    watcher->setFuture(QtConcurrent::run(&pool, std::forward<Work>(work)));
 }
 
 } // namespace
 
 CompileFollower::CompileFollower(QObject* parent) : QObject(parent) {
+    pool_.setMaxThreadCount(1);
+    stopCheck_.setInterval(stopCheckMs);
+    connect(&stopCheck_, &QTimer::timeout, this, &CompileFollower::checkStopped);
 }
 
 CompileFollower::~CompileFollower() {
@@ -41,38 +115,105 @@ CompileFollower::~CompileFollower() {
             QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         }
     }
+    // The worker's reads hold no process; they end on their own (the pool's end waits for them).
 }
 
 void CompileFollower::start(const QString& script, const QString& directory) {
-    QFile file(QDir(directory).filePath(script));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        // The script was just written by the program; read as every file is all the same.
+        bytes = text::encodeWindows1252(text::loadTextFile(QDir(directory).filePath(script)).text);
+    } catch (const TarvenError&) {
         throw TarvenError(QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(script)));
-    const FollowPlan plan = followPlan(file.readAll());
-    file.close();
+    }
+    run_ = Run{run_.id + 1, directory, followPlan(bytes), {}, {}, {}};
+    run_.compiler = run_.plan.compiler;
+    active_ = true;
+    // Before anything runs: a process that cannot start may say so at once, and its end must
+    // come after the news that it began.
+    emit started();
+    stopRunning();
+    if (stopping_) {
+        waiting_ = true; // prepared once the older compile has ended
+        checkStopped();
+        return;
+    }
+    prepare();
+}
 
-    const ProjectList project = projectIn(directory);
-    run_ = {directory,
-            plan.report,
-            plan.compiler,
-            QDir::cleanPath(QDir(directory).filePath(QString(project.output).replace(u'\\', u'/'))),
-            {}};
-    run_.before = stampOf(run_.output);
+void CompileFollower::stopRunning() {
+    QProcess* older = current_;
+    current_ = nullptr;
+    if (!older)
+        return;
+    // Only one compile runs at a time: none is told to stop while an older one still ends.
+    stopping_ = Stopping{older, older->processId(), {}, false, false};
+    stopping_->since.start();
+#ifdef Q_OS_UNIX
+    // The script's interpreter, its inner shell and the compiler share the group the process
+    // was started in.
+    if (stopping_->group > 0)
+        ::kill(-pid_t(stopping_->group), SIGTERM);
+#else
+    older->kill();
+#endif
+    stopCheck_.start();
+}
 
+void CompileFollower::checkStopped() {
+    if (!stopping_)
+        return;
+    bool groupGone = true;
+#ifdef Q_OS_UNIX
+    if (stopping_->group > 0)
+        groupGone = ::kill(-pid_t(stopping_->group), 0) == -1 && errno == ESRCH;
+    if (!groupGone && !stopping_->killed && stopping_->since.elapsed() >= stopGraceMs) {
+        ::kill(-pid_t(stopping_->group), SIGKILL);
+        stopping_->killed = true;
+    }
+#endif
+    const bool ended = stopping_->ended || !stopping_->process;
+    if (!ended || (!groupGone && stopping_->since.elapsed() < stopGiveUpMs))
+        return;
+    stopping_.reset();
+    stopCheck_.stop();
+    if (waiting_)
+        prepare();
+}
+
+void CompileFollower::prepare() {
+    waiting_ = false;
+    const quint64 id = run_.id;
+    runThen(
+        pool_, this,
+        [directory = run_.directory] {
+            const QString output = outputPath(directory, projectIn(directory));
+            return Before{output, stampOf(output)};
+        },
+        [this, id](const Before& before) {
+            if (id == run_.id)
+                launch(before.output, before.stamp);
+        });
+}
+
+void CompileFollower::launch(const QString& output, const FileStamp& before) {
+    run_.output = output;
+    run_.before = before;
     auto* process = new QProcess(this);
 #ifdef Q_OS_WIN
     // The Windows interpreter runs the lines itself, as the user wrote them.
     QStringList lines;
-    for (const shell::BatchStep& step : plan.steps) {
+    for (const shell::BatchStep& step : run_.plan.steps) {
         if (step.kind == shell::BatchStep::Run)
             lines << step.argument;
     }
     process->setProgram(QStringLiteral("cmd.exe"));
     process->setNativeArguments(
         QStringLiteral("/d /s /c \"%1\"").arg(lines.join(QStringLiteral(" & "))));
-    process->setWorkingDirectory(directory);
+    process->setWorkingDirectory(run_.directory);
 #else
-    const shell::ProcessCall call =
-        shell::planBatchRun(plan.steps, directory, shell::ShowMode::Hide, shell::desktopPrograms());
+    const shell::ProcessCall call = shell::planBatchRun(
+        run_.plan.steps, run_.directory, shell::ShowMode::Hide, shell::desktopPrograms());
     process->setProgram(call.program);
     process->setArguments(call.arguments);
     process->setWorkingDirectory(call.workingDirectory);
@@ -81,9 +222,11 @@ void CompileFollower::start(const QString& script, const QString& directory) {
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
 #ifdef Q_OS_UNIX
-    // The compiler yields to the window on a busy machine: typing during a compile stays as
-    // quick as without one, at the cost of a compile that waits for a free core.
     process->setChildProcessModifier([] {
+        // A group of its own: a newer compile stops the whole of it, the compiler included.
+        ::setpgid(0, 0);
+        // The compiler yields to the window on a busy machine: typing during a compile stays as
+        // quick as without one, at the cost of a compile that waits for a free core.
         if (::nice(5) == -1) {
             // Not lowered: the compile runs as before.
         }
@@ -96,45 +239,40 @@ void CompileFollower::start(const QString& script, const QString& directory) {
                              .arg(process->program()));
     });
     current_ = process;
-    // Before the start: a process that cannot start may say so at once, and its end must come
-    // after the news that it began.
-    emit started();
     process->start();
 }
 
 void CompileFollower::end(QProcess* process, const QString& failure) {
+    if (process->property("ended").toBool())
+        return; // a start that failed may also say it finished
+    process->setProperty("ended", true);
     process->deleteLater();
+    if (stopping_ && process == stopping_->process) {
+        stopping_->ended = true;
+        checkStopped();
+        return;
+    }
     if (process != current_)
         return; // a newer compile replaced this one
     current_ = nullptr;
-
-    CompileReport report;
-    QString text;
-    if (!run_.report.isEmpty()) {
-        if (QFile file(QDir(run_.directory).filePath(run_.report)); file.open(QIODevice::ReadOnly))
-            text = text::normalizeLineBreaks(text::decodeWindows1252(file.readAll()));
+    const quint64 id = run_.id;
+    if (!failure.isEmpty()) {
+        CompileReport report;
+        report.summary = failure;
+        active_ = false;
+        emit finished(report);
+        return;
     }
-    // Read again: the compile may be of a progs.src the user has just changed.
-    const SourceLocator locator(run_.directory, projectIn(run_.directory));
-    for (Diagnostic d : parseReport(text)) {
-        if (!d.file.isEmpty())
-            d.file = QDir::toNativeSeparators(locator.locate(d.file));
-        if (d.kind == Diagnostic::Kind::Error)
-            ++report.errors;
-        else if (d.kind == Diagnostic::Kind::Warning)
-            ++report.warnings;
-        report.messages << d;
-    }
-    report.written = writtenBetween(run_.before, stampOf(run_.output));
-    QString missing = programNotFound(text);
-    // dash says "Permission denied" for a missing program when a directory of the search path
-    // may not be read; a program that is there but may not be run is named in the list.
-    if (const QString refused = programRefused(text);
-        missing.isEmpty() && !refused.isEmpty() && findProgram(refused, run_.directory).isEmpty())
-        missing = refused;
-    const CompileOutcome outcome{missing, report.written, report.errors, report.warnings};
-    report.summary = failure.isEmpty() ? compileSummary(outcome) : failure;
-    emit finished(report);
+    runThen(
+        pool_, this,
+        [directory = run_.directory, reportFile = run_.plan.report, output = run_.output,
+         before = run_.before] { return collect(directory, reportFile, output, before); },
+        [this, id](const CompileReport& report) {
+            if (id != run_.id)
+                return; // a newer compile began while this one's report was read
+            active_ = false;
+            emit finished(report);
+        });
 }
 
 } // namespace tarven::build

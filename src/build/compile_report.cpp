@@ -16,7 +16,8 @@ ProjectList readProjectList(const QString& progsSrcText) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        words << line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        words << line.split(blanks, Qt::SkipEmptyParts);
     }
     ProjectList list;
     list.output = words.isEmpty() ? QStringLiteral("progs.dat") : words.takeFirst();
@@ -113,11 +114,9 @@ QString existing(const QString& directory, const QString& relative) {
 
 SourceLocator::SourceLocator(const QString& directory, const ProjectList& project)
     : directory_(directory) {
-    for (const QString& source : project.sources) {
-        const QString path = existing(directory_, slashes(source));
-        if (!path.isEmpty())
-            listed_ << path;
-    }
+    listed_.reserve(project.sources.size());
+    for (const QString& source : project.sources)
+        listed_ << slashes(source);
 }
 
 QString SourceLocator::locate(const QString& named) const {
@@ -129,14 +128,27 @@ QString SourceLocator::locate(const QString& named) const {
     // Named by the file's name alone, or relative to a sub-directory: the sources progs.src
     // lists first, then the sub-directories (a few levels: a mod is small).
     const QString base = QFileInfo(name).fileName();
-    for (const QString& path : listed_) {
-        if (path.endsWith(u'/' + name, Qt::CaseInsensitive))
-            return path;
-    }
-    for (const QString& path : listed_) {
-        if (QFileInfo(path).fileName().compare(base, Qt::CaseInsensitive) == 0)
-            return path;
-    }
+    auto listedWhere = [&](auto matches) -> QString {
+        for (const QString& source : listed_) {
+            if (!matches(source))
+                continue;
+            if (const QString path = existing(directory_, source); !path.isEmpty())
+                return path;
+        }
+        return {};
+    };
+    if (const QString path = listedWhere([&](const QString& source) {
+            return source.endsWith(u'/' + name, Qt::CaseInsensitive);
+        });
+        !path.isEmpty())
+        return path;
+    if (const QString path = listedWhere([&](const QString& source) {
+            return QStringView(source)
+                       .mid(source.lastIndexOf(u'/') + 1)
+                       .compare(base, Qt::CaseInsensitive) == 0;
+        });
+        !path.isEmpty())
+        return path;
     QDirIterator it(directory_, QDir::Files, QDirIterator::Subdirectories);
     int looked = 0;
     while (it.hasNext() && ++looked < 5000) {

@@ -51,7 +51,9 @@ public:
 
 private:
     QString directory_;
-    QStringList listed_; // absolute paths of progs.src's sources that exist
+    // progs.src's sources as named there, "/" for "\\": looked up on disk only when a message's
+    // name matches one (a list of a million lines is not a million lookups).
+    QStringList listed_;
 };
 
 } // namespace tarven::build
