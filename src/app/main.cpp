@@ -1,6 +1,7 @@
 #include "app/closing.h"
 #include "app/start_target.h"
 #include "app/tform1.h"
+#include "lsp/stdio.h"
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/fonts.h"
@@ -30,8 +31,19 @@ bool asksForAnAnswerOnly(int argc, char** argv) {
     return false;
 }
 
+// --lsp serves the language server without a window: it is told apart before anything else.
+bool asksForTheLanguageServer(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--lsp") == 0)
+            return true;
+    return false;
+}
+
 struct Options {
     QCommandLineOption exitWhenShown{QStringLiteral("exit-when-shown")};
+    QCommandLineOption lsp{QStringLiteral("lsp"),
+                           QStringLiteral("Serves the QuakeC language server on standard input and "
+                                          "output for an editor (no window).")};
 };
 
 void describe(QCommandLineParser& parser, Options& options) {
@@ -49,6 +61,7 @@ void describe(QCommandLineParser& parser, Options& options) {
     // then ends the program.
     options.exitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(options.exitWhenShown);
+    parser.addOption(options.lsp);
 }
 
 void printShown(const TForm1& window) {
@@ -67,6 +80,9 @@ int runEditor(int argc, char** argv) {
         parser.process(core);
         return 0;
     }
+
+    if (asksForTheLanguageServer(argc, argv))
+        return tarven::lsp::runLanguageServer(argc, argv);
 
     QApplication app(argc, argv);
     QCommandLineParser parser;

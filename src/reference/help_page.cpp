@@ -6,7 +6,7 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/fonts.h"
-#include "platform/text/text_file.h"
+#include "reference/reference_pages.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -50,15 +50,6 @@ const HelpPageDesign helpPages[] = {
     {"MapsTQ", "Memo13", &TForm1::Memo13, "mapstq.txt", false, true, nullptr, 0, false},
 };
 
-// A page's text as its memo shows it. Every file ends its last line with CR LF like any text
-// file; a memo given that final break would show an empty line below the last one.
-QString pageText(const QByteArray& bytes) {
-    QString text = text::normalizeLineBreaks(text::decodeWindows1252(bytes));
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 void TForm1::buildHelpPage(QWidget* page) {
@@ -101,7 +92,7 @@ void TForm1::ensureHelpNotebook() {
                                      design.bold ? Weight::Bold : Weight::Normal));
         QFile text(QStringLiteral(":/reference/") + QLatin1String(design.resource));
         if (text.open(QIODevice::ReadOnly))
-            memo->setPlainText(pageText(text.readAll()));
+            memo->setPlainText(reference::pageText(text.readAll()));
         auto* tabLayout = new QVBoxLayout(tab);
         tabLayout->setContentsMargins(0, 0, 0, 0);
         tabLayout->addWidget(memo);
@@ -117,21 +108,12 @@ void TForm1::ensureHelpNotebook() {
 
 // ---- The reference entry of a name (F1) and the search of a page (Ctrl+F) ----
 
-namespace {
-
-// Where a name's entry is looked for, most likely first: the builtins, the predefined values,
-// the console, the rest of the manual, the extensions; the tutorials last. The short help and
-// the table of letters hold no entries.
-constexpr int referenceOrder[] = {3, 4, 0, 5, 7, 2, 6, 8, 10, 12, 1};
-
-} // namespace
-
 bool TForm1::showHelpEntry(const QString& name) {
     ensureHelpNotebook();
     // The pages' texts are read as they stand now: their wording may change, the lookup finds
     // the entry by its form, never by a line number.
     QList<navigation::ReferencePage> pages;
-    for (const int page : referenceOrder)
+    for (const int page : reference::lookupOrder())
         pages.append({page, (this->*helpPages[page].member)->toPlainText()});
     const navigation::ReferenceEntry entry = navigation::findReferenceEntry(pages, name);
     if (entry.page < 0)

@@ -74,6 +74,8 @@ private slots:
                             << "tarven " TARVEN_VERSION "\n";
         QTest::addRow("--help names the path") << "--help"
                                                << "[path]";
+        QTest::addRow("--help names the language server") << "--help"
+                                                          << "--lsp";
     }
     void answersOnATerminalWithoutADisplay() {
         QFETCH(QString, option);

@@ -1,0 +1,140 @@
+#include "lsp/document.h"
+
+#include <QJsonValue>
+#include <algorithm>
+
+namespace tarven::lsp {
+
+Position positionFrom(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    return {std::max(0, object.value(QLatin1String("line")).toInt()),
+            std::max(0, object.value(QLatin1String("character")).toInt())};
+}
+
+QJsonObject toJson(Position position) {
+    return {{QStringLiteral("line"), position.line},
+            {QStringLiteral("character"), position.character}};
+}
+
+QJsonObject rangeJson(Position start, Position end) {
+    return {{QStringLiteral("start"), toJson(start)}, {QStringLiteral("end"), toJson(end)}};
+}
+
+namespace {
+
+int utf8Length(QStringView text, qsizetype at) {
+    const char16_t c = text[at].unicode();
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return 4; // the pair counts once, at its first half
+    if (QChar::isLowSurrogate(c) && at > 0 && text[at - 1].isHighSurrogate())
+        return 0;
+    return 3;
+}
+
+} // namespace
+
+int unitsOf(QStringView line, int column, Encoding encoding) {
+    const qsizetype end = std::clamp<qsizetype>(column, 0, line.size());
+    if (encoding == Encoding::Utf16)
+        return int(end);
+    int units = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        units += utf8Length(line, i);
+    return units;
+}
+
+int columnOf(QStringView line, int units, Encoding encoding) {
+    if (encoding == Encoding::Utf16) {
+        qsizetype column = std::clamp<qsizetype>(units, 0, line.size());
+        // Never between the halves of a pair.
+        if (column > 0 && column < line.size() && line[column].isLowSurrogate() &&
+            line[column - 1].isHighSurrogate())
+            --column;
+        return int(column);
+    }
+    int counted = 0;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        const int length = utf8Length(line, i);
+        if (counted + length > units)
+            break;
+        counted += length;
+        ++i;
+        if (length == 4)
+            ++i;
+    }
+    return int(i);
+}
+
+void Document::setText(QString text) {
+    text_ = std::move(text);
+    starts_ = {0};
+    index(0);
+}
+
+void Document::index(qsizetype from) {
+    const qsizetype n = text_.size();
+    const QChar* data = text_.constData();
+    for (qsizetype i = from; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == u'\n') {
+            starts_.append(i + 1);
+        } else if (c == u'\r') {
+            if (i + 1 < n && data[i + 1] == u'\n')
+                ++i;
+            starts_.append(i + 1);
+        }
+    }
+}
+
+QStringView Document::line(int line) const {
+    if (line < 0 || line >= starts_.size())
+        return {};
+    const qsizetype start = starts_[line];
+    qsizetype end = line + 1 < starts_.size() ? starts_[line + 1] : text_.size();
+    if (end > start && text_[end - 1] == u'\n')
+        --end;
+    if (end > start && text_[end - 1] == u'\r')
+        --end;
+    return QStringView(text_).mid(start, end - start);
+}
+
+qsizetype Document::offsetOf(Position position, Encoding encoding) const {
+    if (position.line >= starts_.size())
+        return text_.size();
+    return starts_[position.line] + columnOf(line(position.line), position.character, encoding);
+}
+
+Position Document::positionOf(qsizetype offset, Encoding encoding) const {
+    offset = std::clamp<qsizetype>(offset, 0, text_.size());
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    const int lineNumber = int(after - starts_.begin()) - 1;
+    const qsizetype column = offset - starts_[lineNumber];
+    return {lineNumber, unitsOf(line(lineNumber), int(column), encoding)};
+}
+
+Position Document::fromColumn(int lineNumber, int column, Encoding encoding) const {
+    const int at = std::max(0, lineNumber - 1);
+    return {at, unitsOf(line(at), column - 1, encoding)};
+}
+
+void Document::replace(Position start, Position end, const QString& text, Encoding encoding) {
+    qsizetype from = offsetOf(start, encoding);
+    qsizetype to = std::max(from, offsetOf(end, encoding));
+    text_.replace(from, to - from, text);
+    // The lines before the change keep their starts; a CR just before it may now pair with an
+    // LF the change put first, so its line is indexed again.
+    int line = int(std::upper_bound(starts_.begin(), starts_.end(), from) - starts_.begin()) - 1;
+    if (line > 0 && starts_[line] == from)
+        --line;
+    const qsizetype keptEnd = starts_[line];
+    starts_.resize(line + 1);
+    Q_UNUSED(to);
+    index(keptEnd);
+}
+
+} // namespace tarven::lsp

@@ -1,0 +1,85 @@
+#include "lsp/framing.h"
+
+#include <QJsonDocument>
+
+namespace tarven::lsp {
+
+QByteArray frame(const QJsonObject& message) {
+    const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+void FrameReader::append(const QByteArray& bytes) {
+    buffer_.append(bytes);
+}
+
+void FrameReader::compact() {
+    if (at_ > 0 && (at_ >= buffer_.size() || at_ > 64 * 1024)) {
+        buffer_.remove(0, at_);
+        at_ = 0;
+    }
+}
+
+std::optional<FrameReader::Frame> FrameReader::next() {
+    if (skip_ > 0) {
+        const qint64 passed = std::min<qint64>(skip_, buffer_.size() - at_);
+        at_ += passed;
+        skip_ -= passed;
+        compact();
+        if (skip_ > 0)
+            return std::nullopt;
+    }
+    // Blank lines between messages (a client that ends its body with a line break) are passed.
+    while (at_ + 1 < buffer_.size() && buffer_[at_] == '\r' && buffer_[at_ + 1] == '\n')
+        at_ += 2;
+    const qsizetype end = buffer_.indexOf("\r\n\r\n", at_);
+    if (end < 0) {
+        if (buffer_.size() - at_ > maxHeader) {
+            // No header: passed over whole, and said so once.
+            at_ = buffer_.size();
+            compact();
+            return Frame{{}, true};
+        }
+        compact();
+        return std::nullopt;
+    }
+    const QByteArray header = buffer_.mid(at_, end - at_);
+    const qsizetype bodyAt = end + 4;
+    qint64 length = -1;
+    for (const QByteArray& line : header.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const qsizetype colon = trimmed.indexOf(':');
+        // A line that is no "Name: value" is ignored, as any header the reader does not know.
+        if (colon <= 0)
+            continue;
+        if (trimmed.left(colon).trimmed().compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const qint64 value = trimmed.mid(colon + 1).trimmed().toLongLong(&ok);
+            if (ok && value >= 0)
+                length = value;
+        }
+    }
+    if (length < 0) {
+        at_ = bodyAt;
+        compact();
+        return Frame{{}, true};
+    }
+    if (length > maxBody) {
+        at_ = bodyAt;
+        skip_ = length;
+        compact();
+        return Frame{{}, true};
+    }
+    if (buffer_.size() - bodyAt < length) {
+        compact();
+        return std::nullopt;
+    }
+    Frame frame{buffer_.mid(bodyAt, length), false};
+    at_ = bodyAt + length;
+    compact();
+    return frame;
+}
+
+} // namespace tarven::lsp

@@ -1,0 +1,98 @@
+#include "lsp/stdio.h"
+
+#include "lsp/server.h"
+#include "platform/application.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <memory>
+
+#include <cstdio>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace tarven::lsp {
+
+namespace {
+
+// Reads standard input on a thread of its own: a blocking read is the one way that works for a
+// pipe, a file and a terminal alike on every system.
+class InputReader : public QThread {
+    Q_OBJECT
+public:
+    using QThread::QThread;
+
+signals:
+    void bytes(const QByteArray& bytes);
+    void closed();
+
+protected:
+    void run() override {
+        char buffer[65536];
+        for (;;) {
+#ifdef Q_OS_WIN
+            const int got = _read(0, buffer, sizeof buffer);
+#else
+            const ssize_t got = ::read(0, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+#endif
+            if (got <= 0)
+                break;
+            emit bytes(QByteArray(buffer, qsizetype(got)));
+        }
+        emit closed();
+    }
+};
+
+void writeAll(const QByteArray& frame) {
+    std::fwrite(frame.constData(), 1, size_t(frame.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runLanguageServer(int argc, char** argv) {
+#ifdef Q_OS_WIN
+    _setmode(0, _O_BINARY);
+    _setmode(1, _O_BINARY);
+#endif
+    QCoreApplication app(argc, argv);
+    setApplicationNames();
+    auto server = std::make_unique<Server>();
+    InputReader reader;
+    QObject::connect(server.get(), &Server::send, &app, &writeAll);
+    QObject::connect(&reader, &InputReader::bytes, server.get(), &Server::receiveBytes);
+    int code = 0;
+    QObject::connect(server.get(), &Server::exitRequested, &app, [&code](int exitCode) {
+        code = exitCode;
+        QCoreApplication::exit(exitCode);
+    });
+    // A client gone without `exit`: the server ends with it.
+    QObject::connect(
+        &reader, &InputReader::closed, &app,
+        [&code] {
+            qInfo("tarven-lsp: standard input closed");
+            code = 1;
+            QCoreApplication::exit(1);
+        },
+        Qt::QueuedConnection);
+    qInfo("tarven-lsp: ready on standard input");
+    reader.start();
+    QCoreApplication::exec();
+    // The indexes' workers and a compile's scratch folder are let go of; the reader may still
+    // wait in read(), and the process ends without waiting for a thread nothing can wake.
+    server.reset();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+} // namespace tarven::lsp
+
+#include "stdio.moc"
