@@ -16,20 +16,27 @@ private slots:
     void framesAreCutFromTheStream_data() {
         QTest::addColumn<QByteArray>("stream");
         QTest::addColumn<QStringList>("bodies"); // "!" for a malformed frame
-        QTest::addRow("two messages") << QByteArray("Content-Length: 2\r\n\r\n{}Content-Length: 3\r\n\r\n[1]")
-                                      << QStringList{"{}", "[1]"};
-        QTest::addRow("content type and case") << QByteArray("content-length:2\r\nContent-Type: application/vscode-jsonrpc; charset=utf-8\r\n\r\n{}")
-                                               << QStringList{"{}"};
-        QTest::addRow("no length, then a good one") << QByteArray("Content-Type: x\r\n\r\nContent-Length: 2\r\n\r\n{}")
-                                                    << QStringList{"!", "{}"};
-        QTest::addRow("a length that is no number") << QByteArray("Content-Length: 2x\r\n\r\nContent-Length: 2\r\n\r\n{}")
-                                                    << QStringList{"!", "{}"};
-        QTest::addRow("negative length") << QByteArray("Content-Length: -5\r\n\r\nContent-Length: 2\r\n\r\n{}")
-                                         << QStringList{"!", "{}"};
-        QTest::addRow("a line break after a body") << QByteArray("Content-Length: 2\r\n\r\n{}\r\nContent-Length: 2\r\n\r\n[]")
-                                                   << QStringList{"{}", "[]"};
-        QTest::addRow("a body that is not whole yet") << QByteArray("Content-Length: 10\r\n\r\n{}")
-                                                      << QStringList{};
+        QTest::addRow("two messages")
+            << QByteArray("Content-Length: 2\r\n\r\n{}Content-Length: 3\r\n\r\n[1]")
+            << QStringList{"{}", "[1]"};
+        QTest::addRow("content type and case")
+            << QByteArray("content-length:2\r\nContent-Type: application/vscode-jsonrpc; "
+                          "charset=utf-8\r\n\r\n{}")
+            << QStringList{"{}"};
+        QTest::addRow("no length, then a good one")
+            << QByteArray("Content-Type: x\r\n\r\nContent-Length: 2\r\n\r\n{}")
+            << QStringList{"!", "{}"};
+        QTest::addRow("a length that is no number")
+            << QByteArray("Content-Length: 2x\r\n\r\nContent-Length: 2\r\n\r\n{}")
+            << QStringList{"!", "{}"};
+        QTest::addRow("negative length")
+            << QByteArray("Content-Length: -5\r\n\r\nContent-Length: 2\r\n\r\n{}")
+            << QStringList{"!", "{}"};
+        QTest::addRow("a line break after a body")
+            << QByteArray("Content-Length: 2\r\n\r\n{}\r\nContent-Length: 2\r\n\r\n[]")
+            << QStringList{"{}", "[]"};
+        QTest::addRow("a body that is not whole yet")
+            << QByteArray("Content-Length: 10\r\n\r\n{}") << QStringList{};
         QTest::addRow("a body past the limit is passed over")
             << QByteArray("Content-Length: 99999999999\r\n\r\nabc") << QStringList{"!"};
     }
@@ -42,7 +49,8 @@ private slots:
             for (qsizetype at = 0; at < stream.size(); at += piece) {
                 reader.append(stream.mid(at, piece));
                 while (const auto frame = reader.next())
-                    got << (frame->malformed ? QStringLiteral("!") : QString::fromUtf8(frame->body));
+                    got << (frame->malformed ? QStringLiteral("!")
+                                             : QString::fromUtf8(frame->body));
             }
             QCOMPARE(got, bodies);
         }
@@ -66,7 +74,8 @@ private slots:
         QTest::addColumn<int>("utf16");
         QTest::addColumn<int>("utf8");
         QTest::addRow("ascii") << "abc def" << 4 << 4 << 4;
-        QTest::addRow("Windows-1252 high letters") << QString::fromUtf8("\xc3\xa9\xc3\xa9 x") << 3 << 3 << 5;
+        QTest::addRow("Windows-1252 high letters")
+            << QString::fromUtf8("\xc3\xa9\xc3\xa9 x") << 3 << 3 << 5;
         QTest::addRow("the euro sign") << QString::fromUtf8("\xe2\x82\xac x") << 2 << 2 << 4;
         QTest::addRow("a pair") << QString::fromUtf8("\xf0\x9f\x98\x80x") << 2 << 2 << 4;
         QTest::addRow("past the end") << "ab" << 5 << 2 << 2;

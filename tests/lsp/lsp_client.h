@@ -74,11 +74,12 @@ public:
     }
 
     QJsonObject initialize(const QString& root, const QJsonObject& capabilities = {}) {
-        const QJsonObject answer = request(
-            QStringLiteral("initialize"),
-            QJsonObject{{QStringLiteral("processId"), QJsonValue::Null},
-                        {QStringLiteral("rootUri"), root.isEmpty() ? QJsonValue() : QJsonValue(uri(root))},
-                        {QStringLiteral("capabilities"), capabilities}});
+        const QJsonObject answer =
+            request(QStringLiteral("initialize"),
+                    QJsonObject{{QStringLiteral("processId"), QJsonValue::Null},
+                                {QStringLiteral("rootUri"),
+                                 root.isEmpty() ? QJsonValue() : QJsonValue(uri(root))},
+                                {QStringLiteral("capabilities"), capabilities}});
         notify(QStringLiteral("initialized"));
         return answer;
     }
@@ -91,9 +92,10 @@ public:
                              {QStringLiteral("text"), text}}}});
     }
     static QJsonObject at(const QString& path, int line, int character) {
-        return {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri(path)}}},
-                {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), line},
-                                                         {QStringLiteral("character"), character}}}};
+        return {
+            {QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri(path)}}},
+            {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), line},
+                                                     {QStringLiteral("character"), character}}}};
     }
 
     lsp::Server server;

@@ -44,7 +44,8 @@ struct Fixture {
     LspClient client;
     QString file(const QString& name) const { return QDir::cleanPath(mod.filePath(name)); }
     Fixture() {
-        mod.write(QStringLiteral("progs.src"), "../progs.dat\r\ndefs.qc\r\nworld.qc\r\nmonsters.qc\r\n");
+        mod.write(QStringLiteral("progs.src"),
+                  "../progs.dat\r\ndefs.qc\r\nworld.qc\r\nmonsters.qc\r\n");
         mod.write(QStringLiteral("defs.qc"), defs);
         mod.write(QStringLiteral("world.qc"), world);
         mod.write(QStringLiteral("monsters.qc"), monsters);
@@ -67,8 +68,9 @@ QStringList outline(const QJsonArray& symbols) {
     QStringList list;
     for (const QJsonValue& value : symbols) {
         const QJsonObject s = value.toObject();
-        QString line = QStringLiteral("%1(%2)").arg(s.value(QLatin1String("name")).toString()).arg(
-            s.value(QLatin1String("kind")).toInt());
+        QString line = QStringLiteral("%1(%2)")
+                           .arg(s.value(QLatin1String("name")).toString())
+                           .arg(s.value(QLatin1String("kind")).toInt());
         const QJsonArray children = s.value(QLatin1String("children")).toArray();
         if (!children.isEmpty())
             line += u'[' + outline(children).join(u' ') + u']';
@@ -87,21 +89,46 @@ private slots:
     void lifecycleAndErrors() {
         Fixture fx;
         QCOMPARE(fx.client.request(QStringLiteral("workspace/symbol"), QJsonObject{})
-                     .value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(),
+                     .value(QLatin1String("error"))
+                     .toObject()
+                     .value(QLatin1String("code"))
+                     .toInt(),
                  -32002);
         const QJsonObject init = fx.client.initialize(fx.mod.path());
-        const QJsonObject capabilities = init.value(QLatin1String("result")).toObject().value(QLatin1String("capabilities")).toObject();
-        QCOMPARE(capabilities.value(QLatin1String("positionEncoding")).toString(), QStringLiteral("utf-16"));
+        const QJsonObject capabilities = init.value(QLatin1String("result"))
+                                             .toObject()
+                                             .value(QLatin1String("capabilities"))
+                                             .toObject();
+        QCOMPARE(capabilities.value(QLatin1String("positionEncoding")).toString(),
+                 QStringLiteral("utf-16"));
         QVERIFY(capabilities.value(QLatin1String("definitionProvider")).toBool());
 
         fx.client.sendRaw("Content-Length: 7\r\n\r\n{\"id\":1");
-        QCOMPARE(fx.client.received.last().value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(), -32700);
+        QCOMPARE(fx.client.received.last()
+                     .value(QLatin1String("error"))
+                     .toObject()
+                     .value(QLatin1String("code"))
+                     .toInt(),
+                 -32700);
         fx.client.sendRaw("Content-Type: nothing else\r\n\r\n");
-        QCOMPARE(fx.client.received.last().value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(), -32700);
+        QCOMPARE(fx.client.received.last()
+                     .value(QLatin1String("error"))
+                     .toObject()
+                     .value(QLatin1String("code"))
+                     .toInt(),
+                 -32700);
         fx.client.sendRaw("Content-Length: 2\r\n\r\n[]");
-        QCOMPARE(fx.client.received.last().value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(), -32600);
+        QCOMPARE(fx.client.received.last()
+                     .value(QLatin1String("error"))
+                     .toObject()
+                     .value(QLatin1String("code"))
+                     .toInt(),
+                 -32600);
         QCOMPARE(fx.client.request(QStringLiteral("textDocument/noSuchThing"), QJsonObject{})
-                     .value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(),
+                     .value(QLatin1String("error"))
+                     .toObject()
+                     .value(QLatin1String("code"))
+                     .toInt(),
                  -32601);
         // A file nobody has: no answer to give, and no error.
         QCOMPARE(fx.client.result(QStringLiteral("textDocument/definition"),
@@ -110,9 +137,13 @@ private slots:
         QCOMPARE(fx.client.result(QStringLiteral("textDocument/hover"),
                                   QJsonObject{{QStringLiteral("textDocument"), 5}}),
                  QJsonValue(QJsonValue::Null));
-        QVERIFY(fx.client.request(QStringLiteral("shutdown"), QJsonValue::Null).contains(QLatin1String("result")));
+        QVERIFY(fx.client.request(QStringLiteral("shutdown"), QJsonValue::Null)
+                    .contains(QLatin1String("result")));
         QCOMPARE(fx.client.request(QStringLiteral("workspace/symbol"), QJsonObject{})
-                     .value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(),
+                     .value(QLatin1String("error"))
+                     .toObject()
+                     .value(QLatin1String("code"))
+                     .toInt(),
                  -32600);
         fx.client.notify(QStringLiteral("exit"));
         QCOMPARE(fx.client.exitCode, 0);
@@ -129,14 +160,24 @@ private slots:
     void aCancelledRequestIsAnsweredOnce() {
         Fixture fx;
         // initialize, the request and its cancel in one go, before the index can come in.
-        fx.client.sendRequest(QStringLiteral("initialize"), QJsonObject{{QStringLiteral("rootUri"), LspClient::uri(fx.mod.path())}});
-        const int id = fx.client.sendRequest(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("heal")}});
+        fx.client.sendRequest(
+            QStringLiteral("initialize"),
+            QJsonObject{{QStringLiteral("rootUri"), LspClient::uri(fx.mod.path())}});
+        const int id =
+            fx.client.sendRequest(QStringLiteral("workspace/symbol"),
+                                  QJsonObject{{QStringLiteral("query"), QStringLiteral("heal")}});
         fx.client.notify(QStringLiteral("$/cancelRequest"), {{QStringLiteral("id"), id}});
         const QJsonObject answer = fx.client.answer(id);
-        QCOMPARE(answer.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(), -32800);
+        QCOMPARE(
+            answer.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(),
+            -32800);
         // The next request waits for the same index: once it is answered, the cancelled one
         // has had its chance to answer twice.
-        QVERIFY(!fx.client.result(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("heal")}}).toArray().isEmpty());
+        QVERIFY(!fx.client
+                     .result(QStringLiteral("workspace/symbol"),
+                             QJsonObject{{QStringLiteral("query"), QStringLiteral("heal")}})
+                     .toArray()
+                     .isEmpty());
         int answers = 0;
         for (const QJsonObject& m : std::as_const(fx.client.received))
             answers += m.value(QLatin1String("id")) == QJsonValue(id);
@@ -150,18 +191,21 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("character");
         QTest::addColumn<QStringList>("expected");
-        QTest::addRow("a field in another file") << "definition" << "world.qc" << 3 << 8
-                                                 << QStringList{"defs.qc:4:7-13"};
-        QTest::addRow("a body, not its prototype") << "definition" << "world.qc" << 7 << 23
-                                                   << QStringList{"world.qc:1:19-23"};
-        QTest::addRow("the prototype") << "declaration" << "world.qc" << 7 << 23
-                                       << QStringList{"defs.qc:10:19-23"};
-        QTest::addRow("a builtin") << "definition" << "world.qc" << 4 << 2
-                                   << QStringList{"defs.qc:7:15-21"};
-        QTest::addRow("a class member") << "definition" << "monsters.qc" << 4 << 10
-                                        << QStringList{"monsters.qc:4:6-20"};
-        QTest::addRow("nothing under the caret") << "definition" << "world.qc" << 2 << 0
-                                                 << QStringList{};
+        QTest::addRow("a field in another file")
+            << "definition"
+            << "world.qc" << 3 << 8 << QStringList{"defs.qc:4:7-13"};
+        QTest::addRow("a body, not its prototype")
+            << "definition"
+            << "world.qc" << 7 << 23 << QStringList{"world.qc:1:19-23"};
+        QTest::addRow("the prototype") << "declaration"
+                                       << "world.qc" << 7 << 23 << QStringList{"defs.qc:10:19-23"};
+        QTest::addRow("a builtin") << "definition"
+                                   << "world.qc" << 4 << 2 << QStringList{"defs.qc:7:15-21"};
+        QTest::addRow("a class member")
+            << "definition"
+            << "monsters.qc" << 4 << 10 << QStringList{"monsters.qc:4:6-20"};
+        QTest::addRow("nothing under the caret") << "definition"
+                                                 << "world.qc" << 2 << 0 << QStringList{};
     }
     void definitionsAndDeclarations() {
         QFETCH(QString, method);
@@ -185,27 +229,43 @@ private slots:
         fx.client.open(path, QString::fromLatin1(world));
         auto change = [&](const QJsonObject& edit) {
             fx.client.notify(QStringLiteral("textDocument/didChange"),
-                             {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), LspClient::uri(path)}, {QStringLiteral("version"), 2}}},
+                             {{QStringLiteral("textDocument"),
+                               QJsonObject{{QStringLiteral("uri"), LspClient::uri(path)},
+                                           {QStringLiteral("version"), 2}}},
                               {QStringLiteral("contentChanges"), QJsonArray{edit}}});
         };
         // Line 8 is new: "void() fresh = {};" typed at the end.
-        change({{QStringLiteral("range"), rangeAt(8, 0, 8, 0)}, {QStringLiteral("text"), QStringLiteral("void() fresh = {};\r\nvoid() more = { fresh(); };")}});
-        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/definition"), LspClient::at(path, 9, 17))),
+        change({{QStringLiteral("range"), rangeAt(8, 0, 8, 0)},
+                {QStringLiteral("text"),
+                 QStringLiteral("void() fresh = {};\r\nvoid() more = { fresh(); };")}});
+        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/definition"),
+                                         LspClient::at(path, 9, 17))),
                  QStringList{"world.qc:8:7-12"});
-        QCOMPARE(symbolPlaces(fx.client.result(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("fresh")}})),
+        QCOMPARE(symbolPlaces(fx.client.result(
+                     QStringLiteral("workspace/symbol"),
+                     QJsonObject{{QStringLiteral("query"), QStringLiteral("fresh")}})),
                  QStringList{"world.qc:8:7-12"});
         // References count the unsaved uses too, in this file and in the others.
-        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/references"), LspClient::at(path, 9, 17))),
+        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/references"),
+                                         LspClient::at(path, 9, 17))),
                  (QStringList{"world.qc:8:7-12", "world.qc:9:16-21"}));
         // A full change replaces the text whole.
         change({{QStringLiteral("text"), QStringLiteral("void() other = {};")}});
-        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/definition"), LspClient::at(path, 0, 8))),
+        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/definition"),
+                                         LspClient::at(path, 0, 8))),
                  QStringList{"world.qc:0:7-12"});
-        QCOMPARE(symbolPlaces(fx.client.result(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("fresh")}})),
+        QCOMPARE(symbolPlaces(fx.client.result(
+                     QStringLiteral("workspace/symbol"),
+                     QJsonObject{{QStringLiteral("query"), QStringLiteral("fresh")}})),
                  QStringList{});
-        fx.client.notify(QStringLiteral("textDocument/didClose"), {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), LspClient::uri(path)}}}});
-        QTRY_COMPARE_WITH_TIMEOUT(symbolPlaces(fx.client.result(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("worldspawn")}})),
-                                  QStringList{"world.qc:7:7-17"}, 20000);
+        fx.client.notify(QStringLiteral("textDocument/didClose"),
+                         {{QStringLiteral("textDocument"),
+                           QJsonObject{{QStringLiteral("uri"), LspClient::uri(path)}}}});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            symbolPlaces(fx.client.result(
+                QStringLiteral("workspace/symbol"),
+                QJsonObject{{QStringLiteral("query"), QStringLiteral("worldspawn")}})),
+            QStringList{"world.qc:7:7-17"}, 20000);
         // Nothing was written to the mod.
         QCOMPARE(fx.mod.read(QStringLiteral("world.qc")), world);
     }
@@ -215,20 +275,31 @@ private slots:
     void filesChangedOnDiskAreReadAgain() {
         Fixture fx;
         fx.start();
-        QCOMPARE(symbolPlaces(fx.client.result(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("healer")}})), QStringList{});
+        QCOMPARE(symbolPlaces(fx.client.result(
+                     QStringLiteral("workspace/symbol"),
+                     QJsonObject{{QStringLiteral("query"), QStringLiteral("healer")}})),
+                 QStringList{});
         fx.mod.write(QStringLiteral("extra.qc"), "void() healer = {};\r\n");
-        fx.client.notify(QStringLiteral("workspace/didChangeWatchedFiles"),
-                         {{QStringLiteral("changes"), QJsonArray{QJsonObject{{QStringLiteral("uri"), LspClient::uri(fx.file(QStringLiteral("extra.qc")))}, {QStringLiteral("type"), 1}}}}});
-        QTRY_VERIFY_WITH_TIMEOUT(symbolPlaces(fx.client.result(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("healer")}})) ==
-                                     QStringList{"extra.qc:0:7-13"},
-                                 20000);
+        fx.client.notify(
+            QStringLiteral("workspace/didChangeWatchedFiles"),
+            {{QStringLiteral("changes"),
+              QJsonArray{QJsonObject{
+                  {QStringLiteral("uri"), LspClient::uri(fx.file(QStringLiteral("extra.qc")))},
+                  {QStringLiteral("type"), 1}}}}});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            symbolPlaces(fx.client.result(
+                QStringLiteral("workspace/symbol"),
+                QJsonObject{{QStringLiteral("query"), QStringLiteral("healer")}})) ==
+                QStringList{"extra.qc:0:7-13"},
+            20000);
     }
 
     // References honour includeDeclaration; uses in comments and strings are none.
     void references_data() {
         QTest::addColumn<bool>("declaration");
         QTest::addColumn<QStringList>("expected");
-        QTest::addRow("with the declarations") << true << QStringList{"defs.qc:10:19-23", "world.qc:1:19-23", "world.qc:7:22-26"};
+        QTest::addRow("with the declarations")
+            << true << QStringList{"defs.qc:10:19-23", "world.qc:1:19-23", "world.qc:7:22-26"};
         QTest::addRow("without them") << false << QStringList{"world.qc:7:22-26"};
     }
     void references() {
@@ -237,8 +308,10 @@ private slots:
         Fixture fx;
         fx.start();
         QJsonObject params = LspClient::at(fx.file(QStringLiteral("world.qc")), 7, 23);
-        params.insert(QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), declaration}});
-        QStringList got = places(fx.client.result(QStringLiteral("textDocument/references"), params));
+        params.insert(QStringLiteral("context"),
+                      QJsonObject{{QStringLiteral("includeDeclaration"), declaration}});
+        QStringList got =
+            places(fx.client.result(QStringLiteral("textDocument/references"), params));
         got.sort();
         QCOMPARE(got, expected);
     }
@@ -247,17 +320,26 @@ private slots:
     void documentSymbols_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("expected");
-        QTest::addRow("classic") << "world.qc" << QStringList{"heal(12)", "stand1(22)", "stand2(22)", "worldspawn(12)"};
-        QTest::addRow("FTEQCC class") << "monsters.qc" << QStringList{"monster(5)[hunger(8) roar(6)]", "count_monsters(12)"};
-        QTest::addRow("fields and globals") << "defs.qc" << QStringList{"self(13)", "time(13)", "end_sys_globals(13)", "health(8)", "origin(8)", "end_sys_fields(13)", "dprint(12)", "maxof(12)", "armour(8)", "heal(12)"};
+        QTest::addRow("classic") << "world.qc"
+                                 << QStringList{"heal(12)", "stand1(22)", "stand2(22)",
+                                                "worldspawn(12)"};
+        QTest::addRow("FTEQCC class")
+            << "monsters.qc" << QStringList{"monster(5)[hunger(8) roar(6)]", "count_monsters(12)"};
+        QTest::addRow("fields and globals")
+            << "defs.qc" << QStringList{"self(13)",   "time(13)",  "end_sys_globals(13)",
+                                        "health(8)",  "origin(8)", "end_sys_fields(13)",
+                                        "dprint(12)", "maxof(12)", "armour(8)",
+                                        "heal(12)"};
     }
     void documentSymbols() {
         QFETCH(QString, file);
         QFETCH(QStringList, expected);
         Fixture fx;
         fx.start();
-        const QJsonValue got = fx.client.result(QStringLiteral("textDocument/documentSymbol"),
-                                                QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), LspClient::uri(fx.file(file))}}}});
+        const QJsonValue got = fx.client.result(
+            QStringLiteral("textDocument/documentSymbol"),
+            QJsonObject{{QStringLiteral("textDocument"),
+                         QJsonObject{{QStringLiteral("uri"), LspClient::uri(fx.file(file))}}}});
         QCOMPARE(outline(got.toArray()), expected);
     }
 
@@ -265,11 +347,17 @@ private slots:
     void workspaceSymbols() {
         Fixture fx;
         fx.start();
-        const QJsonArray got = fx.client.result(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("heal")}}).toArray();
+        const QJsonArray got =
+            fx.client
+                .result(QStringLiteral("workspace/symbol"),
+                        QJsonObject{{QStringLiteral("query"), QStringLiteral("heal")}})
+                .toArray();
         QStringList listed;
         for (const QJsonValue& s : got)
-            listed << s.toObject().value(QLatin1String("name")).toString() + u' ' + place(s.toObject().value(QLatin1String("location")));
-        QCOMPARE(listed, (QStringList{"heal world.qc:1:19-23", "heal defs.qc:10:19-23", "health defs.qc:4:7-13"}));
+            listed << s.toObject().value(QLatin1String("name")).toString() + u' ' +
+                          place(s.toObject().value(QLatin1String("location")));
+        QCOMPARE(listed, (QStringList{"heal world.qc:1:19-23", "heal defs.qc:10:19-23",
+                                      "health defs.qc:4:7-13"}));
     }
 
     // Hover: the declaration and the comment above it; a builtin or a system field also gets
@@ -278,8 +366,11 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("character");
         QTest::addColumn<QStringList>("holds");
-        QTest::addRow("a function and its comment") << 7 << 23 << QStringList{"void(float amount) heal =", "Heals the player by an amount."};
-        QTest::addRow("a builtin: its reference entry") << 4 << 2 << QStringList{"void(string s) dprint = #25;", "developer"};
+        QTest::addRow("a function and its comment")
+            << 7 << 23
+            << QStringList{"void(float amount) heal =", "Heals the player by an amount."};
+        QTest::addRow("a builtin: its reference entry")
+            << 4 << 2 << QStringList{"void(string s) dprint = #25;", "developer"};
         QTest::addRow("a system field") << 3 << 8 << QStringList{".float health;", "---"};
     }
     void hover() {
@@ -288,8 +379,15 @@ private slots:
         QFETCH(QStringList, holds);
         Fixture fx;
         fx.start();
-        const QString value = fx.client.result(QStringLiteral("textDocument/hover"), LspClient::at(fx.file(QStringLiteral("world.qc")), line, character))
-                                  .toObject().value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString();
+        const QString value =
+            fx.client
+                .result(QStringLiteral("textDocument/hover"),
+                        LspClient::at(fx.file(QStringLiteral("world.qc")), line, character))
+                .toObject()
+                .value(QLatin1String("contents"))
+                .toObject()
+                .value(QLatin1String("value"))
+                .toString();
         for (const QString& part : holds)
             QVERIFY2(value.contains(part), qPrintable(value));
     }
@@ -299,9 +397,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        QTest::addRow("after a dot: fields") << "void() f = { self.he" << QStringList{"health"} << QStringList{"heal"};
-        QTest::addRow("after a dot with nothing typed") << "void() f = { self." << QStringList{"health", "origin", "armour", "hunger"} << QStringList{"dprint"};
-        QTest::addRow("names, builtins and keywords") << "void() f = { ma" << QStringList{"maxof"} << QStringList{"health"};
+        QTest::addRow("after a dot: fields")
+            << "void() f = { self.he" << QStringList{"health"} << QStringList{"heal"};
+        QTest::addRow("after a dot with nothing typed")
+            << "void() f = { self." << QStringList{"health", "origin", "armour", "hunger"}
+            << QStringList{"dprint"};
+        QTest::addRow("names, builtins and keywords")
+            << "void() f = { ma" << QStringList{"maxof"} << QStringList{"health"};
         QTest::addRow("keywords") << "void() f = { wh" << QStringList{"while"} << QStringList{};
     }
     void completion() {
@@ -313,7 +415,12 @@ private slots:
         const QString path = fx.file(QStringLiteral("new.qc"));
         fx.client.open(path, text);
         QStringList labels;
-        for (const QJsonValue& item : fx.client.result(QStringLiteral("textDocument/completion"), LspClient::at(path, 0, int(text.size()))).toObject().value(QLatin1String("items")).toArray())
+        for (const QJsonValue& item : fx.client
+                                          .result(QStringLiteral("textDocument/completion"),
+                                                  LspClient::at(path, 0, int(text.size())))
+                                          .toObject()
+                                          .value(QLatin1String("items"))
+                                          .toArray())
             labels << item.toObject().value(QLatin1String("label")).toString();
         for (const QString& name : present)
             QVERIFY2(labels.contains(name), qPrintable(labels.join(u' ')));
@@ -326,9 +433,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("active");
-        QTest::addRow("classic builtin, second parameter") << "void() f = { maxof(1, " << "float(float a, float b) maxof" << 1;
-        QTest::addRow("nested call") << "void() f = { maxof(heal(" << "void(float amount) heal" << 0;
-        QTest::addRow("FTEQCC function") << "void() f = { count_monsters(" << "float count_monsters(float start)" << 0;
+        QTest::addRow("classic builtin, second parameter") << "void() f = { maxof(1, "
+                                                           << "float(float a, float b) maxof" << 1;
+        QTest::addRow("nested call") << "void() f = { maxof(heal("
+                                     << "void(float amount) heal" << 0;
+        QTest::addRow("FTEQCC function") << "void() f = { count_monsters("
+                                         << "float count_monsters(float start)" << 0;
     }
     void signatureHelp() {
         QFETCH(QString, text);
@@ -338,8 +448,17 @@ private slots:
         fx.start();
         const QString path = fx.file(QStringLiteral("new.qc"));
         fx.client.open(path, text);
-        const QJsonObject help = fx.client.result(QStringLiteral("textDocument/signatureHelp"), LspClient::at(path, 0, int(text.size()))).toObject();
-        QCOMPARE(help.value(QLatin1String("signatures")).toArray().first().toObject().value(QLatin1String("label")).toString(), label);
+        const QJsonObject help = fx.client
+                                     .result(QStringLiteral("textDocument/signatureHelp"),
+                                             LspClient::at(path, 0, int(text.size())))
+                                     .toObject();
+        QCOMPARE(help.value(QLatin1String("signatures"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QLatin1String("label"))
+                     .toString(),
+                 label);
         QCOMPARE(help.value(QLatin1String("activeParameter")).toInt(), active);
     }
 
@@ -347,8 +466,14 @@ private slots:
         Fixture fx;
         fx.start();
         QStringList got;
-        for (const QJsonValue& h : fx.client.result(QStringLiteral("textDocument/documentHighlight"), LspClient::at(fx.file(QStringLiteral("world.qc")), 3, 8)).toArray())
-            got << place(QJsonObject{{QStringLiteral("uri"), QStringLiteral("file:///x")}, {QStringLiteral("range"), h.toObject().value(QLatin1String("range"))}});
+        for (const QJsonValue& h :
+             fx.client
+                 .result(QStringLiteral("textDocument/documentHighlight"),
+                         LspClient::at(fx.file(QStringLiteral("world.qc")), 3, 8))
+                 .toArray())
+            got << place(
+                QJsonObject{{QStringLiteral("uri"), QStringLiteral("file:///x")},
+                            {QStringLiteral("range"), h.toObject().value(QLatin1String("range"))}});
         QCOMPARE(got, (QStringList{"x:3:6-12", "x:3:26-32"}));
     }
 
@@ -356,9 +481,16 @@ private slots:
     void semanticTokens() {
         Fixture fx;
         fx.start();
-        const QJsonArray data = fx.client.result(QStringLiteral("textDocument/semanticTokens/full"),
-                                                 QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), LspClient::uri(fx.file(QStringLiteral("world.qc")))}}}})
-                                    .toObject().value(QLatin1String("data")).toArray();
+        const QJsonArray data =
+            fx.client
+                .result(QStringLiteral("textDocument/semanticTokens/full"),
+                        QJsonObject{
+                            {QStringLiteral("textDocument"),
+                             QJsonObject{{QStringLiteral("uri"),
+                                          LspClient::uri(fx.file(QStringLiteral("world.qc")))}}}})
+                .toObject()
+                .value(QLatin1String("data"))
+                .toArray();
         const QStringList types = tarven::lsp::Server::tokenTypes();
         QStringList tokens;
         const QStringList lines = QString::fromLatin1(world).split(QStringLiteral("\r\n"));
@@ -368,9 +500,12 @@ private slots:
             const int deltaLine = data[i].toInt();
             line += deltaLine;
             start = deltaLine ? data[i + 1].toInt() : start + data[i + 1].toInt();
-            tokens << QStringLiteral("%1=%2").arg(lines[line].mid(start, data[i + 2].toInt()), types[data[i + 3].toInt()]);
+            tokens << QStringLiteral("%1=%2").arg(lines[line].mid(start, data[i + 2].toInt()),
+                                                  types[data[i + 3].toInt()]);
         }
-        for (const char* expected : {"// Heals the player by an amount.=comment", "void=type", "float=type", "heal=function", "health=property", "maxof=function", "\"healed\"=string"})
+        for (const char* expected :
+             {"// Heals the player by an amount.=comment", "void=type", "float=type",
+              "heal=function", "health=property", "maxof=function", "\"healed\"=string"})
             QVERIFY2(tokens.contains(QString::fromLatin1(expected)), qPrintable(tokens.join(u' ')));
     }
 
@@ -392,18 +527,25 @@ private slots:
         Fixture fx;
         fx.start();
         const QJsonObject at = LspClient::at(fx.file(QStringLiteral("world.qc")), line, character);
-        const QJsonObject prepared = fx.client.request(QStringLiteral("textDocument/prepareRename"), at);
+        const QJsonObject prepared =
+            fx.client.request(QStringLiteral("textDocument/prepareRename"), at);
         QCOMPARE(prepared.contains(QLatin1String("error")), !allowed);
         QJsonObject params = at;
         params.insert(QStringLiteral("newName"), QStringLiteral("mend"));
-        const QJsonObject renamed = fx.client.request(QStringLiteral("textDocument/rename"), params);
+        const QJsonObject renamed =
+            fx.client.request(QStringLiteral("textDocument/rename"), params);
         QCOMPARE(renamed.contains(QLatin1String("error")), !allowed);
         if (!allowed)
             return;
-        const QJsonObject changes = renamed.value(QLatin1String("result")).toObject().value(QLatin1String("changes")).toObject();
+        const QJsonObject changes = renamed.value(QLatin1String("result"))
+                                        .toObject()
+                                        .value(QLatin1String("changes"))
+                                        .toObject();
         QCOMPARE(changes.size(), 2);
-        QCOMPARE(changes.value(LspClient::uri(fx.file(QStringLiteral("world.qc")))).toArray().size(), 2);
-        QCOMPARE(changes.value(LspClient::uri(fx.file(QStringLiteral("defs.qc")))).toArray().size(), 1);
+        QCOMPARE(
+            changes.value(LspClient::uri(fx.file(QStringLiteral("world.qc")))).toArray().size(), 2);
+        QCOMPARE(changes.value(LspClient::uri(fx.file(QStringLiteral("defs.qc")))).toArray().size(),
+                 1);
     }
 
     // A line with Windows-1252 high bytes before a name: the column counts what the client
@@ -411,23 +553,37 @@ private slots:
     void positionsOfTheClientsEncoding_data() {
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("utf-16 by default") << "" << "accents.qc:1:17-22";
-        QTest::addRow("utf-8 when offered") << "utf-8" << "accents.qc:1:22-27";
+        QTest::addRow("utf-16 by default") << ""
+                                           << "accents.qc:1:17-22";
+        QTest::addRow("utf-8 when offered") << "utf-8"
+                                            << "accents.qc:1:22-27";
     }
     void positionsOfTheClientsEncoding() {
         QFETCH(QString, encoding);
         QFETCH(QString, expected);
         Fixture fx;
         // "// ça € ë" then "/* éèà€ */ float fresh;" with lone CR breaks; the euro is 0x80.
-        fx.mod.write(QStringLiteral("accents.qc"), "// \xe7" "a \x80 \xeb\r/* \xe9\xe8\xe0\x80 */ float fresh;\rvoid() f = { fresh = 1; };\r");
+        fx.mod.write(
+            QStringLiteral("accents.qc"),
+            "// \xe7"
+            "a \x80 \xeb\r/* \xe9\xe8\xe0\x80 */ float fresh;\rvoid() f = { fresh = 1; };\r");
         QJsonObject capabilities;
         if (!encoding.isEmpty())
-            capabilities.insert(QStringLiteral("general"), QJsonObject{{QStringLiteral("positionEncodings"), QJsonArray{encoding, QStringLiteral("utf-16")}}});
+            capabilities.insert(QStringLiteral("general"),
+                                QJsonObject{{QStringLiteral("positionEncodings"),
+                                             QJsonArray{encoding, QStringLiteral("utf-16")}}});
         const QJsonObject init = fx.client.initialize(fx.mod.path(), capabilities);
-        QCOMPARE(init.value(QLatin1String("result")).toObject().value(QLatin1String("capabilities")).toObject().value(QLatin1String("positionEncoding")).toString(),
+        QCOMPARE(init.value(QLatin1String("result"))
+                     .toObject()
+                     .value(QLatin1String("capabilities"))
+                     .toObject()
+                     .value(QLatin1String("positionEncoding"))
+                     .toString(),
                  encoding.isEmpty() ? QStringLiteral("utf-16") : encoding);
-        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/definition"), LspClient::at(fx.file(QStringLiteral("accents.qc")), 2, 15))),
-                 QStringList{expected});
+        QCOMPARE(
+            places(fx.client.result(QStringLiteral("textDocument/definition"),
+                                    LspClient::at(fx.file(QStringLiteral("accents.qc")), 2, 15))),
+            QStringList{expected});
     }
 
     // A file outside the workspace belongs to the nearest folder upwards that holds a
@@ -439,10 +595,14 @@ private slots:
         fx.mod.write(QStringLiteral("other/sub/b.qc"), "void() b = { other_thing(); };\r\n");
         fx.mod.write(QStringLiteral("lone/c.qc"), "void() c = {};\r\nvoid() d = { c(); };\r\n");
         fx.client.initialize(fx.mod.filePath(QStringLiteral("empty")));
-        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/definition"), LspClient::at(fx.file(QStringLiteral("other/sub/b.qc")), 0, 16))),
+        QCOMPARE(places(fx.client.result(
+                     QStringLiteral("textDocument/definition"),
+                     LspClient::at(fx.file(QStringLiteral("other/sub/b.qc")), 0, 16))),
                  QStringList{"a.qc:0:7-18"});
-        QCOMPARE(places(fx.client.result(QStringLiteral("textDocument/definition"), LspClient::at(fx.file(QStringLiteral("lone/c.qc")), 1, 13))),
-                 QStringList{"c.qc:0:7-8"});
+        QCOMPARE(
+            places(fx.client.result(QStringLiteral("textDocument/definition"),
+                                    LspClient::at(fx.file(QStringLiteral("lone/c.qc")), 1, 13))),
+            QStringList{"c.qc:0:7-8"});
     }
 
 private:
