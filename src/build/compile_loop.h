@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace tarven::build {
 
@@ -29,7 +31,11 @@ public:
     // The desktop's usual place for an application's settings ("tarven/tarven.conf" under the
     // user's configuration directory on Linux): a fixed organisation and name, so the path
     // never depends on the window's title.
-    QSettings& settings() { return settings_; }
+    QSettings& settings() { return *settings_; }
+    // Why the settings kept between runs were not read (one of their files is a FIFO, a device
+    // or a directory, whose open would hold the start for good); empty when they were. The
+    // settings are then kept for this run alone.
+    const QString& unreadSettingsFile() const { return unreadSettings_; }
 
     // ---- Versions of the compilers found ----
     // The version line of a program, asked once per file (and again when the file changes);
@@ -44,7 +50,9 @@ private:
     void askVersion(const QString& path, const QDateTime& modified);
 
     CompileFollower* follower_;
-    QSettings settings_;
+    QTemporaryDir scratch_; // where settings not read from the user's file are kept meanwhile
+    QString unreadSettings_;
+    std::unique_ptr<QSettings> settings_;
     struct Version {
         QDateTime modified;
         QString line;

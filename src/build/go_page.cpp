@@ -32,6 +32,10 @@ QString settingsKey(const QObject* field) {
 } // namespace
 
 void TForm1::restoreGoFields() {
+    if (const QString& file = compileLoop->unreadSettingsFile(); !file.isEmpty())
+        addLog(QStringLiteral(":: Settings not read: %1 is not a regular file; remove it, and the "
+                              "GO! fields are kept again")
+                   .arg(file));
     QSettings& settings = compileLoop->settings();
     for (EditBox* field : {namequake, namemod, argquake, quakepath, nameqcc, argqcc}) {
         const QVariant kept = settings.value(settingsKey(field));

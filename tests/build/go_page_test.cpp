@@ -12,8 +12,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace tarven::test;
 
@@ -142,6 +145,34 @@ private slots:
         QTRY_VERIFY2(f->toolcheck->text().contains("winquake: " + QDir::toNativeSeparators(engine)),
                      qPrintable(f->toolcheck->text()));
         QVERIFY(!mod.exists("ran"));
+    }
+
+    // A FIFO as the settings file held the start for good: QSettings opened it as it was made,
+    // and the open waited for a writer.
+    void fifoAsTheSettingsFileDoesNotHoldTheStart() {
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tarven";
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/tarven.conf";
+        QFile::remove(file);
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        // Gone before cleanup(), whose QSettings would open it.
+        struct Removed {
+            QString file;
+            ~Removed() { QFile::remove(file); }
+        } removed{file};
+        ModDir mod;
+        FormFixture f(mod.path());
+        const QString said = ":: Settings not read: " + QDir::toNativeSeparators(file) +
+                             " is not a regular file; remove it, and the GO! fields are kept again";
+        QTRY_VERIFY2(f.logLines().contains(said), qPrintable(f.logLines().join(u'\n')));
+        QCOMPARE(f->namequake->text(), QStringLiteral("tq145"));
+        // The fields are kept for the run; the FIFO stays as it is.
+        f->Manager->setCurrentIndex(TForm1::PageGo);
+        typeInto(f->namequake, "quakespasm");
+        QCOMPARE(f->namequake->text(), QStringLiteral("quakespasm"));
+        QVERIFY(!QFileInfo(file).isFile());
+        QVERIFY(QFileInfo(file).exists());
     }
 
     // "Go!" whose engine stops at once says why instead of a console window flashing shut; one
