@@ -216,7 +216,9 @@ public:
     };
     // Writes the editor's text to editPath only when it differs from what was last read or
     // written there; never over a file another program changed since (see EditorWrite).
-    EditorWrite writeEditorBack(QString& reason);
+    // An emptied text is written only when asked (the save key): a switch keeps the file.
+    enum class EmptyText { Keep, Write };
+    EditorWrite writeEditorBack(QString& reason, EmptyText empty = EmptyText::Keep);
     // What would be lost if the window closed now: one line for each unsaved text.
     QStringList unsavedTexts() const;
     // Saves every text unsavedTexts() names; false when one could not be saved.

@@ -8,6 +8,16 @@ QString messageOf(const std::exception& error) {
     return QString::fromLocal8Bit(error.what());
 }
 
+QString currentErrorMessage() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return messageOf(error);
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 QString withFullStop(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';

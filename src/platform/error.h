@@ -18,6 +18,9 @@ private:
 // The message of any exception, for the default error box.
 QString messageOf(const std::exception& error);
 
+// The message of the exception being handled; only inside a catch block.
+QString currentErrorMessage();
+
 // The default error box adds a full stop when the message's last character codes above '.'.
 QString withFullStop(const QString& message);
 

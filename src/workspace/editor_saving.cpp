@@ -9,10 +9,11 @@
 
 using namespace tarven;
 
-TForm1::EditorWrite TForm1::writeEditorBack(QString& reason) {
+TForm1::EditorWrite TForm1::writeEditorBack(QString& reason, EmptyText empty) {
     // An unedited file is never written: a visit must not change a file's bytes, its line
     // breaks or its time, nor bring back a file another program removed.
-    if (editPath.isEmpty() || qcedit->textLength() == 0 || !qcedit->differsFromFile(editPath))
+    if (editPath.isEmpty() || (qcedit->textLength() == 0 && empty == EmptyText::Keep) ||
+        !qcedit->differsFromFile(editPath))
         return EditorWrite::Unchanged;
     try {
         if (qcedit->fileChangedOnDisk(editPath)) {

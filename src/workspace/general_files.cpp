@@ -4,6 +4,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/plain_text.h"
+#include "platform/error.h"
 #include "platform/text/text_file.h"
 #include "workspace/memo_files.h"
 
@@ -25,6 +26,7 @@ void TForm1::listadoClick(QObject* /*Sender*/) {
         loadFailed = false;
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
+        addLog(currentErrorMessage());
         loadFailed = true;
     }
 }

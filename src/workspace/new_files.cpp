@@ -1,6 +1,7 @@
 #include "workspace/new_files.h"
 
 #include "platform/error.h"
+#include "platform/text/private_store.h"
 #include "platform/text/text_file.h"
 
 #include <QDir>
@@ -59,9 +60,15 @@ void createNewFile(const QString& path, const QString& text) {
 }
 
 QString freeNameBeside(const QString& path, const QString& suffix) {
-    QString name = path + suffix;
+    // A name near the system's limit of 255 bytes is cut as a safety copy's is, leaving room for
+    // the suffix and a number: path + ".mine" of a 251-byte name could not be made at all, and
+    // the edit had nowhere to go.
+    const QString fileName = QFileInfo(path).fileName();
+    const QString stem = path.left(path.size() - fileName.size()) +
+                         text::fitFileName(fileName, int(QFile::encodeName(suffix).size()) + 4);
+    QString name = stem + suffix;
     for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = path + suffix + u'.' + QString::number(n);
+        name = stem + suffix + u'.' + QString::number(n);
     return name;
 }
 

@@ -22,7 +22,8 @@ void createNewFile(const QString& path, const QString& text);
 bool setAside(const QString& path, QString* reason = nullptr);
 
 // A name for a new file beside path that no file (or link) holds yet: path followed by suffix,
-// then by suffix and ".1", ".2", ...
+// then by suffix and ".1", ".2", ...; a file name too long for that is cut first (see
+// text::fitFileName), so the name can always be made.
 QString freeNameBeside(const QString& path, const QString& suffix);
 
 } // namespace tarven::workspace

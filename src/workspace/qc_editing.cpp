@@ -5,6 +5,7 @@
 #include "editor/caret_status_text.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/text/text_file.h"
 
@@ -24,6 +25,8 @@ void TForm1::qclistaClick(QObject*) {
         loadFailed = false;
     } catch (...) {
         addLog(QStringLiteral("Open fail!!: "));
+        // Why, on a line of its own: the fixed line names neither the file nor the reason.
+        addLog(tarven::currentErrorMessage());
         loadFailed = true;
     }
 }
@@ -109,6 +112,7 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
         loaded = true;
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
+        addLog(tarven::currentErrorMessage());
         loadFailed = true;
         // A file that could not be read left the editor's text as it was: it still belongs to
         // editPath, and later switches go on writing it there (cleared, the edits made after

@@ -9,11 +9,12 @@ void TForm1::Salva1Click(QObject*) {
     // click the selection is a previewed other file, and writing the editor's text there would
     // overwrite that file with a copy of this one. A failed preview or All-list load says
     // nothing about the editor's text: refusing the key for it left the user believing the
-    // file saved.
-    if (editPath.isEmpty() || qcedit->textLength() == 0)
+    // file saved. An emptied text is the user's too: the key writes the empty file (the
+    // autosave of a switch never does).
+    if (editPath.isEmpty())
         return;
     QString reason;
-    switch (writeEditorBack(reason)) {
+    switch (writeEditorBack(reason, EmptyText::Write)) {
     case EditorWrite::Failed:
         addLog(QStringLiteral("Save fail!!: "));
         addLog(reason);

@@ -6,6 +6,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/plain_text.h"
+#include "platform/error.h"
 #include "platform/text/text_file.h"
 #include "workspace/memo_files.h"
 
@@ -43,5 +44,6 @@ void TForm1::xxtfileboxDblClick(QObject* /*Sender*/) {
         snipPath = path;
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
+        addLog(currentErrorMessage());
     }
 }

@@ -78,7 +78,7 @@ private slots:
             writeBytes(disk.path() + QStringLiteral("/filler"), QByteArray(fill, 'x'));
             save.keep(QStringLiteral("filler"));
         }
-        const DriverRun run = runDriver(save.dir(), save.commands());
+        const DriverRun run = runDriver(save.dir(), save.commands(), save.options());
         const QString problems = save.check(&run);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
@@ -103,7 +103,7 @@ private slots:
         options.prefix =
             QStringList{QStringLiteral("prlimit"), QStringLiteral("--fsize=%1:%1").arg(limit),
                         QStringLiteral("--")};
-        const DriverRun run = runDriver(save.dir(), save.commands(), options);
+        const DriverRun run = runDriver(save.dir(), save.commands(), save.options(options));
         const QString problems = save.check(&run);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }

@@ -24,13 +24,23 @@ DriverRun runDriver(const QString& dir, const QStringList& commands, const Drive
     QProcess process;
     // Each run starts from no settings, as the counting run did: settings kept by an earlier
     // run would change what the window does (and which calls it makes) before the save.
-    QTemporaryDir home;
+    QTemporaryDir ownHome;
+    const QDir home(options.home.isEmpty() ? ownHome.path() : options.home);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name :
          {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         env.insert(QLatin1String(name), home.filePath(QLatin1String(name)));
-    if (options.asNobody && isRoot())
+    // Qt wants a runtime directory of the user's own; without one it makes one in the shared
+    // temporary directory and leaves it there after the run.
+    const QString runtime = home.filePath(QStringLiteral("XDG_RUNTIME_DIR"));
+    home.mkpath(runtime);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    if (options.asNobody && isRoot()) {
         ::chmod(QFile::encodeName(home.path()).constData(), 0777);
+        if (::chown(QFile::encodeName(runtime).constData(), 65534, 65534) != 0)
+            qFatal("fault support: cannot give the runtime directory to nobody");
+    }
     process.setProcessEnvironment(env);
     process.start(line.first(), line.mid(1));
     DriverRun run;
@@ -178,6 +188,10 @@ SaveCase::SaveCase(Save save, bool hardLinked, const QString& dir, const QByteAr
 
 SaveCase::~SaveCase() = default;
 
+QString SaveCase::safetyStore() const {
+    return home_.filePath(QStringLiteral("XDG_DATA_HOME/tarven/safety"));
+}
+
 void SaveCase::keep(const QString& name) {
     // As the picture shows it: a link to a device is never read.
     kept_.insert(name, picture(dir_).value(name));
@@ -206,18 +220,18 @@ QString SaveCase::check(const DriverRun* run) const {
         if (inodeOf(edited()) != inodeOf(dir_ + QStringLiteral("/links/a.qc")))
             return QStringLiteral("the hard link was broken: a.qc and links/a.qc are two files");
     }
-    // A safety copy may hold the old text only while a.qc does not; the editor must name it.
+    // A safety copy (in the private store, never beside the files) may hold the old text only
+    // while a.qc does not; the editor must name it.
     QString copy;
-    for (auto it = now.begin(); it != now.end(); ++it)
-        if (!expected.contains(it.key()) && it.value() == old_)
+    const DirPicture store = picture(safetyStore());
+    for (auto it = store.begin(); it != store.end(); ++it)
+        if (!it.key().startsWith(u'.') && it.value() == old_)
             copy = it.key();
-    if (!copy.isEmpty())
-        expected.insert(copy, old_);
     QStringList problems;
     if (const QString diff = differences(expected, now); !diff.isEmpty())
         problems << diff;
 
-    const QString copyPath = copy.isEmpty() ? QString() : QDir(dir_).filePath(copy);
+    const QString copyPath = copy.isEmpty() ? QString() : QDir(safetyStore()).filePath(copy);
     auto named = [&](const QStringList& log) {
         for (const QString& line : log)
             if (line.contains(copyPath) || line.contains(QDir::toNativeSeparators(copyPath)))
@@ -231,7 +245,7 @@ QString SaveCase::check(const DriverRun* run) const {
                             .arg(a.size());
         if (!copy.isEmpty()) {
             const DriverRun next =
-                runDriver(dir_, {QStringLiteral("switch"), QStringLiteral("a.qc")});
+                runDriver(dir_, {QStringLiteral("switch"), QStringLiteral("a.qc")}, options());
             if (!named(next.log))
                 problems << QStringLiteral("the next load of a.qc does not name the safety copy "
                                            "%1: %2")

@@ -28,6 +28,9 @@ struct DriverOptions {
     QStringList prefix;    // a program and its arguments that run the driver (strace, prlimit)
     int timeoutMs = 60000; // killed after this long
     bool asNobody = false; // run as the user nobody (through setpriv when root)
+    // The run's home for settings and the copies the program keeps of texts (its private
+    // store); a temporary one of this run alone when empty.
+    QString home;
 };
 
 DriverRun runDriver(const QString& dir, const QStringList& commands,
@@ -81,6 +84,13 @@ public:
 
     QString dir() const { return dir_; }
     QString edited() const { return dir_ + QStringLiteral("/a.qc"); }
+    // The options of every run of this case: one home, so a copy one run keeps, the next finds.
+    DriverOptions options(DriverOptions options = {}) const {
+        options.home = home_.path();
+        return options;
+    }
+    // The case's private store of safety copies.
+    QString safetyStore() const;
     // The commands of one run: load and type, then the save between the trace's marks.
     QStringList commands() const;
     QByteArray oldText() const { return old_; }
@@ -98,6 +108,7 @@ private:
     Save save_;
     bool hardLinked_;
     QTemporaryDir tmp_;
+    QTemporaryDir home_;
     QString dir_;
     QByteArray old_;
     QByteArray new_;

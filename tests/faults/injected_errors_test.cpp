@@ -94,12 +94,14 @@ struct SaveCall {
     QString signature;
 };
 
-QString normalized(const TracedCall& c, const QString& dir) {
+QString normalized(const TracedCall& c, const QString& dir, const QString& home) {
     // Only what strace shows at the call's entry: a killed call is printed without the
     // arguments the system fills in (structures, buffers read) and without its result.
     static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
     static const QRegularExpression random(QStringLiteral("^(DIR/.*?)[A-Za-z0-9]{6}$"));
     static const QRegularExpression procFd(QStringLiteral("/proc/self/fd/\\d+"));
+    // A safety copy's name carries the key of the file's path and its inode, new every run.
+    static const QRegularExpression key(QStringLiteral("/[0-9a-f]{32}-\\d+-\\d+\\."));
     static const QStringList filled{QStringLiteral("read"), QStringLiteral("pread64"),
                                     QStringLiteral("readv")};
     static const QStringList firstOnly{QStringLiteral("readlink"),   QStringLiteral("getxattr"),
@@ -121,6 +123,8 @@ QString normalized(const TracedCall& c, const QString& dir) {
     while (it.hasNext()) {
         QString text = it.next().captured(1);
         text.replace(dir, QStringLiteral("DIR"));
+        text.replace(home, QStringLiteral("DIR/HOME"));
+        text.replace(key, QStringLiteral("/KEY."));
         text.replace(random, QStringLiteral("\\1XXXXXX"));
         text.replace(procFd, QStringLiteral("/proc/self/fd/FD"));
         out += QStringLiteral(", \"") + text + u'"';
@@ -130,10 +134,10 @@ QString normalized(const TracedCall& c, const QString& dir) {
     return out + u')';
 }
 
-// The calls between the marks that name a path in dir or use a descriptor opened there (other
-// threads' wake-ups and the like are left out: their number differs from run to run), and the
-// end mark.
-QList<SaveCall> saveCalls(const QList<TracedCall>& calls, const QString& dir) {
+// The calls between the marks that name a path in dir (or in home, where the private store of
+// copies is) or use a descriptor opened there (other threads' wake-ups and the like are left
+// out: their number differs from run to run), and the end mark.
+QList<SaveCall> saveCalls(const QList<TracedCall>& calls, const QString& dir, const QString& home) {
     static const QRegularExpression fdArg(QStringLiteral("^\\d+\\s+\\w+\\((\\d+)[,)]"));
     static const QRegularExpression opened(QStringLiteral("\\)\\s+= (\\d+)"));
     QList<SaveCall> out;
@@ -144,7 +148,7 @@ QList<SaveCall> saveCalls(const QList<TracedCall>& calls, const QString& dir) {
             continue;
         const QString fd = fdArg.match(c.line).captured(1);
         const bool onFd = !fd.isEmpty() && fds.contains(fd);
-        const bool named = c.line.contains(dir);
+        const bool named = c.line.contains(dir) || c.line.contains(home);
         if (!onFd && !named && !c.line.contains(QLatin1String("\"/tarven-fault-end\"")))
             continue;
         if (named && c.name == QLatin1String("openat"))
@@ -152,7 +156,7 @@ QList<SaveCall> saveCalls(const QList<TracedCall>& calls, const QString& dir) {
                 fds.insert(m.captured(1));
         if (onFd && c.name == QLatin1String("close"))
             fds.remove(fd);
-        const QString n = normalized(c, dir);
+        const QString n = normalized(c, dir, home);
         out << SaveCall{c, n + QStringLiteral(" #") + QString::number(++seen[n])};
     }
     return out;
@@ -185,11 +189,11 @@ const Counted& callsOfSave(int scenario) {
         const QString record = records.filePath(QStringLiteral("count"));
         DriverOptions options;
         options.prefix = straceCommand(record, {});
-        const DriverRun run = runDriver(save.dir(), save.commands(), options);
+        const DriverRun run = runDriver(save.dir(), save.commands(), save.options(options));
         Counted c;
         if (run.finished) {
             c.all = readTrace(readBytes(record));
-            c.calls = saveCalls(c.all, save.dir());
+            c.calls = saveCalls(c.all, save.dir(), save.options().home);
         }
         counted.insert(scenario, c);
     }
@@ -273,9 +277,9 @@ private:
             options.prefix = straceCommand(
                 record, {QStringLiteral("-e"),
                          QStringLiteral("inject=%1:%2:when=%3").arg(call, effect).arg(when)});
-            const DriverRun run = runDriver(save.dir(), save.commands(), options);
+            const DriverRun run = runDriver(save.dir(), save.commands(), save.options(options));
             const QList<TracedCall> all = readTrace(readBytes(record));
-            const QList<SaveCall> calls = saveCalls(all, save.dir());
+            const QList<SaveCall> calls = saveCalls(all, save.dir(), save.options().home);
             const SaveCall* hit = nullptr;
             int seenAt = -1;
             for (const SaveCall& c : calls) {

@@ -5,6 +5,7 @@
 #include "support/unprivileged.h"
 
 #include "platform/error.h"
+#include "platform/text/private_store.h"
 #include "platform/text/text_file.h"
 
 #include <QDir>
@@ -124,6 +125,9 @@ private slots:
     void longNamesSave_data();
     void longNamesSave();
     void safetyCopyNamedAtTheNextLoad();
+    void foreignSafetyCopiesIgnored_data();
+    void foreignSafetyCopiesIgnored();
+    void safetyCopyTiedToItsFile();
     void reasonIsTheSystemsText();
 };
 
@@ -313,7 +317,7 @@ void TextFileTest::unprivilegedWrites_data() {
     QTest::addRow("writable file of another user") << 0777 << 0666 << false << true;
     QTest::addRow("own file") << 0755 << 0644 << true << true;
     // No new file can be made beside it: written in place, as a direct write would, with the
-    // safety copy in the temporary directory.
+    // safety copy in that user's private store.
     QTest::addRow("writable file, read-only directory") << 0555 << 0666 << true << true;
 }
 
@@ -638,23 +642,111 @@ void TextFileTest::safetyCopyNamedAtTheNextLoad() {
                     QFile::encodeName(dir.filePath(QStringLiteral("b.qc"))).constData()),
              0);
     QVERIFY(text::loadTextFile(path).safetyCopies.isEmpty());
-    // A successful in-place save leaves no copy.
+    // A successful in-place save leaves no copy, beside the file or in the store.
     text::writeTextFile(path, QStringLiteral("new"));
     QCOMPARE(namesIn(dir.path()), (QStringList{"a.qc", "b.qc"}));
+    QVERIFY(text::privateEntries(QStringLiteral("safety"), QString()).isEmpty());
     // What a save killed after its copy was made leaves: the next load names it (and only the
     // copies of this file).
-    const QString copy = dir.filePath(QStringLiteral("a.qc.safety-Ab12Cd"));
-    writeBytes(copy, "old\r\n");
-    writeBytes(dir.filePath(QStringLiteral("b.qc.safety-Ab12Cd")), "other\r\n");
+    const QString copy = text::keepSafetyCopy(path, "old\r\n");
+    QVERIFY(!copy.startsWith(dir.path()));
+    QVERIFY(!copy.startsWith(QDir::tempPath() + u'/' + QFileInfo(path).fileName()));
+    QCOMPARE(int(statOf(copy).st_mode & 07777), 0600);
+    QCOMPARE(int(statOf(QFileInfo(copy).absolutePath()).st_mode & 07777), 0700);
     // One the file holds whole (a kill before the file was touched) keeps nothing: it goes.
-    const QString whole = dir.filePath(QStringLiteral("a.qc.safety-Ef34Gh"));
-    writeBytes(whole, "ne");
-    QCOMPARE(text::loadTextFile(path).safetyCopies, (QStringList{copy, whole}));
+    const QString whole = text::keepSafetyCopy(path, "ne");
+    QStringList both{copy, whole};
+    QStringList named = text::loadTextFile(path).safetyCopies;
+    both.sort();
+    named.sort();
+    QCOMPARE(named, both);
     const text::SafetyCopies settled = text::settleSafetyCopies(path);
     QCOMPARE(settled.kept, QStringList{copy});
     QCOMPARE(settled.removed, QStringList{whole});
     QVERIFY(!QFileInfo::exists(whole));
     QCOMPARE(readBytes(copy), QByteArray("old\r\n"));
+    QVERIFY(QFile::remove(copy));
+}
+
+// Any user may put a file named as a copy beside a mod's file or into the shared temporary
+// directory; another user's file, a link or a copy open to others may stand in the store. None
+// of them is the text this file had before a save: none is named, none is removed.
+void TextFileTest::foreignSafetyCopiesIgnored_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addRow("beside the file") << "beside";
+    QTest::addRow("shared temporary directory") << "temp";
+    QTest::addRow("store, another user's file") << "foreign";
+    QTest::addRow("store, open to other users") << "open";
+    QTest::addRow("store, a link") << "link";
+}
+
+void TextFileTest::foreignSafetyCopiesIgnored() {
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("b.qc"));
+    writeBytes(path, "the text\r\n");
+    QString planted;
+    if (where == QStringLiteral("beside") || where == QStringLiteral("temp")) {
+        if (const QString why = whyNobodyCannotRun(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString folder = where == QStringLiteral("beside") ? dir.path() : QDir::tempPath();
+        if (where == QStringLiteral("beside"))
+            setMode(dir.path(), 0777);
+        planted = QDir(folder).filePath(QStringLiteral("b.qc.safety-Ab12Cd"));
+        // Planted by the other user, as that user can.
+        const NobodyRun run = runAsNobody(
+            QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath(),
+            {QStringLiteral("-c"), QStringLiteral("printf 'planted\\r\\n' > \"$0\""), planted},
+            30000);
+        QVERIFY2(run.finished && run.exitCode == 0, run.output.constData());
+    } else {
+        planted = text::keepSafetyCopy(path, "the");
+        if (where == QStringLiteral("foreign")) {
+            if (!isRoot())
+                QSKIP("A file of another user in the store needs root to set up: not tested.");
+            giveTo(planted, nobody, 0600);
+        } else if (where == QStringLiteral("open")) {
+            QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0644), 0);
+        } else {
+            const QString target = dir.filePath(QStringLiteral("elsewhere"));
+            writeBytes(target, "the");
+            QVERIFY(QFile::remove(planted));
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(),
+                               QFile::encodeName(planted).constData()),
+                     0);
+        }
+    }
+    QVERIFY(text::loadTextFile(path).safetyCopies.isEmpty());
+    const text::SafetyCopies settled = text::settleSafetyCopies(path);
+    QVERIFY(settled.kept.isEmpty());
+    QVERIFY(settled.removed.isEmpty());
+    QVERIFY(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted));
+    QFile::remove(planted);
+}
+
+// Two mods each with a b.qc that starts with the same bytes: the copy made for one is neither
+// named for the other nor settled (removed) as held whole by it.
+void TextFileTest::safetyCopyTiedToItsFile() {
+    QTemporaryDir modA;
+    QTemporaryDir modB;
+    const QString a = modA.filePath(QStringLiteral("b.qc"));
+    const QString b = modB.filePath(QStringLiteral("b.qc"));
+    writeBytes(a, "float x;\r\nA\r\n");
+    writeBytes(b, "float x;\r\nB\r\n");
+    const QString copy = text::keepSafetyCopy(a, "float x;\r\n");
+    QVERIFY(text::loadTextFile(b).safetyCopies.isEmpty());
+    const text::SafetyCopies settledB = text::settleSafetyCopies(b);
+    QVERIFY(settledB.removed.isEmpty());
+    QVERIFY(QFileInfo::exists(copy));
+    // The same path, but another file there now (removed and made again): not its copy either.
+    QCOMPARE(text::loadTextFile(a).safetyCopies, QStringList{copy});
+    const QString aside = modA.filePath(QStringLiteral("b.qc.moved"));
+    QVERIFY(QFile::rename(a, aside));
+    writeBytes(a, "float x;\r\nA\r\n");
+    QVERIFY(text::loadTextFile(a).safetyCopies.isEmpty());
+    QVERIFY(QFile::remove(a));
+    QVERIFY(QFile::rename(aside, a));
+    QCOMPARE(text::settleSafetyCopies(a).removed, QStringList{copy});
 }
 
 void TextFileTest::reasonIsTheSystemsText() {

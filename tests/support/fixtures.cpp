@@ -151,6 +151,21 @@ void FormFixture::markLog() {
     mark_ = static_cast<int>(logLines().size());
 }
 
+QStringList withoutReasons(const QStringList& lines) {
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out << lines.at(i);
+        if (!lines.at(i).endsWith(QLatin1String("fail!!: ")))
+            continue;
+        if (i + 1 < lines.size() && !lines.at(i + 1).isEmpty() &&
+            !lines.at(i + 1).endsWith(QLatin1String("fail!!: ")))
+            ++i;
+        else
+            out << QStringLiteral("<no reason>");
+    }
+    return out;
+}
+
 MessageBoxAnswerer::MessageBoxAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] {

@@ -91,6 +91,11 @@ private:
     int mark_ = 0;
 };
 
+// The log lines without the reason that follows each failure's fixed line ("Open fail!!: ",
+// "Load fail!!: "...), for the cases that check which operations failed; a reason that is
+// missing or empty is kept out as "<no reason>" so the comparison shows it.
+QStringList withoutReasons(const QStringList& lines);
+
 // Answers the next modal message boxes that appear: records their title, text, icon and
 // buttons, then presses the given button. Use it around the action that opens a box.
 class MessageBoxAnswerer {

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QSettings>
@@ -87,6 +88,9 @@ int runTests(int argc, char** argv) {
     // user, or an earlier run, stored.
     QTemporaryDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
+    // Copies of texts (safety and recovery copies) too.
+    qputenv("XDG_DATA_HOME",
+            QDir(settingsHome.path()).filePath(QStringLiteral("data")).toLocal8Bit());
 #ifdef Q_OS_WIN
     // Windows keeps native settings in the registry, which no directory sets apart: the tests
     // keep them as files there.

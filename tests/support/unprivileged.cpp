@@ -131,6 +131,10 @@ NobodyRun runAsNobody(const QString& program, const QStringList& args, int timeo
     if (runsAsRoot() && runtime.isValid()) {
         setMode(runtime.path(), 0700, true);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        // Copies the program keeps of texts go to that user's data place: here too, so that
+        // nothing of the run outlives it.
+        env.insert(QStringLiteral("XDG_DATA_HOME"),
+                   QDir(runtime.path()).filePath(QStringLiteral("data")));
     }
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);

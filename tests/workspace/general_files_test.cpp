@@ -142,7 +142,7 @@ void GeneralFilesTest::refusedFileKeepsTheMemoAndItsFile() {
     fx.markLog();
 
     clickAll(fx, name);
-    QCOMPARE(fx.newLogLines(), QStringList{"Load fail!!: "});
+    QCOMPARE(withoutReasons(fx.newLogLines()), QStringList{"Load fail!!: "});
     QCOMPARE(fx->Manager->currentIndex(), int(TForm1::PageMan));
     QVERIFY(fx->loadFailedState());
     QCOMPARE(fx->test->toPlainText(), QStringLiteral("first\n"));

@@ -140,6 +140,37 @@ private slots:
             QStringList{QStringLiteral(":: Changed on disk: %1; the editor's text is kept in %2")
                             .arg(a, a + QStringLiteral(".mine"))});
     }
+    // The editor's text goes beside a changed file even when the file's name is near the
+    // system's limit: "NAME.mine" of a 251-byte name could not be made, and the only way out
+    // offered was to drop the edit.
+    void changedOnDiskLongNameKeptBeside_data() {
+        QTest::addColumn<int>("length");
+        QTest::addRow("251") << 251;
+        QTest::addRow("255") << 255;
+    }
+    void changedOnDiskLongNameKeptBeside() {
+        QFETCH(int, length);
+        const QString name = QString(length - 3, u'm') + QStringLiteral(".qc");
+        const QString path = mod_->write(name, crlfQc);
+        form()->qclista->readAnew();
+        doubleClickEntry(form()->qclista, name);
+        form()->qcedit->setSelStart(0);
+        QTest::keyClicks(form()->qcedit, "mine ");
+        mod_->write(name, "// theirs\r\n");
+        form().markLog();
+        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        QCOMPARE(mod_->read(name), QByteArray("// theirs\r\n"));
+        const QStringList beside =
+            QDir(mod_->path()).entryList({QStringLiteral("*.mine")}, QDir::Files);
+        QCOMPARE(beside.size(), 1);
+        QVERIFY(QFile::encodeName(beside.first()).size() <= 255);
+        QVERIFY(beside.first().startsWith(QStringLiteral("mmmm")));
+        QCOMPARE(mod_->read(beside.first()), "mine " + crlfQc);
+        QCOMPARE(
+            form().newLogLines(),
+            QStringList{QStringLiteral(":: Changed on disk: %1; the editor's text is kept in %2")
+                            .arg(path, mod_->filePath(beside.first()))});
+    }
     void refreshShowsTheNewVersion() {
         doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
         mod_->write(QStringLiteral("a.qc"), "// theirs\n");
@@ -253,7 +284,7 @@ private slots:
         for (const QString& name : {QStringLiteral("a.qc"), QStringLiteral("z.qc")}) {
             form().markLog();
             doubleClickEntry(form()->qclista, name);
-            QCOMPARE(form().newLogLines(),
+            QCOMPARE(withoutReasons(form().newLogLines()),
                      (QStringList{QStringLiteral("Open fail!!: "), QStringLiteral("Open fail!!: "),
                                   QStringLiteral("Load fail!!: ")}));
         }

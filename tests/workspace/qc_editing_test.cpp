@@ -7,6 +7,7 @@
 #include "app/tform1.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/text/text_file.h"
@@ -204,9 +205,10 @@ private slots:
         form()->qclista->readAnew();
         form().markLog();
         QTest::mouseClick(form()->refresh, Qt::LeftButton);
-        QCOMPARE(form().newLogLines(), (QStringList{QStringLiteral(":: Autosaved: ") +
-                                                        mod_->filePath(QStringLiteral("a.qc")),
-                                                    QStringLiteral("Load fail!!: ")}));
+        QCOMPARE(
+            withoutReasons(form().newLogLines()),
+            (QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc")),
+                         QStringLiteral("Load fail!!: ")}));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept " + aQc);
         QVERIFY(form()->loadFailedState());
         QCOMPARE(edit.crlfText().toLatin1(), "kept " + aQc);
@@ -219,9 +221,10 @@ private slots:
         QTest::keyClicks(&edit, "more ");
         form().markLog();
         QTest::mouseClick(form()->refresh, Qt::LeftButton);
-        QCOMPARE(form().newLogLines(), (QStringList{QStringLiteral(":: Autosaved: ") +
-                                                        mod_->filePath(QStringLiteral("a.qc")),
-                                                    QStringLiteral("Load fail!!: ")}));
+        QCOMPARE(
+            withoutReasons(form().newLogLines()),
+            (QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc")),
+                         QStringLiteral("Load fail!!: ")}));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept more " + aQc);
         clickEntry(form()->qclista, QStringLiteral("b.qc"));
         doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
@@ -323,7 +326,7 @@ private slots:
         QFile::remove(mod_->filePath(QStringLiteral("c.qc")));
         form().markLog();
         doubleClickEntry(form()->qclista, QStringLiteral("c.qc"));
-        const QStringList lines = form().newLogLines();
+        const QStringList lines = withoutReasons(form().newLogLines());
         QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
         // The failed previews do not stop the autosave: the edits reach a.qc before the load
         // of the vanished file fails, and the editor's text stays a.qc's.
@@ -382,7 +385,7 @@ private slots:
         mod_->write(QStringLiteral("bad.qc"), bytes);
         form()->qclista->readAnew();
         doubleClickEntry(form()->qclista, QStringLiteral("bad.qc"));
-        const QStringList lines = form().newLogLines();
+        const QStringList lines = withoutReasons(form().newLogLines());
         QCOMPARE(lines.isEmpty(), loaded);
         if (!loaded)
             QCOMPARE(lines.last(), QStringLiteral("Load fail!!: "));
@@ -439,6 +442,54 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("locked.qc")});
         setMode(dir, 0755);
+    }
+
+    // Every load failure says why on the line after its fixed one: "Open fail!!: " alone told
+    // a vanished file, a binary one and one too large apart in nothing.
+    void failuresSayWhy_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("vanish");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<QString>("reason");
+        const QString gone = QString::fromLocal8Bit(std::strerror(ENOENT));
+        const QString binary = QStringLiteral("not text");
+        QTest::addRow("preview, vanished") << "preview"
+                                           << "bad.qc" << true << "Open fail!!: " << gone;
+        QTest::addRow("editor, binary") << "editor"
+                                        << "bad.qc" << false << "Load fail!!: " << binary;
+        QTest::addRow("Man memo, vanished") << "man"
+                                            << "bad.txt" << true << "Load fail!!: " << gone;
+        QTest::addRow("snippet, binary") << "snip"
+                                         << "bad.snip" << false << "Load fail!!: " << binary;
+    }
+    void failuresSayWhy() {
+        QFETCH(QString, where);
+        QFETCH(QString, name);
+        QFETCH(bool, vanish);
+        QFETCH(QString, fixed);
+        QFETCH(QString, reason);
+        const QString path = mod_->write(name, QByteArray("void\0x;\r\n", 9));
+        form()->qclista->readAnew();
+        form()->listado->readAnew();
+        form()->xxtfilebox->readAnew();
+        if (vanish)
+            QVERIFY(QFile::remove(path));
+        form().markLog();
+        if (where == QStringLiteral("preview"))
+            clickEntry(form()->qclista, name);
+        else if (where == QStringLiteral("editor"))
+            doubleClickEntry(form()->qclista, name);
+        else if (where == QStringLiteral("man"))
+            clickEntry(form()->listado, name);
+        else
+            doubleClickEntry(form()->xxtfilebox, name);
+        const QStringList lines = form().newLogLines();
+        const qsizetype at = lines.lastIndexOf(fixed);
+        QVERIFY2(at >= 0 && at + 1 < lines.size(), qPrintable(lines.join(u'|')));
+        QVERIFY2(lines.at(at + 1).contains(QDir::toNativeSeparators(path)) &&
+                     lines.at(at + 1).contains(reason),
+                 qPrintable(lines.at(at + 1)));
     }
 
 private:

@@ -66,6 +66,7 @@ private slots:
     void undoAndRedoSurviveTheSave();
     void writesNothingWithoutAFileOrText_data();
     void writesNothingWithoutAFileOrText();
+    void savesAnEmptiedFile();
     void savesAfterAnotherOperationFailed();
     void failureIsLogged();
     void onlyInTheEditor();
@@ -202,7 +203,22 @@ void SaveKeyTest::writesNothingWithoutAFileOrText_data() {
     QTest::addColumn<bool>("emptied");
     QTest::addColumn<bool>("failed");
     QTest::addRow("no file loaded") << false << false << false;
-    QTest::addRow("text deleted") << true << true << false;
+    QTest::addRow("no file loaded, no text") << false << true << false;
+}
+
+// The user emptied the file: the key writes it empty (it said nothing and wrote nothing, and a
+// later switch kept the old text on disk).
+void SaveKeyTest::savesAnEmptiedFile() {
+    EditorPage page;
+    page.load(QStringLiteral("edited.qc"), edited);
+    QTest::keyClick(page->qcedit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(page->qcedit, Qt::Key_Delete);
+    QCOMPARE(page->qcedit->textLength(), 0);
+    page.fixture().markLog();
+    pressSave(page->qcedit);
+    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), QByteArray());
+    QCOMPARE(page.fixture().newLogLines(), QStringList());
+    QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
 }
 
 void SaveKeyTest::writesNothingWithoutAFileOrText() {

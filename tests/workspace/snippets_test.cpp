@@ -210,7 +210,7 @@ void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo() {
     fx.markLog();
     const bool failed = fx->loadFailedState();
     doubleClickEntry(fx->xxtfilebox, QStringLiteral("odd.snip"));
-    QCOMPARE(fx.newLogLines(), QStringList{"Load fail!!: "});
+    QCOMPARE(withoutReasons(fx.newLogLines()), QStringList{"Load fail!!: "});
     QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("kept"));
     QCOMPARE(fx->loadFailedState(), failed);
     if (!vanish)

@@ -1,6 +1,7 @@
 #include "platform/text/text_file.h"
 
 #include "platform/error.h"
+#include "platform/text/private_store.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QUuid>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -62,15 +62,23 @@ QByteArray digestOf(const QByteArray& bytes) {
 // read can leave the time as it was.
 constexpr qint64 timeGranularityNs = qint64(2) * 1000 * 1000 * 1000;
 
-// Safety copies are named after the file, cut so the name stays within the system's limit.
-const QString safetyInfix = QStringLiteral(".safety-");
 constexpr int nameMax = 255;
 
-QString safetyPrefix(const QString& fileName) {
-    QString base = fileName;
-    while (!base.isEmpty() && QFile::encodeName(base).size() + safetyInfix.size() + 6 > nameMax)
-        base.chop(1);
-    return base + safetyInfix;
+// A safety copy is named by the full path and the identity (device and inode) of the file it
+// was made for, then by the file's name (cut so the whole stays within the system's limit), so
+// that a copy made for mod A's b.qc is never taken for mod B's.
+const QString safetyInfix = QStringLiteral(".safety-");
+const QString safetyPart = QStringLiteral("safety");
+
+QString safetyPrefix(const QString& path, quint64 device, quint64 inode) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    const QString key = QStringLiteral("%1-%2-%3.")
+                            .arg(pathKey(canonical.isEmpty() ? info.absoluteFilePath() : canonical))
+                            .arg(device)
+                            .arg(inode);
+    const int reserved = int(QFile::encodeName(key).size() + safetyInfix.size() + 6);
+    return key + fitFileName(info.fileName(), reserved) + safetyInfix;
 }
 
 #ifdef Q_OS_UNIX
@@ -136,6 +144,20 @@ QByteArray readAll(int fd, qint64 sizeHint, const QString& path) {
     }
     bytes.truncate(used);
     return bytes;
+}
+
+// A regular file's bytes; throws TarvenError.
+QByteArray bytesOf(const QString& path) {
+    struct stat st {};
+    const int fd = openRegular(path, st);
+    try {
+        QByteArray bytes = readAll(fd, qint64(st.st_size), path);
+        ::close(fd);
+        return bytes;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
 }
 
 bool writeAllAt(int fd, const QByteArray& bytes) {
@@ -256,66 +278,18 @@ void writeWhole(QFileDevice& file, const QByteArray& bytes, const QString& path)
 }
 
 #ifdef Q_OS_UNIX
-// Writes the copy where it may be made: beside the file, or, in a directory that takes no new
-// file, in the system's temporary directory (readable by the user alone). Where the system can,
-// the copy is written unnamed (O_TMPFILE) and given its name only once it is whole on disk, so a
-// crash while it is written leaves no half copy behind. Returns its name.
-QString writeSafetyCopy(const QString& folder, const QString& prefix, const QByteArray& old) {
-#ifdef O_TMPFILE
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        if (!writeAllAt(fd, old) || ::fsync(fd) != 0) {
-            const int error = errno;
-            ::close(fd);
-            throw TarvenError(systemText(error));
-        }
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name =
-                QDir(folder).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128).left(6));
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(),
-                         AT_SYMLINK_FOLLOW) == 0) {
-                ::close(fd);
-                return name;
-            }
-            if (errno != EEXIST)
-                break;
-        }
-        ::close(fd);
-        // The file system may make unnamed files but not link them (no /proc): the named way.
-    }
-#endif
-    QTemporaryFile aside(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX")));
-    aside.setAutoRemove(false);
-    if (!aside.open())
-        throw TarvenError(aside.errorString());
-    const QString name = aside.fileName();
+// The copy goes to the user's private store (never beside the file, nor in the shared
+// temporary directory, where any user may put a file of that name), whole on disk before it is
+// named. Returns its name.
+QString makeSafetyCopy(const QString& path, const QByteArray& old, const struct stat& st) {
     try {
-        writeWhole(aside, old, name);
-        aside.close();
-    } catch (const TarvenError&) {
-        aside.close();
-        QFile::remove(name);
-        throw;
+        return writePrivateFile(safetyPart,
+                                safetyPrefix(path, quint64(st.st_dev), quint64(st.st_ino)), old,
+                                PrivateName::Unique);
+    } catch (const TarvenError& error) {
+        fail("Cannot write", path,
+             QStringLiteral("no room for a safety copy: %1").arg(error.message()));
     }
-    return name;
-}
-
-QString makeSafetyCopy(const QString& path, const QByteArray& old) {
-    const QString prefix = safetyPrefix(QFileInfo(path).fileName());
-    QString reason;
-    for (const QString& folder : {QFileInfo(path).absolutePath(), QDir::tempPath()}) {
-        try {
-            const QString name = writeSafetyCopy(folder, prefix, old);
-            syncDirectory(name);
-            return name;
-        } catch (const TarvenError& error) {
-            if (reason.isEmpty())
-                reason = error.message();
-        }
-    }
-    fail("Cannot write", path, QStringLiteral("no room for a safety copy: %1").arg(reason));
 }
 #endif
 
@@ -330,7 +304,7 @@ FileStamp replaceInPlace(const QString& path, const QByteArray& bytes) {
     const QByteArray old = readAll(source, qint64(st.st_size), path);
     ::close(source);
 
-    const QString asideName = makeSafetyCopy(path, old);
+    const QString asideName = makeSafetyCopy(path, old, st);
 
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat now {};
@@ -572,40 +546,60 @@ QString readTextFile(const QString& path) {
 
 SafetyCopies settleSafetyCopies(const QString& path) {
     SafetyCopies copies;
-    QFile source(path);
-    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
-    const bool read = source.isOpen() && source.error() == QFileDevice::NoError;
+    QByteArray bytes;
+    bool read = false;
+    try {
+#ifdef Q_OS_UNIX
+        bytes = bytesOf(path);
+        read = true;
+#else
+        QFile source(path);
+        read = source.open(QIODevice::ReadOnly);
+        bytes = source.readAll();
+        read = read && source.error() == QFileDevice::NoError;
+#endif
+    } catch (const TarvenError&) {
+    }
     for (const QString& copy : safetyCopiesOf(path)) {
-        QFile file(copy);
-        if (read && file.open(QIODevice::ReadOnly) && file.size() <= bytes.size()) {
-            const QByteArray kept = file.readAll();
-            if (file.error() == QFileDevice::NoError && bytes.startsWith(kept)) {
-                file.close();
-                if (QFile::remove(copy)) {
-                    copies.removed << copy;
-                    continue;
-                }
+        try {
+            // A copy the file still holds whole keeps nothing the file lacks.
+            if (read && bytes.startsWith(readPrivateFile(copy)) && QFile::remove(copy)) {
+                copies.removed << copy;
+                continue;
             }
+        } catch (const TarvenError&) {
         }
         copies.kept << copy;
     }
     return copies;
 }
 
+QString keepSafetyCopy(const QString& path, const QByteArray& old) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        fail("Cannot write", path, systemText(errno));
+    return makeSafetyCopy(path, old, st);
+#else
+    return writePrivateFile(safetyPart, safetyPrefix(path, 0, 0), old, PrivateName::Unique);
+#endif
+}
+
 QStringList safetyCopiesOf(const QString& path) {
-    const QFileInfo info(path);
-    const QString prefix = safetyPrefix(info.fileName());
     QStringList found;
-    for (const QDir& dir : {info.absoluteDir(), QDir::temp()}) {
-        const QStringList names =
-            dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
-        for (const QString& name : names)
-            if (name.startsWith(prefix)) // the pattern is case-blind where the system is not
-                found << dir.filePath(name);
-        if (dir == QDir::temp())
-            break;
-    }
-    found.removeDuplicates();
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return found;
+    const QString prefix = safetyPrefix(path, quint64(st.st_dev), quint64(st.st_ino));
+#else
+    if (path.isEmpty())
+        return found;
+    const QString prefix = safetyPrefix(path, 0, 0);
+#endif
+    for (const QString& copy : privateEntries(safetyPart, prefix))
+        if (whyNotPrivate(copy).isEmpty())
+            found << copy;
     return found;
 }
 

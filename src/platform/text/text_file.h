@@ -83,9 +83,16 @@ LoadedFile loadTextFile(const QString& path, Limits limits = Limits::None);
 // loadTextFile's text alone.
 QString readTextFile(const QString& path);
 
-// The safety copies of a file's old text that interrupted in-place saves left behind, beside
-// the file or in the temporary directory.
+// The safety copies of a file's old text that interrupted in-place saves left behind: those of
+// the user's private store (see private_store.h) made for this very file (its full path and
+// its identity), each a file of this user that no other user may read or write. A copy
+// anywhere else, or made for another file of that name, is never named.
 QStringList safetyCopiesOf(const QString& path);
+
+// Keeps the old bytes of the file at path as its safety copy in the private store, whole on
+// disk before it is named, before the file is written through its own inode. Returns the
+// copy's path; throws TarvenError when no private place takes it.
+QString keepSafetyCopy(const QString& path, const QByteArray& old);
 
 // Settles the safety copies of a file: a copy the file still holds whole (a save killed before
 // it touched the file) keeps nothing the file lacks and is removed; the others are kept for the
@@ -111,7 +118,7 @@ FileStamp replaceFile(const QString& path, const QByteArray& bytes);
 void refuseNameWithNul(const QString& path);
 
 // toFileBytes + replaceFile, except that an existing file the user may write, in a directory
-// that takes no new file, is written in place (its safety copy in the temporary directory), as a
+// that takes no new file, is written in place (its safety copy in the private store), as a
 // direct write would write it: the user's text stays saveable there. replaceFile refuses such a
 // file, so a launch script is not replaced in a directory where its output cannot be made.
 FileStamp writeTextFile(const QString& path, const QString& text,
