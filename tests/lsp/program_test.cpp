@@ -252,6 +252,57 @@ private slots:
         QVERIFY(program.process.waitForFinished(30000));
         QCOMPARE(program.process.exitCode(), 0);
     }
+
+    // Real editors' clients on the server: Neovim's built-in one and Emacs's eglot, each started
+    // by the editor on a small mod, asking a definition, the references and a hover.
+    void realEditorsUseIt_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addRow("Neovim") << QStringLiteral(NVIM)
+                                << QStringList{"--headless", "--clean", "-n", "-c",
+                                               "luafile " TARVEN_LSP_SCRIPTS "/neovim.lua"};
+        QTest::addRow("Emacs eglot")
+            << QStringLiteral(EMACS)
+            << QStringList{"--batch", "-l", TARVEN_LSP_SCRIPTS "/eglot.el"};
+    }
+    void realEditorsUseIt() {
+        QFETCH(QString, editor);
+        QFETCH(QStringList, arguments);
+        if (editor.isEmpty())
+            QSKIP("the editor is not installed (scripts/install-deps installs it)");
+        ModDir mod;
+        writeMod(mod);
+        const QMap<QString, QByteArray> before = treeOf(mod.path());
+        QTemporaryDir scratch;
+        const QString out = scratch.filePath(QStringLiteral("answers.txt"));
+        QProcess process;
+        QProcessEnvironment env = withoutDisplay();
+        env.insert(QStringLiteral("TARVEN"), builtProgram(QStringLiteral(TARVEN_PROGRAM)));
+        env.insert(QStringLiteral("MOD"), QDir::cleanPath(mod.path()));
+        env.insert(QStringLiteral("OUT"), out);
+        // The editors' own files (state, caches) go to the scratch folder.
+        env.insert(QStringLiteral("HOME"), scratch.path());
+        env.insert(QStringLiteral("XDG_STATE_HOME"), scratch.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), scratch.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(scratch.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(editor, arguments);
+        QVERIFY(process.waitForFinished(120000));
+        const QString log = QString::fromUtf8(process.readAll());
+        const QStringList answers =
+            QString::fromUtf8(readBytes(out)).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(answers.size() == 3, qPrintable(answers.join(u'\n') + u'\n' + log));
+        QCOMPARE(answers.at(0), QStringLiteral("definition world.qc:1:19"));
+        QCOMPARE(answers.at(1), QStringLiteral("references world.qc:1:19 world.qc:7:1"));
+        QVERIFY2(answers.at(2).contains(QLatin1String("void(string s) dprint = #25;")) &&
+                     answers.at(2).contains(QLatin1String("developer")),
+                 qPrintable(answers.at(2)));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(treeOf(mod.path()), before);
+    }
 };
 
 TARVEN_TEST(ProgramTest);
