@@ -308,8 +308,14 @@ private slots:
                                                 << "bin/qcc" << false;
         QTest::addRow("named by its full path") << "{mod}/fastqcc"
                                                 << "fastqcc" << true;
+        // A program every machine has on PATH: wine's has no sh.
+#ifdef Q_OS_WIN
+        QTest::addRow("found on PATH") << "cmd"
+                                       << "{cmd}" << true;
+#else
         QTest::addRow("found on PATH") << "sh"
                                        << "{sh}" << true;
+#endif
         QTest::addRow("not found") << "nothing"
                                    << "" << false;
     }
@@ -325,7 +331,9 @@ private slots:
         }
         const QString root = QDir::fromNativeSeparators(mod.path());
         name.replace(QStringLiteral("{mod}"), root);
-        found.replace(QStringLiteral("{sh}"), QStandardPaths::findExecutable(QStringLiteral("sh")));
+        for (const char* onPath : {"sh", "cmd"})
+            found.replace(QStringLiteral("{%1}").arg(QLatin1String(onPath)),
+                          QStandardPaths::findExecutable(QLatin1String(onPath)));
         const QString path =
             found.isEmpty() || QDir::isAbsolutePath(found) ? found : root + u'/' + found;
         QCOMPARE(mayAskVersion(name, path, mod.path()), asked);
