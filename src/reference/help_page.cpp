@@ -1,4 +1,5 @@
-// The "&Help" page: the reference notebook and its thirteen memos.
+// The "&Help" page: the reference notebook, its thirteen designed memos and the reference pages
+// added after them.
 #include "app/tform1.h"
 
 #include "navigation/find_popup.h"
@@ -23,7 +24,7 @@ namespace {
 struct HelpPageDesign {
     const char* caption;
     const char* memo;
-    Memo* TForm1::*member;
+    Memo* TForm1::*member; // nullptr: a page added after the designed ones, found by its tab
     const char* resource;
     bool readOnly;
     bool scrollBar;
@@ -48,7 +49,22 @@ const HelpPageDesign helpPages[] = {
     {"TomazQ", "Memo11", &TForm1::Memo11, "tomazq.txt", false, true, nullptr, 0, false},
     {"CharSet", "Memo12", &TForm1::Memo12, "charset.txt", false, false, "Lucida Console", 12, true},
     {"MapsTQ", "Memo13", &TForm1::Memo13, "mapstq.txt", false, true, nullptr, 0, false},
+    // Reference pages beyond the design, in the manual's style; their tabs carry no accelerator,
+    // so that no Alt key changes its page.
+    {"Rerelease", "Memo14", nullptr, "rerelease.txt", true, true, "System", 9, true},
+    {"QWprogs", "Memo15", nullptr, "qwprogs.txt", true, true, "System", 9, true},
+    {"MissionPk", "Memo16", nullptr, "missionpacks.txt", true, true, "System", 9, true},
+    {"Compilers", "Memo17", nullptr, "compilers.txt", true, true, "System", 9, true},
+    {"LoadErrors", "Memo18", nullptr, "loaderrors.txt", true, true, "System", 9, true},
+    {"StockQC", "Memo19", nullptr, "stockfuncs.txt", true, true, "System", 9, true},
+    {"ProgsVM", "Memo20", nullptr, "progsvm.txt", true, true, "System", 9, true},
+    {"CSQC", "Memo21", nullptr, "csqc.txt", true, true, "System", 9, true},
 };
+
+// The memo of a page of the Help notebook.
+Memo* helpMemo(Notebook* notebook, int page) {
+    return notebook->widget(page)->findChild<Memo*>(QLatin1String(helpPages[page].memo));
+}
 
 } // namespace
 
@@ -96,7 +112,8 @@ void TForm1::ensureHelpNotebook() {
         auto* tabLayout = new QVBoxLayout(tab);
         tabLayout->setContentsMargins(0, 0, 0, 0);
         tabLayout->addWidget(memo);
-        this->*design.member = memo;
+        if (design.member)
+            this->*design.member = memo;
         ++at;
     }
     TabbedNotebook2->setCurrentIndex(4);
@@ -114,13 +131,13 @@ bool TForm1::showHelpEntry(const QString& name) {
     // the entry by its form, never by a line number.
     QList<navigation::ReferencePage> pages;
     for (const int page : reference::lookupOrder())
-        pages.append({page, (this->*helpPages[page].member)->toPlainText()});
+        pages.append({page, helpMemo(TabbedNotebook2, page)->toPlainText()});
     const navigation::ReferenceEntry entry = navigation::findReferenceEntry(pages, name);
     if (entry.page < 0)
         return false;
     showManagerPage(PageHelp);
     TabbedNotebook2->setCurrentIndex(entry.page);
-    Memo* memo = this->*helpPages[entry.page].member;
+    Memo* memo = helpMemo(TabbedNotebook2, entry.page);
     const QTextBlock block = memo->document()->findBlockByNumber(entry.line);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);

@@ -14,12 +14,14 @@ namespace tarven::reference {
 
 namespace {
 
-constexpr int order[] = {3, 4, 0, 5, 7, 2, 6, 8, 10, 12, 1};
+constexpr int order[] = {3, 4, 0, 5, 18, 7, 13, 14, 15, 17, 19, 16, 20, 2, 6, 8, 10, 12, 1};
 
 constexpr const char* resources[] = {
-    "console.txt",    "qcman_index.txt",  "qcman_lex.txt", "qcman_builtin.txt", "qcman_defs.txt",
-    "qcman_misc.txt", "qcman_exampl.txt", "qsg_ext.txt",   "tqscript.txt",      "minihelp.txt",
-    "tomazq.txt",     "charset.txt",      "mapstq.txt",
+    "console.txt",      "qcman_index.txt",  "qcman_lex.txt",  "qcman_builtin.txt", "qcman_defs.txt",
+    "qcman_misc.txt",   "qcman_exampl.txt", "qsg_ext.txt",    "tqscript.txt",      "minihelp.txt",
+    "tomazq.txt",       "charset.txt",      "mapstq.txt",     "rerelease.txt",     "qwprogs.txt",
+    "missionpacks.txt", "compilers.txt",    "loaderrors.txt", "stockfuncs.txt",    "progsvm.txt",
+    "csqc.txt",
 };
 
 } // namespace

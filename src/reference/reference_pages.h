@@ -11,8 +11,9 @@
 namespace tarven::reference {
 
 // Where a name's entry is looked for, most likely first: the builtins, the predefined values,
-// the console, the rest of the manual, the extensions; the tutorials last. The short help and
-// the table of letters hold no entries. Numbers are the pages' places in the notebook.
+// the console, the rest of the manual, the stock game's functions, the extensions, the other
+// reference pages; the tutorials last. The short help and the table of letters hold no entries.
+// Numbers are the pages' places in the notebook.
 std::span<const int> lookupOrder();
 
 // The resource of a page by its place in the notebook (":/reference/console.txt", ...); empty

@@ -6,6 +6,7 @@
 #include "app/tform1.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
 #include "reference_facts.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ struct PageRow {
     Face face;
 };
 
-// The design of the thirteen pages, in tab order.
+// The design of the thirteen pages, in tab order, then the reference pages added after them.
 const PageRow kPages[] = {
     {"&Console", "Memo1", "console.txt", true, true, Face::System},
     {"QCman - &Index", "Memo2", "qcman_index.txt", true, true, Face::System},
@@ -52,8 +53,17 @@ const PageRow kPages[] = {
     {"TomazQ", "Memo11", "tomazq.txt", false, true, Face::Window},
     {"CharSet", "Memo12", "charset.txt", false, false, Face::LucidaConsole},
     {"MapsTQ", "Memo13", "mapstq.txt", false, true, Face::Window},
+    {"Rerelease", "Memo14", "rerelease.txt", true, true, Face::System},
+    {"QWprogs", "Memo15", "qwprogs.txt", true, true, Face::System},
+    {"MissionPk", "Memo16", "missionpacks.txt", true, true, Face::System},
+    {"Compilers", "Memo17", "compilers.txt", true, true, Face::System},
+    {"LoadErrors", "Memo18", "loaderrors.txt", true, true, Face::System},
+    {"StockQC", "Memo19", "stockfuncs.txt", true, true, Face::System},
+    {"ProgsVM", "Memo20", "progsvm.txt", true, true, Face::System},
+    {"CSQC", "Memo21", "csqc.txt", true, true, Face::System},
 };
 constexpr int kPageCount = int(std::size(kPages));
+constexpr int kDesignedPages = 13;
 constexpr int kTomazQ = 10;
 constexpr int kQsgExt = 7;
 
@@ -119,12 +129,15 @@ private slots:
     void textsAreTheResourceFiles();
     void miniHelpShowsItsEightLines();
     void charSetShowsTheRaisedLetters();
+    void referenceKeyReachesTheAddedPages_data();
+    void referenceKeyReachesTheAddedPages();
 
 private:
     ModDir mod_;
 };
 
-// The captions are exact, odd blanks and the capital M of "QCMan - &Lex" included.
+// The captions are exact, odd blanks and the capital M of "QCMan - &Lex" included; the added
+// pages come after the thirteen designed ones and take no accelerator of their own.
 void NotebookTest::captionsInOrder() {
     FormFixture f(mod_.path());
     openHelp(f);
@@ -135,6 +148,8 @@ void NotebookTest::captionsInOrder() {
     for (int i = 0; i < f->TabbedNotebook2->count(); ++i)
         shown << f->TabbedNotebook2->caption(i);
     QCOMPARE(shown, expected);
+    for (int i = kDesignedPages; i < kPageCount; ++i)
+        QVERIFY2(!shown.at(i).contains(u'&'), qPrintable(shown.at(i)));
     QCOMPARE(f->TabbedNotebook2->parentWidget(), f->Manager->widget(TForm1::PageHelp));
 }
 
@@ -154,7 +169,8 @@ void NotebookTest::pageDesign() {
                              f->Memo6,  f->Memo7,  f->Memo8, f->Memo9, f->Memo10,
                              f->Memo11, f->Memo12, f->Memo13};
     const int number = QByteArray(row.memo).mid(4).toInt();
-    QCOMPARE(members[number - 1], memo);
+    if (page < kDesignedPages)
+        QCOMPARE(members[number - 1], memo);
 
     QCOMPARE(memo->isReadOnly(), row.readOnly);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -413,6 +429,77 @@ void NotebookTest::charSetShowsTheRaisedLetters() {
             raised += c == u' ' ? c : QChar(char16_t(c.unicode() + 128));
         QCOMPARE(lines.at(i).mid(eq + 2), raised);
     }
+}
+
+void NotebookTest::referenceKeyReachesTheAddedPages_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("entry"); // a part of the line the key selects
+    QTest::addRow("T_Heal") << "T_Heal"
+                            << "StockQC"
+                            << "float(entity e, float healamount";
+    QTest::addRow("SUB_Remove") << "SUB_Remove"
+                                << "StockQC"
+                                << "void() SUB_Remove;";
+    QTest::addRow("W_Attack") << "W_Attack"
+                              << "StockQC"
+                              << "void() W_Attack;";
+    QTest::addRow("ThrowGib") << "ThrowGib"
+                              << "StockQC"
+                              << "ThrowGib;";
+    QTest::addRow("multicast") << "multicast"
+                               << "QWprogs"
+                               << "= #82;";
+    QTest::addRow("infokey") << "infokey"
+                             << "QWprogs"
+                             << "= #80;";
+    QTest::addRow("ex_localsound") << "ex_localsound"
+                                   << "Rerelease"
+                                   << "ex_localsound(";
+    QTest::addRow("items2") << "items2"
+                            << "MissionPk"
+                            << ".float items2";
+    QTest::addRow("monster_armagon") << "monster_armagon"
+                                     << "MissionPk"
+                                     << "monster_armagon";
+    QTest::addRow("OFS_PARM0") << "OFS_PARM0"
+                               << "ProgsVM"
+                               << "OFS_PARM0";
+    QTest::addRow("CSQC_UpdateView") << "CSQC_UpdateView"
+                                     << "CSQC"
+                                     << "CSQC_UpdateView(";
+    QTest::addRow("m_draw") << "m_draw"
+                            << "CSQC"
+                            << "m_draw(width, height)";
+    QTest::addRow("overlaptemps") << "overlaptemps"
+                                  << "Compilers"
+                                  << "overlaptemps";
+    QTest::addRow("Hunk_Alloc") << "Hunk_Alloc"
+                                << "LoadErrors"
+                                << "Hunk_Alloc: failed";
+}
+
+// F1 on a name in the editor opens the added page that holds its entry and selects the line,
+// in view, as it does for the designed pages.
+void NotebookTest::referenceKeyReachesTheAddedPages() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, entry);
+    const QString file = mod_.write(QStringLiteral("lookup.qc"),
+                                    "void() look =\r\n{\r\n\t" + name.toLatin1() + "();\r\n};\r\n");
+    FormFixture f(mod_.path());
+    QVERIFY(f->switchEditorTo(file, &f.form()));
+    f->qcedit->setSelStart(f->qcedit->positionOfLine(2) + 2);
+    f->qcedit->setFocus();
+    QTRY_VERIFY(f->qcedit->hasFocus());
+    QTest::keyClick(f->qcedit, Qt::Key_F1);
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
+    const int page = f->TabbedNotebook2->currentIndex();
+    QCOMPARE(f->TabbedNotebook2->caption(page), caption);
+    Memo* memo = memoOf(f.form(), page);
+    const QString line = memo->textCursor().selectedText();
+    QVERIFY2(line.contains(entry) && line.contains(name), qPrintable(line));
+    QTRY_VERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
 }
 
 TARVEN_TEST(NotebookTest);

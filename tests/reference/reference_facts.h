@@ -222,7 +222,61 @@ inline constexpr StockFunction kStockFunctions[] = {
     {"ai_forward", "void(float dist) ai_forward;"},
     {"ai_back", "void(float dist) ai_back;"},
     {"ai_pain", "void(float dist) ai_pain;"},
+    // declared on the page of the stock game's functions
+    {"T_Heal", "float(entity e, float healamount, float ignore) T_Heal;"},
+    {"SUB_Remove", "void() SUB_Remove;"},
+    {"SUB_Null", "void() SUB_Null;"},
+    {"W_WeaponFrame", "void() W_WeaponFrame;"},
+    {"ImpulseCommands", "void() ImpulseCommands;"},
+    {"W_Attack", "void() W_Attack;"},
+    {"W_FireAxe", "void() W_FireAxe;"},
+    {"W_FireShotgun", "void() W_FireShotgun;"},
+    {"W_FireSuperShotgun", "void() W_FireSuperShotgun;"},
+    {"W_FireSpikes", "void(float ox) W_FireSpikes;"},
+    {"W_FireGrenade", "void() W_FireGrenade;"},
+    {"W_FireRocket", "void() W_FireRocket;"},
+    {"W_FireLightning", "void() W_FireLightning;"},
+    {"FireBullets", "void(float shotcount, vector dir, vector spread) FireBullets;"},
+    {"launch_spike", "void(vector org, vector dir) launch_spike;"},
+    {"W_SetCurrentAmmo", "void() W_SetCurrentAmmo;"},
+    {"W_BestWeapon", "float() W_BestWeapon;"},
+    {"W_CheckNoAmmo", "float() W_CheckNoAmmo;"},
+    {"CheckRules", "void() CheckRules;"},
+    {"NextLevel", "void() NextLevel;"},
+    {"respawn", "void() respawn;"},
+    {"ThrowGib", "void(string gibname, float dm) ThrowGib;"},
+    {"ThrowHead", "void(string gibname, float dm) ThrowHead;"},
 };
+
+// QuakeWorld's built-ins that differ from id's NetQuake ones (qw-qc/defs.qc).
+inline constexpr Builtin kQuakeWorldBuiltins[] = {
+    {23, "bprint", "void(float level, string s) bprint = #23;"},
+    {24, "sprint", "void(entity client, float level, string s) sprint = #24;"},
+    {79, "logfrag", "void(entity killer, entity killee) logfrag = #79;"},
+    {80, "infokey", "string(entity e, string key) infokey = #80;"},
+    {81, "stof", "float(string s) stof = #81;"},
+    {82, "multicast", "void(vector where, float set) multicast = #82;"},
+};
+
+// QuakeWorld's constants that NetQuake's defs.qc lacks or numbers otherwise.
+inline constexpr Constant kQuakeWorldConstants[] = {
+    {"TE_BLOOD", 12}, {"TE_LIGHTNINGBLOOD", 13}, {"CHAN_NO_PHS_ADD", 8}, {"MSG_MULTICAST", 4},
+    {"SVC_MUZZLEFLASH", 39}, {"SVC_SMALLKICK", 34}, {"SVC_BIGKICK", 35}, {"EF_FLAG1", 16},
+    {"EF_FLAG2", 32}, {"EF_BLUE", 64}, {"EF_RED", 128}, {"PRINT_LOW", 0}, {"PRINT_MEDIUM", 1},
+    {"PRINT_HIGH", 2}, {"PRINT_CHAT", 3}, {"MULTICAST_ALL", 0}, {"MULTICAST_PHS", 1},
+    {"MULTICAST_PVS", 2},
+};
+
+// The built-ins that the 2021 rerelease's defs.qc binds by name (= #0:name).
+inline constexpr std::string_view kRereleaseBuiltins[] = {
+    "ex_bprint", "ex_sprint", "ex_centerprint", "ex_finaleFinished", "ex_localsound",
+    "ex_draw_point", "ex_draw_line", "ex_draw_arrow", "ex_draw_ray", "ex_draw_circle",
+    "ex_draw_bounds", "ex_draw_worldtext", "ex_draw_sphere", "ex_draw_cylinder",
+    "ex_bot_movetopoint", "ex_bot_followentity", "ex_CheckPlayerEXFlags", "ex_walkpathtogoal",
+};
+
+// The fields of the mission packs that id's engine reads by name when a progs.dat has them.
+inline constexpr std::string_view kFieldsTheEngineLooksUp[] = {"items2", "gravity"};
 
 // Console variables of id's engine with their start values (host.c,
 // pr_cmds.c, common.c), as the Console page must give them.

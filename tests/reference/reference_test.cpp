@@ -29,10 +29,15 @@
 namespace {
 
 const QStringList kPages = {
-    "console.txt",    "qcman_index.txt",  "qcman_lex.txt", "qcman_builtin.txt", "qcman_defs.txt",
-    "qcman_misc.txt", "qcman_exampl.txt", "qsg_ext.txt",   "tqscript.txt",      "minihelp.txt",
-    "tomazq.txt",     "charset.txt",      "mapstq.txt",
+    "console.txt",      "qcman_index.txt",  "qcman_lex.txt",  "qcman_builtin.txt", "qcman_defs.txt",
+    "qcman_misc.txt",   "qcman_exampl.txt", "qsg_ext.txt",    "tqscript.txt",      "minihelp.txt",
+    "tomazq.txt",       "charset.txt",      "mapstq.txt",     "rerelease.txt",     "qwprogs.txt",
+    "missionpacks.txt", "compilers.txt",    "loaderrors.txt", "stockfuncs.txt",    "progsvm.txt",
+    "csqc.txt",
 };
+
+// The pages that declare functions of the stock game.
+const QStringList kStockFunctionPages = {"qcman_misc.txt", "stockfuncs.txt"};
 
 QString textsDir() {
     return QStringLiteral(TARVEN_REFERENCE_DIR "/texts");
@@ -149,7 +154,7 @@ QList<Sample> samples() {
     QList<Sample> found;
     for (const QString& page :
          {QStringLiteral("qcman_lex.txt"), QStringLiteral("qcman_builtin.txt"),
-          QStringLiteral("qcman_misc.txt")}) {
+          QStringLiteral("qcman_misc.txt"), QStringLiteral("stockfuncs.txt")}) {
         const QList<QByteArray> lines = strippedLines(page);
         Sample* open = nullptr;
         qsizetype indent = 0;
@@ -288,6 +293,10 @@ private slots:
     void exampleCompiles_data();
     void exampleCompiles();
     void stockFunctionsMatchTheTable();
+    void quakeWorldPageMatchesItsTables();
+    void rereleasePageNamesItsBuiltins();
+    void loadErrorsPageAgreesWithTheBuiltins();
+    void missionPackFieldsTheEngineReads();
     void sampleCompiles_data();
     void sampleCompiles();
     void consoleEntriesInOrder();
@@ -582,24 +591,112 @@ void ReferenceTest::exampleCompiles() {
     QVERIFY2(!result.progs.isEmpty(), qPrintable(result.output));
 }
 
-// The functions of the stock game are declared on the Misc page as the
-// stock sources declare them, and none of the table is left out.
+// The functions of the stock game are declared on the Misc page and the page of the stock
+// functions as the stock sources declare them, and none of the table is left out.
 void ReferenceTest::stockFunctionsMatchTheTable() {
     QSet<QString> declared;
-    for (const QByteArray& line : strippedLines(QStringLiteral("qcman_misc.txt"))) {
-        const auto m = kStockFunctionLine.match(QString::fromLatin1(line));
-        if (!m.hasMatch())
-            continue;
-        const auto* known = stockFunctionNamed(m.captured(2));
-        QVERIFY2(known, qPrintable(m.captured(2) + " is not a stock function of the table"));
-        QCOMPARE(normalised(m.captured(1)),
-                 normalised(QString::fromLatin1(known->declaration.data(),
-                                                qsizetype(known->declaration.size()))));
-        declared.insert(m.captured(2));
+    for (const QString& page : kStockFunctionPages) {
+        for (const QByteArray& line : strippedLines(page)) {
+            const auto m = kStockFunctionLine.match(QString::fromLatin1(line));
+            if (!m.hasMatch())
+                continue;
+            const auto* known = stockFunctionNamed(m.captured(2));
+            QVERIFY2(known, qPrintable(m.captured(2) + " is not a stock function of the table"));
+            QCOMPARE(normalised(m.captured(1)),
+                     normalised(QString::fromLatin1(known->declaration.data(),
+                                                    qsizetype(known->declaration.size()))));
+            declared.insert(m.captured(2));
+        }
     }
     for (const auto& f : reference_facts::kStockFunctions)
         QVERIFY2(declared.contains(QString::fromLatin1(f.name.data(), qsizetype(f.name.size()))),
                  f.name.data());
+}
+
+// QuakeWorld's page declares its changed built-ins with QuakeWorld's numbers and parameters, and
+// defines its own constants with QuakeWorld's values; NetQuake's table would pass a wrong
+// bprint there.
+void ReferenceTest::quakeWorldPageMatchesItsTables() {
+    int builtins = 0;
+    int constants = 0;
+    for (const QByteArray& bytes : strippedLines(QStringLiteral("qwprogs.txt"))) {
+        const QString line = QString::fromLatin1(bytes);
+        if (const auto m = kBuiltinLine.match(line); m.hasMatch()) {
+            const reference_facts::Builtin* known = nullptr;
+            for (const auto& b : reference_facts::kQuakeWorldBuiltins)
+                if (QLatin1String(b.name.data(), qsizetype(b.name.size())) == m.captured(2))
+                    known = &b;
+            QVERIFY2(known, qPrintable(m.captured(2) + " is not in QuakeWorld's table"));
+            QCOMPARE(m.captured(3).toInt(), known->number);
+            QCOMPARE(normalised(m.captured(1)),
+                     normalised(QString::fromLatin1(known->declaration.data(),
+                                                    qsizetype(known->declaration.size()))));
+            ++builtins;
+        }
+        if (const auto c = kFloatConstant.match(line.trimmed()); c.hasMatch()) {
+            bool found = false;
+            for (const auto& k : reference_facts::kQuakeWorldConstants)
+                if (QLatin1String(k.name.data(), qsizetype(k.name.size())) == c.captured(1)) {
+                    QCOMPARE(c.captured(2).toInt(), k.value);
+                    found = true;
+                }
+            QVERIFY2(found, qPrintable(c.captured(1) + " is not in QuakeWorld's table"));
+            ++constants;
+        }
+    }
+    QCOMPARE(builtins, int(std::size(reference_facts::kQuakeWorldBuiltins)));
+    QVERIFY(constants > 0);
+}
+
+// The rerelease's page names exactly the built-ins its defs.qc binds by name: a name typed
+// wrongly is one the engine never binds.
+void ReferenceTest::rereleasePageNamesItsBuiltins() {
+    static const QRegularExpression name(QStringLiteral("\\bex_\\w+"));
+    QSet<QString> named;
+    auto it = name.globalMatch(QString::fromLatin1(readPage(QStringLiteral("rerelease.txt"))));
+    while (it.hasNext())
+        named.insert(it.next().captured());
+    QSet<QString> expected;
+    for (const auto n : reference_facts::kRereleaseBuiltins)
+        expected.insert(QString::fromLatin1(n.data(), qsizetype(n.size())));
+    QCOMPARE(named, expected);
+}
+
+// What the load-time page says of id's table of built-ins: its last number, and the numbers
+// in it that have no routine, agree with the table of the Builtin page.
+void ReferenceTest::loadErrorsPageAgreesWithTheBuiltins() {
+    const QString page = QString::fromLatin1(readPage(QStringLiteral("loaderrors.txt")));
+    int last = 0;
+    for (const auto& b : reference_facts::kBuiltins)
+        if (!b.declaration.empty())
+            last = qMax(last, b.number);
+    QVERIFY2(page.contains(QStringLiteral("#1 to #%1").arg(last)), "the last built-in");
+    QVERIFY2(page.contains(QStringLiteral("(#%1 and up").arg(last + 1)), "the first beyond");
+    // The numbers the page calls empty are numbers no built-in of id's engine has.
+    static const QRegularExpression empty(QStringLiteral("#(\\d+)(?: to #(\\d+))?"));
+    const qsizetype from = page.indexOf(QStringLiteral("unimplemented bulitin"));
+    const qsizetype to = page.indexOf(QStringLiteral("A defs.qc of"), from);
+    QVERIFY(from > 0 && to > from);
+    auto it = empty.globalMatch(page.mid(from, to - from));
+    int numbers = 0;
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const int first = m.captured(1).toInt();
+        const int end = m.captured(2).isEmpty() ? first : m.captured(2).toInt();
+        for (int n = first; n <= end; ++n, ++numbers)
+            for (const auto& b : reference_facts::kBuiltins)
+                QVERIFY2(b.declaration.empty() || b.number != n,
+                         qPrintable(QStringLiteral("#%1 is a built-in of id's engine").arg(n)));
+    }
+    QCOMPARE(numbers, 13);
+}
+
+// The mission packs' page names the fields id's engine reads by name as fields.
+void ReferenceTest::missionPackFieldsTheEngineReads() {
+    const QString page = QString::fromLatin1(readPage(QStringLiteral("missionpacks.txt")));
+    for (const auto f : reference_facts::kFieldsTheEngineLooksUp)
+        QVERIFY2(page.contains(QStringLiteral(".float ") + QLatin1String(f.data(), f.size())),
+                 f.data());
 }
 
 void ReferenceTest::sampleCompiles_data() {
@@ -725,6 +822,22 @@ void ReferenceTest::compilerBehavesAsThePagesSay_data() {
                                    << 0 << QString() << QString() << QByteArray("x\xC1y");
     QTest::addRow("gold digit") << QByteArray("string s1 = \"x\\5y\";\n") << minimal << none << 0
                                 << QString() << QString() << QByteArray("x\x17y");
+    // The compilers page: an unknown pragma only warns; the lexer takes x-1 as x minus 1;
+    // fteqcc takes a ninth parameter; Debian's fteqcc is too old for the rerelease's
+    // built-ins called by name.
+    QTest::addRow("unknown pragma")
+        << QByteArray("#pragma optimise 1\n") << minimal << none << 0
+        << QStringLiteral("Unknown pragma") << QString() << QByteArray();
+    QTest::addRow("x-1 without blanks")
+        << QByteArray("float x1;\nfloat() f1 = { return x1-1; };\n") << minimal << none << 0
+        << QString() << QString() << QByteArray();
+    QTest::addRow("nine parameters")
+        << QByteArray("void(float a, float b, float c, float d, float e, float f, float g, "
+                      "float h, float i) f9 = { };\n")
+        << minimal << none << 0 << QString() << QString() << QByteArray();
+    QTest::addRow("a built-in called by name")
+        << QByteArray("void(string s, ...) bprint2 = #0:ex_bprint;\n") << minimal << none << 1
+        << QStringLiteral("\":\" is not a type") << QString() << QByteArray();
     // 11.6: what the stock defs.qc gives a modder, and the switch and pragma that quiet it.
     QTest::addRow("stock defs.qc, no switches")
         << QByteArray() << stockDefs << none << 0 << QStringLiteral("110 warnings") << QString()
