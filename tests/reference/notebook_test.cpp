@@ -7,6 +7,7 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "reference/reference_pages.h"
 #include "reference_facts.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace tarven;
 using namespace tarven::test;
@@ -129,6 +131,7 @@ private slots:
     void textsAreTheResourceFiles();
     void miniHelpShowsItsEightLines();
     void charSetShowsTheRaisedLetters();
+    void lookupCoversEveryPageWithEntries();
     void referenceKeyReachesTheAddedPages_data();
     void referenceKeyReachesTheAddedPages();
 
@@ -387,6 +390,8 @@ void NotebookTest::textsAreTheResourceFiles() {
     Memo* memo = memoOf(f.form(), page);
     QCOMPARE(memo->toPlainText(), QString::fromLatin1(bytes));
     QCOMPARE(memo->blockCount(), lines);
+    // The language server reads the same page by its place in the notebook.
+    QCOMPARE(reference::pageResource(page), QStringLiteral(":/reference/") + kPages[page].file);
 }
 
 // The short help, word for word with its trailing blanks, as the memo shows it.
@@ -429,6 +434,19 @@ void NotebookTest::charSetShowsTheRaisedLetters() {
             raised += c == u' ' ? c : QChar(char16_t(c.unicode() + 128));
         QCOMPARE(lines.at(i).mid(eq + 2), raised);
     }
+}
+
+// Every page is searched for a name's entry, once, except the short help and the table of
+// letters; an added page left out of the order would be one F1 never reaches.
+void NotebookTest::lookupCoversEveryPageWithEntries() {
+    QList<int> order(reference::lookupOrder().begin(), reference::lookupOrder().end());
+    std::sort(order.begin(), order.end());
+    QList<int> expected;
+    for (int page = 0; page < kPageCount; ++page)
+        if (page != 9 && page != 11)
+            expected.append(page);
+    QCOMPARE(order, expected);
+    QCOMPARE(reference::pageResource(kPageCount), QString());
 }
 
 void NotebookTest::referenceKeyReachesTheAddedPages_data() {
