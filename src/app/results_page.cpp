@@ -3,13 +3,16 @@
 // Enter on one opens it in the editor.
 #include "app/tform1.h"
 
+#include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,7 +73,16 @@ void TForm1::buildResultsPage(QWidget* page) {
     QFont bold = resultline->font();
     bold.setBold(true);
     resultline->setFont(bold);
-    layout->addWidget(resultline);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->addWidget(resultline, 1);
+    resultaction = new QPushButton(page);
+    resultaction->setObjectName(QStringLiteral("resultaction"));
+    resultaction->hide();
+    tarven::connectGuarded(resultaction, &QPushButton::clicked, this,
+                           [this] { compileWithOffered(); });
+    head->addWidget(resultaction);
+    layout->addLayout(head);
     resultlist = new ResultList(page);
     resultlist->setObjectName(QStringLiteral("resultlist"));
     resultlist->setFrameShape(QFrame::Box);

@@ -24,6 +24,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QLabel>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -136,6 +137,7 @@ void TForm1::buildRightPane() {
     qccarranca->setFixedSize(58, 16);
     qccarranca->setToolTip(QStringLiteral("Run the QCC app."));
     strip->addWidget(qccarranca);
+    strip->insertWidget(0, makeCompileStatus(HeaderControl1), 3);
     layout->addWidget(HeaderControl1);
 
     Manager = new Notebook(Panel2);

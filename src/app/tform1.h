@@ -320,6 +320,21 @@ public:
     void startGame(const QString& script);
     // "&GO!" page: where the programs named there are found.
     QLabel* toolcheck = nullptr;
+    // The header strip's line about the compile and the game start, left of "QCC!": it says a
+    // compile runs, and how the last one or a failed start ended, on whatever page is shown.
+    QLabel* compilestatus = nullptr;
+    QLabel* makeCompileStatus(QWidget* strip);
+    void showCompileStatus(const QString& text, bool failed);
+    // The "&Results" page's one-click offer of a compiler that is installed when the one named
+    // was not found; hidden otherwise.
+    QPushButton* resultaction = nullptr;
+    // The entry that offers a known compiler found on PATH other than missing (and the button
+    // set for it); empty when there is none.
+    QString offeredCompiler(const QString& missing);
+    void compileWithOffered();
+    // The page shown when the running compile began: its end brings "&Results" forward only to
+    // a user still there.
+    int compileFromPage = -1;
     // The follower, the remembered settings and the toolchain's state.
     tarven::build::CompileLoop* compileLoop = nullptr;
 

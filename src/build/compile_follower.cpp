@@ -5,7 +5,9 @@
 #include "platform/text/text_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QProcess>
 #include <QTimer>
 #include <QtConcurrent>
@@ -69,6 +71,25 @@ CompileReport collect(const QString& directory, const QString& reportFile, const
         else if (d.kind == Diagnostic::Kind::Warning)
             ++report.warnings;
         report.messages << d;
+    }
+    // The rerelease's "#0:ex_name" builtins stop a compiler that predates them at the colon:
+    // the lines its errors name tell (a few files read at most).
+    QHash<QString, QStringList> sources;
+    for (const Diagnostic& d : std::as_const(report.messages)) {
+        if (d.kind != Diagnostic::Kind::Error || d.file.isEmpty() || d.line < 1)
+            continue;
+        auto it = sources.find(d.file);
+        if (it == sources.end()) {
+            if (sources.size() >= 16)
+                break;
+            it = sources.insert(d.file,
+                                readQuietly(QDir::fromNativeSeparators(d.file)).split(u'\n'));
+        }
+        if (d.line <= it->size() && namesBuiltinByName(it->at(d.line - 1))) {
+            report.namedBuiltinAt =
+                QStringLiteral("%1:%2").arg(QFileInfo(d.file).fileName()).arg(d.line);
+            break;
+        }
     }
     report.written = writtenBetween(before, stampOf(output));
     QString missing = programNotFound(text);

@@ -25,6 +25,9 @@ struct CompileReport {
     int warnings = 0;
     bool written = false;
     QString missingProgram; // the compiler the interpreter could not find, when that ended it
+    // "defs.qc:12" when an error's line names a builtin by name ("#0:ex_localsound"), a form
+    // the compiler that ran predates; empty otherwise.
+    QString namedBuiltinAt;
 };
 
 // Runs a compiler script written into the working directory and follows it to its end without

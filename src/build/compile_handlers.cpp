@@ -3,15 +3,21 @@
 #include "app/tform1.h"
 
 #include "build/compile_loop.h"
+#include "build/toolchain.h"
 #include "editor/caret_status_text.h"
+#include "platform/controls/edit_box.h"
+#include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -46,11 +52,13 @@ void TForm1::compileScript(const QString& script) {
         compileLoop->report.clear();
         markReportLines();
         const QString file = QFileInfo(editPath).fileName();
-        showResults(saved ? QStringLiteral("%1 changed on disk; your text is kept in a copy beside "
-                                           "it: nothing compiled")
-                                .arg(file)
-                          : QStringLiteral("the edited file could not be saved: nothing compiled"),
-                    {});
+        const QString line =
+            saved ? QStringLiteral("%1 changed on disk; your text is kept in a copy beside "
+                                   "it: nothing compiled")
+                        .arg(file)
+                  : QStringLiteral("the edited file could not be saved: nothing compiled");
+        showResults(line, {});
+        showCompileStatus(line, true);
         return;
     }
     // The text is on disk now: the tab no longer says otherwise, as after Ctrl+S.
@@ -59,22 +67,121 @@ void TForm1::compileScript(const QString& script) {
     compileLoop->follower()->start(script, QDir::currentPath());
 }
 
+QLabel* TForm1::makeCompileStatus(QWidget* strip) {
+    compilestatus = new QLabel(strip);
+    compilestatus->setObjectName(QStringLiteral("compilestatus"));
+    compilestatus->setTextFormat(Qt::PlainText);
+    compilestatus->setFont(designFont(QStringLiteral("Lucida Console"), 8));
+    compilestatus->setContentsMargins(4, 0, 4, 0);
+    // A long line is cut, never widens the window; the hint holds it whole.
+    compilestatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return compilestatus;
+}
+
+void TForm1::showCompileStatus(const QString& text, bool failed) {
+    compilestatus->setText(text);
+    compilestatus->setToolTip(text);
+    QPalette colours = compilestatus->palette();
+    colours.setColor(QPalette::WindowText,
+                     failed ? QColor(0xB0, 0, 0) : palette().color(QPalette::WindowText));
+    compilestatus->setPalette(colours);
+}
+
 void TForm1::compileStarted() {
     // The last compile's result is not this one's: it must not be read as the answer meanwhile.
     compileLoop->report.clear();
     markReportLines();
-    showResults(QStringLiteral("compiling with %1 ...").arg(compileLoop->follower()->compiler()),
-                {}, false);
+    compileFromPage = Manager->currentIndex();
+    const QString line =
+        QStringLiteral("compiling with %1 ...").arg(compileLoop->follower()->compiler());
+    showResults(line, {}, false);
+    resultaction->hide();
+    resultaction->setProperty("compiler", QVariant());
+    showCompileStatus(line, false);
+    // Both compile buttons look pressed while the compile runs; a click on either stops it and
+    // compiles again.
+    qccarranca->setDown(true);
+    Button6->setDown(true);
 }
 
 void TForm1::compileFinished(const build::CompileReport& report) {
+    qccarranca->setDown(false);
+    Button6->setDown(false);
     compileLoop->report = report.messages;
     QList<ResultEntry> entries;
-    entries.reserve(report.messages.size());
+    entries.reserve(report.messages.size() + 1);
+    const QString here = QDir::currentPath();
+    const QString compiler =
+        build::findProgram(build::programWord(compileLoop->follower()->compiler()), here);
+    if (!report.namedBuiltinAt.isEmpty()) {
+        QString installed = compiler.isEmpty() ? compileLoop->follower()->compiler()
+                                               : QDir::toNativeSeparators(compiler);
+        if (!compiler.isEmpty() &&
+            build::mayAskVersion(compileLoop->follower()->compiler(), compiler, here)) {
+            if (const QString version = compileLoop->versionOf(compiler); !version.isEmpty())
+                installed += QStringLiteral(" (%1)").arg(version);
+        }
+        entries << ResultEntry{{},
+                               0,
+                               0,
+                               QStringLiteral("%1 names a builtin by name (#0:ex_...), as the 2021 "
+                                              "rerelease does: it needs a compiler that knows "
+                                              "that form (fteqcc from 2021 on); the one "
+                                              "installed is %2")
+                                   .arg(report.namedBuiltinAt, installed),
+                               ResultEntry::Kind::Error};
+    }
     for (const Diagnostic& d : report.messages)
         entries << ResultEntry{d.file, d.line, d.column, d.text, entryKind(d.kind)};
-    showResults(report.summary, entries);
+    const bool failed = !report.written;
+    if (!report.missingProgram.isEmpty()) {
+        if (const QString offer = offeredCompiler(report.missingProgram); !offer.isEmpty())
+            entries << ResultEntry{{}, 0, 0, offer, ResultEntry::Kind::Info};
+    }
+    // The page comes forward only to a user still where the compile began, and only when
+    // there is something to read: a clean compile leaves the user where they are.
+    const bool worthReading = failed || report.errors > 0 || report.warnings > 0;
+    const bool forward = worthReading && Manager->currentIndex() == compileFromPage;
+    showResults(report.summary, entries, forward);
+    QString status = report.summary;
+    if (!report.missingProgram.isEmpty()) {
+        const QString offered = resultaction->property("compiler").toString();
+        status += !offered.isEmpty()
+                      ? QStringLiteral(": %1 is installed, the Results page offers it").arg(offered)
+                      : QStringLiteral(": name the compiler in winqcc on the GO! page");
+    } else if (worthReading && !forward) {
+        status += QStringLiteral(" (Alt+R shows the report)");
+    }
+    showCompileStatus(status, failed);
     markReportLines();
+}
+
+QString TForm1::offeredCompiler(const QString& missing) {
+    const QString here = QDir::currentPath();
+    for (const QString& name : build::knownCompilers()) {
+        if (name == missing)
+            continue;
+        // Found on PATH only: a program of the mod folder is not offered as installed.
+        const QString path = QStandardPaths::findExecutable(name);
+        if (path.isEmpty() || !build::mayAskVersion(name, path, here))
+            continue;
+        resultaction->setText(QStringLiteral("Compile with %1").arg(name));
+        resultaction->setProperty("compiler", name);
+        resultaction->show();
+        return QStringLiteral("%1 is installed (%2): \"Compile with %1\" names it in winqcc on "
+                              "the GO! page and compiles with it")
+            .arg(name, QDir::toNativeSeparators(path));
+    }
+    return {};
+}
+
+void TForm1::compileWithOffered() {
+    const QString name = resultaction->property("compiler").toString();
+    if (name.isEmpty())
+        return;
+    nameqcc->setText(name);
+    goFieldEdited(nameqcc);
+    qccPageClick(resultaction);
 }
 
 void TForm1::markReportLines() {

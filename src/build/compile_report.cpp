@@ -39,11 +39,24 @@ bool writtenBetween(const FileStamp& before, const FileStamp& after) {
 QString compileSummary(const CompileOutcome& o) {
     if (!o.missingProgram.isEmpty())
         return QStringLiteral("the compiler '%1' was not found").arg(o.missingProgram);
+    const QString warnings = o.warnings == 1 ? QStringLiteral("1 warning")
+                                             : QStringLiteral("%1 warnings").arg(o.warnings);
     if (o.written)
-        return QStringLiteral("compiled: progs.dat written, %1 warnings").arg(o.warnings);
-    return QStringLiteral("%1 errors, %2 warnings: progs.dat not written")
-        .arg(o.errors)
-        .arg(o.warnings);
+        return QStringLiteral("compiled: progs.dat written, %1").arg(warnings);
+    const QString errors =
+        o.errors == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errors").arg(o.errors);
+    return QStringLiteral("%1, %2: progs.dat not written").arg(errors, warnings);
+}
+
+bool namesBuiltinByName(QStringView line) {
+    static const QRegularExpression named(QStringLiteral(R"(#\s*\d+\s*:\s*[A-Za-z_])"));
+    const qsizetype comment = line.indexOf(QLatin1String("//"));
+    return named.match(comment < 0 ? line : line.left(comment)).hasMatch();
+}
+
+QStringList knownCompilers() {
+    return {QStringLiteral("fteqcc"), QStringLiteral("fteqcc64"), QStringLiteral("gmqcc"),
+            QStringLiteral("frikqcc"), QStringLiteral("fastqcc")};
 }
 
 namespace {

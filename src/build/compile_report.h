@@ -29,7 +29,8 @@ bool writtenBetween(const FileStamp& before, const FileStamp& after);
 
 // The result line of a compile, in the words the user reads:
 // "the compiler 'NAME' was not found", "compiled: progs.dat written, N warnings",
-// "N errors, M warnings: progs.dat not written".
+// "N errors, M warnings: progs.dat not written", each count in the singular when it is one
+// ("1 error, 1 warning").
 struct CompileOutcome {
     QString missingProgram; // the compiler the interpreter could not find
     bool written = false;
@@ -37,6 +38,14 @@ struct CompileOutcome {
     int warnings = 0;
 };
 QString compileSummary(const CompileOutcome& outcome);
+
+// A line of QuakeC that names a builtin by name rather than number ("#0:ex_localsound"), as the
+// 2021 rerelease's sources do; compilers before then stop at the colon.
+bool namesBuiltinByName(QStringView line);
+
+// The compilers known by name that a mod is compiled with, in the order they are offered when
+// the one a script names is not found.
+QStringList knownCompilers();
 
 // Finds the file a compiler's message names. Compilers name files as progs.src does (relative
 // to its directory, maybe with backslashes and another letter case, as Windows mods are

@@ -62,7 +62,8 @@ void TForm1::checkToolchain() {
             lines << QStringLiteral("%1: no program named").arg(label);
             return;
         }
-        const QString path = build::findProgram(name, directory);
+        const QString path =
+            compiler ? build::findProgram(name, directory) : build::findEngine(name, directory);
         if (path.isEmpty()) {
             lines << QStringLiteral("%1: %2 not found in %3 or on PATH")
                          .arg(label, name, QDir::toNativeSeparators(directory));
@@ -94,7 +95,7 @@ void TForm1::startGame(const QString& script) {
     const QString here = QDir::currentPath();
     const QString engine = build::programWord(namequake->text());
     const QString directory = build::engineDirectory(quakepath->text(), here);
-    if (build::findProgram(engine, directory).isEmpty()) {
+    if (build::findEngine(engine, directory).isEmpty()) {
         // Started, it would only flash a console window shut.
         showResults(
             QStringLiteral("the engine '%1' was not found").arg(engine),
@@ -104,6 +105,10 @@ void TForm1::startGame(const QString& script) {
                 0,
                 QStringLiteral("looked in %1 and on PATH").arg(QDir::toNativeSeparators(directory)),
                 ResultEntry::Kind::Error}});
+        showCompileStatus(QStringLiteral("the engine '%1' was not found: name it in winquake, and "
+                                         "its folder in path, on the GO! page")
+                              .arg(engine),
+                          true);
         return;
     }
     QFile file(QDir(here).filePath(script));
@@ -141,7 +146,10 @@ void TForm1::startGame(const QString& script) {
                 for (const QString& line : written.mid(std::max<qsizetype>(0, written.size() - 40)))
                     lines << ResultEntry{{}, 0, 0, line, ResultEntry::Kind::Info};
             }
-            showResults(QStringLiteral("the engine '%1' ended within a second").arg(engine), lines);
+            const QString line =
+                QStringLiteral("the engine '%1' ended within a second").arg(engine);
+            showResults(line, lines);
+            showCompileStatus(line + QStringLiteral(": the Results page shows what it said"), true);
         });
     });
 #endif

@@ -44,6 +44,20 @@ QString findProgram(const QString& name, const QString& directory) {
     return QStandardPaths::findExecutable(slashed);
 }
 
+QString findEngine(const QString& name, const QString& directory, const QString& games) {
+    if (QString found = findProgram(name, directory); !found.isEmpty())
+        return found;
+#ifdef Q_OS_WIN
+    Q_UNUSED(games);
+    return {};
+#else
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || games.isEmpty())
+        return {};
+    const QString inGames = QDir(games).filePath(name);
+    return runnable(inGames) ? QDir::cleanPath(inGames) : QString();
+#endif
+}
+
 bool mayAskVersion(const QString& name, const QString& path, const QString& workingDirectory) {
     if (path.isEmpty())
         return false;

@@ -13,6 +13,14 @@ QString programWord(const QString& field);
 // relative to directory; a bare name is looked for in directory first, then on PATH.
 QString findProgram(const QString& name, const QString& directory);
 
+// Where Debian installs game engines (quakespasm, darkplaces); not every search path holds it
+// (a desktop session's often does not), so the launch scripts' lines search it last.
+inline const QString gamesDirectory = QStringLiteral("/usr/games");
+
+// An engine as the game script finds it: findProgram, then, for a bare name, games (on Linux).
+QString findEngine(const QString& name, const QString& directory,
+                   const QString& games = gamesDirectory);
+
 // Whether the tool check may run a found program to ask its version. A program of the working
 // directory (the mod folder, or a folder inside it) is named and never run: a mod unpacked from
 // an archive would otherwise run its own code when it is only opened. Only a program found on

@@ -15,8 +15,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -46,6 +48,27 @@ void installFastqcc(const ModDir& mod, const QString& fteqcc) {
         mod.write("fastqcc", "#!/bin/sh\nexec '" + fteqcc.toLocal8Bit() + "' \"$@\"\n");
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
 }
+
+// A compiler stand-in under the fixed name, in the working directory: says what it is given.
+void installStandIn(const ModDir& mod, const QByteArray& body) {
+    const QString path = mod.write("fastqcc", "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+}
+
+// Sets an environment variable for the life of the guard.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const QString& value) : name_(name), old_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvGuard() { qputenv(name_, old_); }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* name_;
+    QByteArray old_;
+};
 
 void startCompile(FormFixture& f, const QString& button) {
     auto* push = f->findChild<QPushButton*>(button);
@@ -77,6 +100,11 @@ QList<int> markedLines(FormFixture& f) {
 class CompileWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // A test that names a compiler on the GO! page keeps it between runs: the next starts anew.
+    void cleanup() {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "tarven", "tarven").clear();
+    }
+
     void editCompileJumpFixCompile_data() {
         QTest::addColumn<QString>("button");
         QTest::addRow("QCC! of the header") << "qccarranca";
@@ -97,7 +125,7 @@ private slots:
 
         compileWith(f, button);
         QCOMPARE(f->resultline->text(),
-                 QStringLiteral("1 errors, 0 warnings: progs.dat not written"));
+                 QStringLiteral("1 error, 0 warnings: progs.dat not written"));
         QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
         QVERIFY(!mod.exists("progs.dat"));
         // The error stream reached the report file too; the editor opened no other program.
@@ -145,6 +173,126 @@ private slots:
         QTRY_COMPARE(markedLines(f), QList<int>());
     }
 
+    // A compile in sight: while it runs both compile buttons look pressed and the header says
+    // so; at its end the Results page comes forward only with something to read and only to a
+    // user still on the page where the compile began; the counts are worded right.
+    void compileInSight_data() {
+        QTest::addColumn<QByteArray>("said");
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<bool>("movesOn");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("status");
+        QTest::addRow("an error, the user stayed")
+            << QByteArray("echo 'defs.qc:1: error: bad'") << false << false << true
+            << "1 error, 0 warnings: progs.dat not written";
+        QTest::addRow("errors, the user moved on")
+            << QByteArray("echo 'defs.qc:1: error: bad'; echo 'defs.qc:2: error: worse'") << false
+            << true << false
+            << "2 errors, 0 warnings: progs.dat not written (Alt+R shows the report)";
+        QTest::addRow("one warning, the user stayed")
+            << QByteArray("echo 'defs.qc:1: warning: odd'") << true << false << true
+            << "compiled: progs.dat written, 1 warning";
+        QTest::addRow("clean, the user stayed") << QByteArray("echo done") << true << false << false
+                                                << "compiled: progs.dat written, 0 warnings";
+    }
+    void compileInSight() {
+        QFETCH(QByteArray, said);
+        QFETCH(bool, writes);
+        QFETCH(bool, movesOn);
+        QFETCH(bool, forward);
+        QFETCH(QString, status);
+        ModDir mod;
+        writeMod(mod);
+        // The compiler runs until the test lets it end.
+        const QString path =
+            mod.write("fastqcc", "#!/bin/sh\nwhile [ ! -e go ]; do sleep 0.05; done\n" + said +
+                                     "\n" + (writes ? "echo x > progs.dat\n" : ""));
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        FormFixture f(mod.path());
+        doubleClickEntry(f->qclista, "defs.qc");
+        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+        QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+        QTest::mouseClick(f->qccarranca, Qt::LeftButton);
+        QVERIFY(f->qccarranca->isDown());
+        QVERIFY(f->Button6->isDown());
+        QCOMPARE(f->compilestatus->text(), QStringLiteral("compiling with fastqcc ..."));
+        QVERIFY(f->compilestatus->isVisible());
+        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+        if (movesOn)
+            f->Manager->setCurrentIndex(TForm1::PageMan);
+        const int page = f->Manager->currentIndex();
+        mod.write("go", "");
+        QVERIFY(done.wait(compileTimeout));
+        QCOMPARE(f->Manager->currentIndex(), forward ? int(TForm1::PageResults) : page);
+        QCOMPARE(f->compilestatus->text(), status);
+        QVERIFY(!f->qccarranca->isDown());
+        QVERIFY(!f->Button6->isDown());
+    }
+
+    // The compiler named is not installed but a known one is on PATH: the Results page says so
+    // and compiles with it in one click, through the GO! page's compiler field; the header's
+    // QCC! keeps its designed fastqcc.
+    void missingCompilerOffersAnInstalledOne() {
+        ModDir mod;
+        writeMod(mod);
+        QTemporaryDir bin;
+        const QString fake = bin.filePath("fteqcc");
+        {
+            QFile file(fake);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\necho 'defs.qc:1: warning: stand-in'\necho x > progs.dat\n");
+        }
+        QFile::setPermissions(fake, QFile::permissions(fake) | QFile::ExeOwner);
+        EnvGuard path("PATH", bin.path() + u':' + qEnvironmentVariable("PATH"));
+        FormFixture f(mod.path());
+        compileWith(f, "qccarranca");
+        QCOMPARE(f->resultline->text(), QStringLiteral("the compiler 'fastqcc' was not found"));
+        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
+        QVERIFY(f->resultaction->isVisible());
+        QCOMPARE(f->resultaction->text(), QStringLiteral("Compile with fteqcc"));
+        QStringList shown;
+        for (int i = 0; i < f->resultlist->count(); ++i)
+            shown << f->resultlist->item(i)->text();
+        QVERIFY2(shown.join(u'\n').contains("fteqcc is installed (" + fake + ")"),
+                 qPrintable(shown.join(u'\n')));
+        QCOMPARE(f->compilestatus->text(),
+                 QStringLiteral("the compiler 'fastqcc' was not found: fteqcc is installed, the "
+                                "Results page offers it"));
+
+        QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+        QTest::mouseClick(f->resultaction, Qt::LeftButton);
+        QVERIFY(done.wait(compileTimeout));
+        QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 1 warning"));
+        QVERIFY(!f->resultaction->isVisible());
+        QCOMPARE(f->nameqcc->text(), QStringLiteral("fteqcc"));
+        QCOMPARE(mod.read("goqcc.bat"), QByteArray("fteqcc > log\r\nnotepad log \r\n"));
+        QCOMPARE(mod.read("qcc.bat"), QByteArray("fastqcc > log\r\nnotepad log \r\n"));
+        QCOMPARE(f->compileLoop->settings().value("go/nameqcc").toString(),
+                 QStringLiteral("fteqcc"));
+    }
+
+    // A compiler older than the 2021 rerelease stops at "#0:ex_..." builtins: the report says
+    // which compiler the source needs and which ran.
+    void builtinByNameSaysWhichCompilerIsNeeded() {
+        ModDir mod;
+        mod.write("progs.src", "progs.dat\r\ndefs.qc\r\n");
+        mod.write("defs.qc", "void() main;\r\nfloat(float a) ex_bitshift = #0:ex_bitshift;\r\n");
+        // As Debian's fteqcc 3343 answers that line.
+        installStandIn(mod, "echo 'defs.qc:2: error: \":\" is not a type'\n");
+        FormFixture f(mod.path());
+        compileWith(f, "qccarranca");
+        QCOMPARE(f->resultline->text(),
+                 QStringLiteral("1 error, 0 warnings: progs.dat not written"));
+        QVERIFY(f->resultlist->count() >= 2);
+        QCOMPARE(f->resultlist->item(0)->text(),
+                 "defs.qc:2 names a builtin by name (#0:ex_...), as the 2021 rerelease does: it "
+                 "needs a compiler that knows that form (fteqcc from 2021 on); the one installed "
+                 "is " +
+                     mod.filePath("fastqcc"));
+        QCOMPARE(f->resultlist->item(1)->text(),
+                 QStringLiteral("defs.qc:2: error: \":\" is not a type"));
+    }
+
     // fteqcc follows a missing ";" with a warning on the same line: the line shows as an error.
     void lineWithErrorAndWarningShowsTheError() {
         const QString fteqcc = QStandardPaths::findExecutable("fteqcc");
@@ -159,7 +307,7 @@ private slots:
         doubleClickEntry(f->qclista, "weapons.qc");
         compileWith(f, "Button6");
         QCOMPARE(f->resultline->text(),
-                 QStringLiteral("1 errors, 1 warnings: progs.dat not written"));
+                 QStringLiteral("1 error, 1 warning: progs.dat not written"));
         QTRY_COMPARE(markedLines(f), QList<int>{6});
         const QList<QTextEdit::ExtraSelection> marks = f->qcedit->extraSelections();
         QCOMPARE(marks.first().format.background().color(), QColor(255, 214, 214));
@@ -178,7 +326,7 @@ private slots:
         f->nameqcc->setText(fteqcc);
         compileWith(f, "Button6");
         QCOMPARE(f->resultline->text(),
-                 QStringLiteral("1 errors, 0 warnings: progs.dat not written"));
+                 QStringLiteral("1 error, 0 warnings: progs.dat not written"));
         QCOMPARE(mod.read("progs.dat"), QByteArray("an earlier compile's program"));
     }
 

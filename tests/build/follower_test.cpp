@@ -88,7 +88,7 @@ private slots:
         follower.start("qcc.bat", mod.path());
         QVERIFY(done.wait(compileTimeout));
         const auto report = done.first().first().value<CompileReport>();
-        QCOMPARE(report.summary, QStringLiteral("1 errors, 0 warnings: progs.dat not written"));
+        QCOMPARE(report.summary, QStringLiteral("1 error, 0 warnings: progs.dat not written"));
         QCOMPARE(report.messages.first().file, mod.filePath("x.qc"));
     }
 
@@ -121,7 +121,7 @@ private slots:
         const auto report = done.first().first().value<CompileReport>();
         // The output progs.src names was compared, and the message's file found among its list.
         QVERIFY(report.written);
-        QCOMPARE(report.summary, QStringLiteral("compiled: progs.dat written, 1 warnings"));
+        QCOMPARE(report.summary, QStringLiteral("compiled: progs.dat written, 1 warning"));
         QCOMPARE(report.messages.first().file, mod.filePath("src/f999999.qc"));
         QVERIFY(!follower.running());
     }

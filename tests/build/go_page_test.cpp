@@ -212,6 +212,9 @@ private slots:
         for (int i = 0; i < f->resultlist->count(); ++i)
             shown << f->resultlist->item(i)->text();
         said.replace("{quake}", QDir::toNativeSeparators(mod.filePath("quake")));
+        // Said in the header too, with what to do, on whatever page is in view.
+        QVERIFY2(f->compilestatus->text().startsWith(summary + ": "),
+                 qPrintable(f->compilestatus->text()));
         QVERIFY2(shown.join(u'\n').contains(said), qPrintable(shown.join(u'\n')));
     }
 };

@@ -202,8 +202,15 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::addRow("written") << "" << true << 0 << 6
                                  << "compiled: progs.dat written, 6 warnings";
-        QTest::addRow("failed") << "" << false << 2 << 1
-                                << "2 errors, 1 warnings: progs.dat not written";
+        QTest::addRow("failed") << "" << false << 2 << 3
+                                << "2 errors, 3 warnings: progs.dat not written";
+        // Counts of one in the singular.
+        QTest::addRow("one error, one warning")
+            << "" << false << 1 << 1 << "1 error, 1 warning: progs.dat not written";
+        QTest::addRow("written, one warning")
+            << "" << true << 0 << 1 << "compiled: progs.dat written, 1 warning";
+        QTest::addRow("no errors, not written")
+            << "" << false << 0 << 0 << "0 errors, 0 warnings: progs.dat not written";
         QTest::addRow("missing") << "fastqcc" << false << 0 << 0
                                  << "the compiler 'fastqcc' was not found";
     }
@@ -214,6 +221,22 @@ private slots:
         QFETCH(int, warnings);
         QFETCH(QString, summary);
         QCOMPARE(compileSummary({missing, written, errors, warnings}), summary);
+    }
+
+    // The rerelease names builtins "#0:ex_name"; compilers before 2021 stop at the colon.
+    void builtinNamedByName_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("named");
+        QTest::addRow("rerelease") << "void(string s) ex_localsound = #0:ex_localsound;" << true;
+        QTest::addRow("blanks") << "float(float a) ex_bitshift = # 0 : ex_bitshift;" << true;
+        QTest::addRow("numbered") << "void(entity e) remove = #15;" << false;
+        QTest::addRow("in a comment") << "void() f = #1; // not #0:ex_x" << false;
+        QTest::addRow("no builtin") << "float x = 0;" << false;
+    }
+    void builtinNamedByName() {
+        QFETCH(QString, line);
+        QFETCH(bool, named);
+        QCOMPARE(namesBuiltinByName(line), named);
     }
 
     void readsTheProjectList() {
@@ -343,6 +366,26 @@ private slots:
         QVERIFY(QFile::link(root, linked));
         if (!found.isEmpty() && !QDir::isAbsolutePath(found))
             QCOMPARE(mayAskVersion(name, linked + u'/' + found, mod.path()), asked);
+    }
+
+    // Debian's engines are in /usr/games, which a desktop session's search path may lack.
+    void enginesAreLookedForInTheGamesFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no games folder of its own");
+#endif
+        ModDir mod;
+        ModDir games;
+        const QString engine = games.write(QStringLiteral("tarven-test-engine"), "#!/bin/sh\n");
+        QFile::setPermissions(engine, QFile::permissions(engine) | QFile::ExeOwner);
+        const QString in = QDir::fromNativeSeparators(games.path());
+        QCOMPARE(findEngine(QStringLiteral("tarven-test-engine"), mod.path(), in),
+                 QDir::fromNativeSeparators(engine));
+        QCOMPARE(findProgram(QStringLiteral("tarven-test-engine"), mod.path()), QString());
+        // A name with a folder is the user's path, not a name to look for.
+        QCOMPARE(findEngine(QStringLiteral("x/tarven-test-engine"), mod.path(), in), QString());
+        QCOMPARE(findEngine(QStringLiteral("sh"), mod.path(), in),
+                 QStandardPaths::findExecutable(QStringLiteral("sh")));
+        QCOMPARE(gamesDirectory, QStringLiteral("/usr/games"));
     }
 
     void findsProgramsAsTheInterpreterDoes() {

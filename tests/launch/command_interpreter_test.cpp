@@ -166,6 +166,20 @@ private slots:
         QCOMPARE(rec.calls("fastqcc").first().cwd, canonical(mod.path()));
     }
 
+    // Debian installs engines in /usr/games, which a desktop session's search path may lack: a
+    // line searches it last.
+    void linesSearchTheGamesFolderLast() {
+        DesktopRecorder rec;
+        ModDir mod;
+        runBatch(mod, "echo \"$PATH\"> path\r\nnotepad path\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(rec.calls("editor").size(), 1, runTimeout);
+        const QByteArray path = mod.read("path").trimmed();
+        QVERIFY2(path.endsWith(":/usr/games"), path.constData());
+        QVERIFY2(path.startsWith(canonical(mod.path()).toLocal8Bit() + ':') ||
+                     path.startsWith(mod.path().toLocal8Bit() + ':'),
+                 path.constData());
+    }
+
     void showModeOneRunsInATerminal() {
         DesktopRecorder rec;
         ModDir mod;

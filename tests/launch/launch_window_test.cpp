@@ -398,7 +398,7 @@ private slots:
         f->nameqcc->setText("fteqcc");
         f.click("Button6");
         QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(),
-                                  QStringLiteral("1 errors, 0 warnings: progs.dat not written"),
+                                  QStringLiteral("1 error, 0 warnings: progs.dat not written"),
                                   runTimeout);
         QCOMPARE(f.rec.calls("editor").size(), 0);
         const QByteArray log = f.mod.read("log");

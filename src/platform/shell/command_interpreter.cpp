@@ -191,8 +191,9 @@ ProcessCall planBatchRun(const QList<BatchStep>& steps, const QString& workingDi
                 b.command(programs.terminal);
             break;
         case BatchStep::Run:
-            // The Windows interpreter looks for a program in the current directory first.
-            b.line(QStringLiteral("PATH=\"$PWD${PATH:+:$PATH}\" /bin/sh -c %1")
+            // The Windows interpreter looks for a program in the current directory first; Debian's
+            // engines are in /usr/games, which a desktop session's search path may lack.
+            b.line(QStringLiteral("PATH=\"$PWD${PATH:+:$PATH}:/usr/games\" /bin/sh -c %1")
                        .arg(b.ref(step.argument)));
             break;
         }
