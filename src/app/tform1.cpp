@@ -21,10 +21,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QLabel>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
