@@ -113,6 +113,11 @@ void QsciAccessibleScintillaBase::textInserted(QsciScintillaBase *sb,
 {
     Q_ASSERT(text);
 
+    // Without a client nobody reads the event, and converting the position
+    // costs more than the edit itself.
+    if (!QAccessible::isActive())
+        return;
+
     QString new_text = bytesAsText(sb, text, length);
     int offset = positionAsOffset(sb, position);
 
@@ -220,6 +225,9 @@ void QsciAccessibleScintillaBase::textDeleted(QsciScintillaBase *sb,
 {
     Q_ASSERT(text);
 
+    if (!QAccessible::isActive())
+        return;
+
     QString old_text = bytesAsText(sb, text, length);
     int offset = positionAsOffset(sb, position);
 
@@ -231,6 +239,9 @@ void QsciAccessibleScintillaBase::textDeleted(QsciScintillaBase *sb,
 // Update the accessibility when the UI has been updated.
 void QsciAccessibleScintillaBase::updated(QsciScintillaBase *sb)
 {
+    if (!QAccessible::isActive())
+        return;
+
     QsciAccessibleScintillaBase *acc_sb = findAccessible(sb);
 
     if (!acc_sb)
@@ -385,12 +396,39 @@ QByteArray QsciAccessibleScintillaBase::textAsBytes(QsciScintillaBase *sb,
 }
 
 
-// Convert a byte position to a character offset.
+// Make sure a UTF-8 document keeps the UTF-16 index of its line starts, and
+// return true if the document is UTF-8.  The index is kept up to date by every
+// edit at the cost of a line's worth of work, so that a conversion costs one
+// line rather than the text before it.
+static bool utf16IndexOf(QsciScintillaBase *sb)
+{
+    if (sb->SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE) != QsciScintillaBase::SC_CP_UTF8)
+        return false;
+
+    if ((sb->SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) == 0)
+        sb->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+
+    return true;
+}
+
+
+// Convert a byte position to a character (UTF-16 code unit) offset.
 int QsciAccessibleScintillaBase::positionAsOffset(QsciScintillaBase *sb,
         int position)
 {
-    return sb->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0,
+    if (!utf16IndexOf(sb))
+        return position;
+
+    long line = sb->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
             position);
+    long line_start = sb->SendScintilla(
+            QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+
+    return sb->SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
+            line, QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) +
+            sb->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS,
+                    line_start, position);
 }
 
 
@@ -408,8 +446,23 @@ void QsciAccessibleScintillaBase::positionRangeAsOffsetRange(
 int QsciAccessibleScintillaBase::offsetAsPosition(QsciScintillaBase *sb,
         int offset)
 {
-    return sb->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0,
-            offset);
+    if (!utf16IndexOf(sb))
+    {
+        long length = sb->SendScintilla(QsciScintillaBase::SCI_GETTEXTLENGTH);
+
+        return (offset < 0 || offset > length) ? 0 : offset;
+    }
+
+    long line = sb->SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION,
+            offset, QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    long line_start = sb->SendScintilla(
+            QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    long line_offset = sb->SendScintilla(
+            QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line,
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+
+    return sb->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS,
+            line_start, offset - line_offset);
 }
 
 
@@ -480,7 +533,12 @@ void QsciAccessibleScintillaBase::setSelection(int selectionIndex,
 // Return the current cursor offset.
 int QsciAccessibleScintillaBase::cursorPosition() const
 {
-    return current_cursor_offset;
+    // updated() keeps current_cursor_offset only while a client listens, so
+    // ask for the caret itself.
+    QsciScintillaBase *sb = sciWidget();
+
+    return positionAsOffset(sb,
+            sb->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
 }
 
 
@@ -509,7 +567,7 @@ int QsciAccessibleScintillaBase::characterCount() const
 {
     QsciScintillaBase *sb = sciWidget();
 
-    return sb->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0,
+    return positionAsOffset(sb,
             sb->SendScintilla(QsciScintillaBase::SCI_GETTEXTLENGTH));
 }
 

@@ -68,8 +68,10 @@
 #undef  SCN_URIDROPPED
 
 
+#ifdef SCI_LEXER
 // Remember if we have linked the lexers.
 static bool lexersLinked = false;
+#endif
 
 // The list of instances.
 static QList<QsciScintillaBase *> poolList;
@@ -117,12 +119,14 @@ QsciScintillaBase::QsciScintillaBase(QWidget *parent)
 
     SendScintilla(SCI_SETCARETPERIOD, QApplication::cursorFlashTime() / 2);
 
+#ifdef SCI_LEXER
     // Make sure the lexers are linked in.
     if (!lexersLinked)
     {
         Scintilla_LinkLexers();
         lexersLinked = true;
     }
+#endif
 
     // Add it to the pool.
     poolList.append(this);
