@@ -49,6 +49,11 @@ foreach(entry IN LISTS tarven_qt_plugins)
   install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${folder})
 endforeach()
 install(FILES ${tarven_runtime_dlls} DESTINATION .)
+# The licences of the program and of QScintilla (GPL-3) and of the Scintilla core linked into it;
+# the matching source archive is made beside the zip (scripts/source-archive).
+install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION . RENAME COPYING.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/third_party/qscintilla/scintilla/src/License.txt
+        DESTINATION . RENAME LICENSE-Scintilla.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME tarven)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop reads from it: the program in
-# bin/, a valid menu entry, valid AppStream metainfo, the QuakeC file types and the icons.
+# bin/, a valid menu entry, valid AppStream metainfo, the QuakeC file types, the icons and the
+# licences.
 #   check_install.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$1
@@ -53,4 +54,10 @@ for size in 16 24 32 48 64 128 256; do
   dims=$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
   [ "$dims" = "$size $size" ] || fail "the ${size}x${size} icon is $dims"
 done
+copyright=$share/doc/tarven/copyright
+[ -s "$copyright" ] || fail "no copyright file in share/doc/tarven"
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not give the GPL-3+"
+grep -q '^Files: third_party/qscintilla/' "$copyright" || fail "the copyright file leaves out QScintilla"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo does not give the project's licence"
 echo "installed files are complete and valid"
