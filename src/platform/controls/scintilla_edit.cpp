@@ -1,0 +1,588 @@
+#include "platform/controls/scintilla_edit.h"
+
+#include "platform/text/text_file.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tarven {
+
+namespace {
+
+using Base = QsciScintillaBase;
+
+// Scintilla keeps styles 32-39 for itself (the default style, line numbers, braces, ...).
+constexpr int firstReserved = Base::STYLE_DEFAULT;
+constexpr int lastReserved = Base::STYLE_LASTPREDEFINED;
+
+int clampInt(qint64 value, int low, int high) {
+    return static_cast<int>(std::clamp<qint64>(value, low, high));
+}
+
+// Scintilla.h's Sci_TextRange, whose header cannot be included beside QScintilla's (its
+// macros are the names of QsciScintillaBase's constants).
+struct StyledRange {
+    struct {
+        long cpMin;
+        long cpMax;
+    } chrg;
+    char* lpstrText;
+};
+
+// The keys a view that refuses edits still acts on: moving, selecting, copying.
+bool movesOrCopies(const QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
+        return true;
+    if ((event->modifiers() & Qt::ControlModifier) != 0 && event->key() == Qt::Key_Insert &&
+        (event->modifiers() & Qt::ShiftModifier) == 0)
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ScintillaEdit::ScintillaEdit(QWidget* parent) : QsciScintilla(parent), styles_(256) {
+    setUtf8(true);
+    setEolMode(EolWindows);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
+    setWrapMode(WrapNone);
+    SendScintilla(SCI_SETHSCROLLBAR, 1);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SendScintilla(SCI_SETUSETABS, 1);
+    // No line numbers, symbols or folding: the rich edit shows the text alone.
+    for (int margin = 0; margin < 5; ++margin)
+        SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0L);
+    // The constructor turns annotations on; with them a wrapping view lays out every line at
+    // each change of the document.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, ANNOTATION_HIDDEN);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int modificationType, const char*, int length, int, int, int, int,
+                   int, int) {
+                if (loading_ || (modificationType & SC_MOD_INSERTTEXT) == 0 ||
+                    (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0)
+                    return;
+                const long from = position;
+                const long to = from + length;
+                if (inserted_)
+                    inserted_ = {std::min(inserted_->first, from), std::max(inserted_->second, to)};
+                else
+                    inserted_ = {from, to};
+            });
+    // Where the caret moves to, the text typed next takes the style before it, as a rich
+    // edit's caret takes the format there.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if ((updated & SC_UPDATE_SELECTION) == 0 || inserted_)
+            return;
+        typingSet_ = false;
+    });
+    defineStyle(0);
+    setUpDocument();
+}
+
+void ScintillaEdit::setUpDocument() {
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+}
+
+// ---- Styles ----
+
+void ScintillaEdit::defineStyle(std::uint8_t id) {
+    const Style& style = styles_[id];
+    const QFont face = font();
+    const auto at = static_cast<unsigned long>(id);
+    SendScintilla(SCI_STYLESETFONT, at, face.family().toUtf8().constData());
+    SendScintilla(
+        SCI_STYLESETSIZEFRACTIONAL, at,
+        static_cast<long>(std::lround(face.pointSizeF() * double(SC_FONT_SIZE_MULTIPLIER))));
+    SendScintilla(SCI_STYLESETBOLD, at, style.bold ? 1L : 0L);
+    SendScintilla(SCI_STYLESETFORE, at, style.colour.isValid() ? style.colour : defaultColour_);
+    SendScintilla(SCI_STYLESETBACK, at, palette().color(QPalette::Base));
+    if (id == 0) {
+        // The default style paints what no character covers, and the caret.
+        SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT),
+                      face.family().toUtf8().constData());
+        SendScintilla(
+            SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
+            static_cast<long>(std::lround(face.pointSizeF() * double(SC_FONT_SIZE_MULTIPLIER))));
+        SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT),
+                      palette().color(QPalette::Base));
+        SendScintilla(SCI_SETCARETFORE, defaultColour_);
+    }
+}
+
+std::uint8_t ScintillaEdit::styleFor(const Style& style) {
+    for (int id = 0; id < int(styles_.size()); ++id) {
+        if (id >= firstReserved && id <= lastReserved)
+            continue;
+        if (styles_[std::size_t(id)] == style)
+            return std::uint8_t(id);
+    }
+    for (int id = 1; id < int(styles_.size()); ++id) {
+        if (id >= firstReserved && id <= lastReserved)
+            continue;
+        Style& free = styles_[std::size_t(id)];
+        // A style is free until it is given a colour or weight: only style 0 is plain.
+        if (!free.colour.isValid() && !free.bold) {
+            free = style;
+            defineStyle(std::uint8_t(id));
+            return std::uint8_t(id);
+        }
+    }
+    // More than 247 kinds of character: the picture has a few; the last stands in.
+    return 255;
+}
+
+void ScintillaEdit::changeEvent(QEvent* event) {
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        for (int id = 0; id < int(styles_.size()); ++id) {
+            if (id == 0 || styles_[std::size_t(id)].colour.isValid() ||
+                styles_[std::size_t(id)].bold)
+                defineStyle(std::uint8_t(id));
+        }
+    }
+}
+
+// ---- Position mapping ----
+
+long ScintillaEdit::bytePosition(int pos) const {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (pos <= 0)
+        return 0;
+    if (pos >= textLength())
+        return length;
+    const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMINDEXPOSITION,
+                                                               static_cast<unsigned long>(pos),
+                                                               long(SC_LINECHARACTERINDEX_UTF16)));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const long into =
+        pos - SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, long(SC_LINECHARACTERINDEX_UTF16));
+    // At the end of the line or inside its break: the end of the line.
+    if (into >= SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), lineEnd))
+        return lineEnd;
+    return SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart),
+                         into);
+}
+
+int ScintillaEdit::positionOfByte(long byte) const {
+    byte = std::clamp(byte, 0L, SendScintilla(SCI_GETLENGTH));
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(byte));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    return int(SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+                             long(SC_LINECHARACTERINDEX_UTF16)) +
+               SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), byte));
+}
+
+// ---- Selection ----
+
+int ScintillaEdit::SelStart() const {
+    return positionOfByte(SendScintilla(SCI_GETSELECTIONSTART));
+}
+
+void ScintillaEdit::setSelStart(int pos) {
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(bytePosition(pos)));
+}
+
+int ScintillaEdit::SelLength() const {
+    return positionOfByte(SendScintilla(SCI_GETSELECTIONEND)) - SelStart();
+}
+
+void ScintillaEdit::setSelLength(int length) {
+    const int start = SelStart();
+    const int end = clampInt(qint64(start) + std::max(length, 0), start, textLength());
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(bytePosition(start)), bytePosition(end));
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+QString ScintillaEdit::SelText() const {
+    return selectedText();
+}
+
+void ScintillaEdit::setSelText(const QString& text) {
+    QString crlf = text::normalizeLineBreaks(text);
+    crlf.replace(u'\n', QStringLiteral("\r\n"));
+    const QByteArray bytes = crlf.toUtf8();
+    SendScintilla(SCI_REPLACESEL, bytes.constData());
+    styleInserted();
+}
+
+// ---- Text and lines ----
+
+int ScintillaEdit::textLength() const {
+    return positionOfByte(SendScintilla(SCI_GETLENGTH));
+}
+
+int ScintillaEdit::lineCount() const {
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const long lastStart =
+        SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines - 1));
+    return int(lastStart >= SendScintilla(SCI_GETLENGTH) ? lines - 1 : lines);
+}
+
+QString ScintillaEdit::lineText(int line) const {
+    if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT))
+        return {};
+    const auto at = static_cast<unsigned long>(line);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, at);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, at);
+    return text(int(start), int(end));
+}
+
+int ScintillaEdit::lineOfPosition(int pos) const {
+    return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePosition(pos))));
+}
+
+int ScintillaEdit::positionOfLine(int line) const {
+    if (line <= 0)
+        return 0;
+    if (line >= SendScintilla(SCI_GETLINECOUNT))
+        return textLength();
+    return positionOfByte(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+}
+
+QString ScintillaEdit::crlfText() const {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const char* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(bytes, length);
+}
+
+QString ScintillaEdit::plainText() const {
+    return crlfText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void ScintillaEdit::setText(const QString& text) {
+    QString crlf = text::normalizeLineBreaks(text);
+    crlf.replace(u'\n', QStringLiteral("\r\n"));
+    loading_ = true;
+    QsciScintilla::setText(crlf);
+    loading_ = false;
+    inserted_.reset();
+    // All of it in the default colour and no style, whatever the caret had.
+    SendScintilla(SCI_STARTSTYLING, 0L);
+    SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)), 0L);
+    typing_ = 0;
+    typingSet_ = false;
+}
+
+// ---- Search ----
+
+int ScintillaEdit::findText(const QString& what, int start, int length) const {
+    if (what.isEmpty() || length <= 0)
+        return -1;
+    start = std::max(start, 0);
+    const int end = clampInt(qint64(start) + length, 0, textLength());
+    if (start + what.size() > end)
+        return -1;
+    const QByteArray needle = what.toUtf8();
+    if (needle.size() != what.size()) {
+        // Scintilla folds the case of ASCII letters alone in a UTF-8 document; Qt folds the
+        // rest of Windows-1252's letters too.
+        const QString range = crlfText().mid(start, end - start);
+        const qsizetype hit = range.indexOf(what, 0, Qt::CaseInsensitive);
+        return hit < 0 ? -1 : start + int(hit);
+    }
+    auto* self = const_cast<ScintillaEdit*>(this);
+    const long oldStart = SendScintilla(SCI_GETTARGETSTART);
+    const long oldEnd = SendScintilla(SCI_GETTARGETEND);
+    // Case-blind (no SCFIND_MATCHCASE), inside words too.
+    self->SendScintilla(SCI_SETSEARCHFLAGS, 0L);
+    self->SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(bytePosition(start)),
+                        bytePosition(end));
+    const long hit = self->SendScintilla(
+        SCI_SEARCHINTARGET, static_cast<unsigned long>(needle.size()), needle.constData());
+    self->SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(oldStart), oldEnd);
+    return hit < 0 ? -1 : positionOfByte(hit);
+}
+
+// ---- Formats ----
+
+void ScintillaEdit::setSelectionColor(const QColor& colour) {
+    const long from = SendScintilla(SCI_GETSELECTIONSTART);
+    const long to = SendScintilla(SCI_GETSELECTIONEND);
+    if (from == to) {
+        Style style = styles_[caretStyle()];
+        style.colour = colour;
+        typing_ = styleFor(style);
+        typingSet_ = true;
+        return;
+    }
+    std::vector<char> bytes(static_cast<std::size_t>(to - from));
+    for (long at = from; at < to; ++at) {
+        Style style =
+            styles_[std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(at)))];
+        style.colour = colour;
+        bytes[std::size_t(at - from)] = char(styleFor(style));
+    }
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(bytes.size()), bytes.data());
+}
+
+void ScintillaEdit::setSelectionBold() {
+    const long from = SendScintilla(SCI_GETSELECTIONSTART);
+    const long to = SendScintilla(SCI_GETSELECTIONEND);
+    if (from == to) {
+        Style style = styles_[caretStyle()];
+        style.bold = true;
+        typing_ = styleFor(style);
+        typingSet_ = true;
+        return;
+    }
+    std::vector<char> bytes(static_cast<std::size_t>(to - from));
+    for (long at = from; at < to; ++at) {
+        Style style =
+            styles_[std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(at)))];
+        style.bold = true;
+        bytes[std::size_t(at - from)] = char(styleFor(style));
+    }
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(bytes.size()), bytes.data());
+}
+
+void ScintillaEdit::setDefaultColor(const QColor& colour) {
+    defaultColour_ = colour;
+    for (int id = 0; id < int(styles_.size()); ++id) {
+        const Style& style = styles_[std::size_t(id)];
+        if (id == 0 || (!style.colour.isValid() && style.bold))
+            defineStyle(std::uint8_t(id));
+    }
+}
+
+QColor ScintillaEdit::defaultColor() const {
+    return defaultColour_;
+}
+
+void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
+    // The runs count a line break as one character; the document holds two bytes for it and
+    // one to three for any other character. One walk of the text maps the runs' styles onto
+    // the bytes, and one call writes them.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0 || runs.empty())
+        return;
+    const auto* text =
+        reinterpret_cast<const unsigned char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    // Each plain position's first byte.
+    std::vector<int> firstByte;
+    firstByte.reserve(static_cast<std::size_t>(length) + 1);
+    for (long at = 0; at < length;) {
+        firstByte.push_back(int(at));
+        const unsigned char c = text[at];
+        if (c == '\r' && at + 1 < length && text[at + 1] == '\n')
+            at += 2;
+        else if (c < 0x80)
+            at += 1;
+        else if (c >= 0xF0) {
+            // Two UTF-16 units, two plain positions, as QString counts them.
+            firstByte.push_back(int(at));
+            at += 4;
+        } else if (c >= 0xE0)
+            at += 3;
+        else
+            at += 2;
+    }
+    const int plainLength = int(firstByte.size());
+    firstByte.push_back(int(length));
+
+    std::vector<char> styles(static_cast<std::size_t>(length));
+    {
+        // The styles as they are, read in one copy (a character and its style byte each).
+        std::vector<char> styled(static_cast<std::size_t>(2 * length + 2));
+        StyledRange range;
+        range.chrg.cpMin = 0;
+        range.chrg.cpMax = length;
+        range.lpstrText = styled.data();
+        SendScintilla(SCI_GETSTYLEDTEXT, 0UL, &range);
+        for (long at = 0; at < length; ++at)
+            styles[std::size_t(at)] = styled[std::size_t(2 * at + 1)];
+    }
+    // Each run's properties over the style of each character it covers; a cache maps an old
+    // style and the run's change to the new one.
+    for (const FormatRun& run : runs) {
+        const int from = std::clamp(run.start, 0, plainLength);
+        const int to = std::clamp(run.start + run.length, from, plainLength);
+        if (from == to || (!run.bold && !run.colour.isValid()))
+            continue;
+        std::array<int, 256> mapped;
+        mapped.fill(-1);
+        for (int at = firstByte[std::size_t(from)]; at < firstByte[std::size_t(to)]; ++at) {
+            const auto old = static_cast<std::uint8_t>(styles[std::size_t(at)]);
+            if (mapped[old] < 0) {
+                Style style = styles_[old];
+                style.bold = style.bold || run.bold;
+                if (run.colour.isValid())
+                    style.colour = run.colour;
+                mapped[old] = styleFor(style);
+            }
+            styles[std::size_t(at)] = char(mapped[old]);
+        }
+    }
+    SendScintilla(SCI_STARTSTYLING, 0L);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.data());
+    typingSet_ = false;
+}
+
+QColor ScintillaEdit::colourAt(int pos) const {
+    return styles_[std::uint8_t(SendScintilla(SCI_GETSTYLEAT,
+                                              static_cast<unsigned long>(bytePosition(pos))))]
+        .colour;
+}
+
+bool ScintillaEdit::boldAt(int pos) const {
+    return styles_[std::uint8_t(SendScintilla(SCI_GETSTYLEAT,
+                                              static_cast<unsigned long>(bytePosition(pos))))]
+        .bold;
+}
+
+std::uint8_t ScintillaEdit::caretStyle() const {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (typingSet_ || caret == 0)
+        return typing_;
+    return std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(caret - 1)));
+}
+
+void ScintillaEdit::styleInserted() {
+    if (!inserted_)
+        return;
+    const auto [from, to] = *inserted_;
+    inserted_.reset();
+    if (to <= from)
+        return;
+    const std::uint8_t style =
+        typingSet_ || from == 0
+            ? typing_
+            : std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(from - 1)));
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(to - from), long(style));
+    typing_ = style;
+    typingSet_ = true;
+}
+
+// ---- Views of one document ----
+
+void ScintillaEdit::shareDocumentOf(ScintillaEdit& other) {
+    styles_ = other.styles_;
+    defaultColour_ = other.defaultColour_;
+    for (int id = 0; id < int(styles_.size()); ++id)
+        if (id == 0 || styles_[std::size_t(id)].colour.isValid() || styles_[std::size_t(id)].bold)
+            defineStyle(std::uint8_t(id));
+    setDocument(other.document());
+    setUpDocument();
+}
+
+void ScintillaEdit::ownDocument() {
+    setDocument(QsciDocument());
+    setUpDocument();
+}
+
+void ScintillaEdit::setRefusesEdits(bool refuses) {
+    refuses_ = refuses;
+    setAcceptDrops(!refuses);
+    viewport()->setAcceptDrops(!refuses);
+}
+
+// ---- Events ----
+
+bool ScintillaEdit::event(QEvent* event) {
+    const bool handled = QsciScintilla::event(event);
+    styleInserted();
+    return handled;
+}
+
+bool ScintillaEdit::viewportEvent(QEvent* event) {
+    const bool handled = QsciScintilla::viewportEvent(event);
+    styleInserted();
+    return handled;
+}
+
+void ScintillaEdit::keyPressEvent(QKeyEvent* event) {
+    if (refuses_ && !movesOrCopies(event)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab &&
+        (event->modifiers() | Qt::KeypadModifier) == Qt::KeypadModifier) {
+        // A tab character in place of the selection, never an indent of the selected lines.
+        SendScintilla(SCI_REPLACESEL, "\t");
+        styleInserted();
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+    styleInserted();
+}
+
+void ScintillaEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (refuses_) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::inputMethodEvent(event);
+    styleInserted();
+}
+
+void ScintillaEdit::contextMenuEvent(QContextMenuEvent* event) {
+    if (!refuses_) {
+        QsciScintilla::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, &QsciScintilla::copy);
+    copy->setEnabled(hasSelectedText());
+    menu.exec(event->globalPos());
+}
+
+void ScintillaEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (refuses_) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void ScintillaEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (refuses_) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void ScintillaEdit::dropEvent(QDropEvent* event) {
+    if (refuses_) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dropEvent(event);
+    styleInserted();
+}
+
+void ScintillaEdit::mousePressEvent(QMouseEvent* event) {
+    // The middle button pastes the selection on X11.
+    if (refuses_ && event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::mousePressEvent(event);
+}
+
+} // namespace tarven
