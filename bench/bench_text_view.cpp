@@ -1,0 +1,167 @@
+// The rich edit (a QPlainTextEdit) and its QScintilla counterpart side by side on generated
+// QuakeC of 10k and 100k lines, beside the floor of reading the same file and decoding it
+// (QFile::readAll and QString::fromLatin1, in the same run): the text taken and coloured, and
+// a keystroke in the middle, each until painted.
+#include "bench_main.h"
+
+#include "../tests/support/generated_quakec.h"
+#include "editor/colour_ranges.h"
+#include "editor/colouring_ahead.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
+#include "platform/text/text_file.h"
+
+#include <QTest>
+#include <map>
+#include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+const QString& quakeC(int lines) {
+    static std::map<int, QString> texts;
+    auto it = texts.find(lines);
+    if (it == texts.end())
+        it = texts.emplace(lines, tarven::test::generatedQuakeC(lines)).first;
+    return it->second;
+}
+
+// The floor: the file's bytes read and decoded.
+void BM_ReadAndDecodeFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.qc"));
+    tarven::text::writeTextFile(path, quakeC(int(state.range(0))));
+    qint64 size = 0;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read the file");
+        const QByteArray bytes = file.readAll();
+        QString text = QString::fromLatin1(bytes);
+        size = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = double(size);
+}
+BENCHMARK(BM_ReadAndDecodeFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+template <class Edit> void show(Edit& edit) {
+    edit.resize(758, 470);
+    edit.show();
+    paintNow(edit);
+}
+
+// The text taken and given the colouring's formats, until painted.
+template <class Edit> void takeAndColour(benchmark::State& state) {
+    const QString& text = quakeC(int(state.range(0)));
+    const std::vector<tarven::FormatRun> runs =
+        tarven::editor::colouringRuns(tarven::editor::colourRanges(text));
+    Edit edit;
+    show(edit);
+    for (auto _ : state) {
+        edit.setText(text);
+        edit.mergeFormats(runs);
+        paintNow(edit);
+    }
+}
+void BM_RichEditTakeAndColour(benchmark::State& state) {
+    takeAndColour<tarven::RichEdit>(state);
+}
+void BM_ScintillaEditTakeAndColour(benchmark::State& state) {
+    takeAndColour<tarven::ScintillaEdit>(state);
+}
+BENCHMARK(BM_RichEditTakeAndColour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScintillaEditTakeAndColour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A character typed in the middle of the text and taken back, each until painted.
+template <class Edit> void keystrokeInTheMiddle(benchmark::State& state) {
+    const QString& text = quakeC(int(state.range(0)));
+    Edit edit;
+    show(edit);
+    edit.setText(text);
+    edit.mergeFormats(tarven::editor::colouringRuns(tarven::editor::colourRanges(text)));
+    edit.setSelStart(edit.positionOfLine(edit.lineCount() / 2));
+    paintNow(edit);
+    // Painted as the event loop paints: what the key made dirty, not the whole view.
+    for (auto _ : state) {
+        QTest::keyClick(&edit, Qt::Key_X);
+        QApplication::processEvents();
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QApplication::processEvents();
+    }
+    state.counters["keys"] = benchmark::Counter(2.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+void BM_RichEditKeystroke(benchmark::State& state) {
+    keystrokeInTheMiddle<tarven::RichEdit>(state);
+}
+void BM_ScintillaEditKeystroke(benchmark::State& state) {
+    keystrokeInTheMiddle<tarven::ScintillaEdit>(state);
+}
+BENCHMARK(BM_RichEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScintillaEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+#if defined(__GLIBC__)
+// The heap an editor and a preview of the same file hold once it is coloured and shown, against
+// the text's size: the rich edit's preview holds a second document, the QScintilla preview
+// shows the editor's.
+std::size_t heapInUse() {
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+template <class Edit, class Share>
+void editorAndPreviewHeap(benchmark::State& state, const Share& share) {
+    const QString& text = quakeC(int(state.range(0)));
+    const std::vector<tarven::FormatRun> runs =
+        tarven::editor::colouringRuns(tarven::editor::colourRanges(text));
+    double held = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        auto editor = std::make_unique<Edit>();
+        auto preview = std::make_unique<Edit>();
+        show(*editor);
+        editor->setText(text);
+        editor->mergeFormats(runs);
+        paintNow(*editor);
+        show(*preview);
+        share(*editor, *preview, runs);
+        paintNow(*preview);
+        held = double(heapInUse() - before);
+        state.PauseTiming();
+        preview.reset();
+        editor.reset();
+        state.ResumeTiming();
+    }
+    state.counters["heap_MiB"] = held / (1024.0 * 1024.0);
+    // The text as the file holds it: a byte a character.
+    state.counters["x_text"] = held / double(text.size() + text.count(u'\n'));
+}
+void BM_RichEditEditorAndPreviewHeap(benchmark::State& state) {
+    editorAndPreviewHeap<tarven::RichEdit>(state,
+                                           [](tarven::RichEdit& editor, tarven::RichEdit& preview,
+                                              const std::vector<tarven::FormatRun>& runs) {
+                                               preview.setText(editor.plainText());
+                                               preview.mergeFormats(runs);
+                                           });
+}
+void BM_ScintillaEditEditorAndPreviewHeap(benchmark::State& state) {
+    editorAndPreviewHeap<tarven::ScintillaEdit>(
+        state, [](tarven::ScintillaEdit& editor, tarven::ScintillaEdit& preview,
+                  const std::vector<tarven::FormatRun>&) { preview.shareDocumentOf(editor); });
+}
+BENCHMARK(BM_RichEditEditorAndPreviewHeap)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScintillaEditEditorAndPreviewHeap)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+TARVEN_BENCH_MAIN()
