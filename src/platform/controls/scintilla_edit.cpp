@@ -263,7 +263,7 @@ int ScintillaEdit::positionOfLine(int line) const {
 
 QString ScintillaEdit::crlfText() const {
     const long length = SendScintilla(SCI_GETLENGTH);
-    const char* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const char* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return QString::fromUtf8(bytes, length);
 }
 
@@ -380,7 +380,7 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
     if (length == 0 || runs.empty())
         return;
     const auto* text =
-        reinterpret_cast<const unsigned char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+        static_cast<const unsigned char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     // Each plain position's first byte.
     std::vector<int> firstByte;
     firstByte.reserve(static_cast<std::size_t>(length) + 1);
