@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace tarven {
 
@@ -110,7 +111,7 @@ void ScintillaEdit::defineStyle(std::uint8_t id) {
     const Style& style = styles_[id];
     const QFont face = font();
     const auto at = static_cast<unsigned long>(id);
-    SendScintilla(SCI_STYLESETFONT, at, face.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETFONT, std::uintptr_t(id), face.family().toUtf8().constData());
     SendScintilla(
         SCI_STYLESETSIZEFRACTIONAL, at,
         static_cast<long>(std::lround(face.pointSizeF() * double(SC_FONT_SIZE_MULTIPLIER))));
@@ -119,7 +120,7 @@ void ScintillaEdit::defineStyle(std::uint8_t id) {
     SendScintilla(SCI_STYLESETBACK, at, palette().color(QPalette::Base));
     if (id == 0) {
         // The default style paints what no character covers, and the caret.
-        SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT),
+        SendScintilla(SCI_STYLESETFONT, std::uintptr_t(STYLE_DEFAULT),
                       face.family().toUtf8().constData());
         SendScintilla(
             SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
@@ -309,8 +310,8 @@ int ScintillaEdit::findText(const QString& what, int start, int length) const {
     self->SendScintilla(SCI_SETSEARCHFLAGS, 0L);
     self->SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(bytePosition(start)),
                         bytePosition(end));
-    const long hit = self->SendScintilla(
-        SCI_SEARCHINTARGET, static_cast<unsigned long>(needle.size()), needle.constData());
+    const long hit =
+        self->SendScintilla(SCI_SEARCHINTARGET, std::uintptr_t(needle.size()), needle.constData());
     self->SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(oldStart), oldEnd);
     return hit < 0 ? -1 : positionOfByte(hit);
 }
@@ -335,7 +336,8 @@ void ScintillaEdit::setSelectionColor(const QColor& colour) {
         bytes[std::size_t(at - from)] = char(styleFor(style));
     }
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(bytes.size()), bytes.data());
+    SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(bytes.size()),
+                  static_cast<const char*>(bytes.data()));
 }
 
 void ScintillaEdit::setSelectionBold() {
@@ -356,7 +358,8 @@ void ScintillaEdit::setSelectionBold() {
         bytes[std::size_t(at - from)] = char(styleFor(style));
     }
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(bytes.size()), bytes.data());
+    SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(bytes.size()),
+                  static_cast<const char*>(bytes.data()));
 }
 
 void ScintillaEdit::setDefaultColor(const QColor& colour) {
@@ -437,7 +440,8 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
         }
     }
     SendScintilla(SCI_STARTSTYLING, 0L);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.data());
+    SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(length),
+                  static_cast<const char*>(styles.data()));
     typingSet_ = false;
 }
 
