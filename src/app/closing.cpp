@@ -1,5 +1,6 @@
 // Closing the window: the editor is autosaved as a switch would, and any other unsaved text
-// gets one question, so nothing typed is lost by a close, a session end or SIGTERM.
+// gets one question, so nothing typed is lost by a close or a session end; a signal asks
+// nothing (see closeWithoutQuestion).
 #include "app/closing.h"
 #include "app/tform1.h"
 
@@ -185,14 +186,17 @@ void installClosingHandlers(TForm1* window) {
         char bytes[16];
         while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
+        // Nobody is there to answer a question: the terminal closed (SIGHUP), Ctrl+C (SIGINT),
+        // a shutdown (SIGTERM, then SIGKILL a few seconds later).
         if (target)
-            target->close();
+            target->closeWithoutQuestion();
     });
     struct sigaction action {};
     action.sa_handler = onTerminate;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
 #endif
 }
 

@@ -4,8 +4,9 @@ class TForm1;
 
 namespace tarven {
 
-// Closes the window (asking as its close does) when the desktop ends the session or the
-// process gets SIGTERM, so that no unsaved text is lost either way. Once per process.
+// Closes the window when the desktop ends the session (asking as its close does) or the
+// process gets SIGTERM, SIGHUP or SIGINT (asking nothing: see TForm1::closeWithoutQuestion), so
+// that no unsaved text is lost either way. Once per process.
 void installClosingHandlers(TForm1* window);
 
 } // namespace tarven

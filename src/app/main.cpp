@@ -119,6 +119,12 @@ int runEditor(int argc, char** argv) {
         tarven::guarded(&window, [&] {
             window.switchEditorTo(QDir::toNativeSeparators(target.file), window.qclista);
         });
+    // Unsaved text that an earlier run left (it crashed, was killed) is offered, never applied
+    // unasked; the package check asks nothing.
+    if (!parser.isSet(options.exitWhenShown))
+        QTimer::singleShot(0, &window, [&window] {
+            tarven::guarded(&window, [&] { window.offerRecoveredTexts(); });
+        });
     if (parser.isSet(options.exitWhenShown)) {
         QTimer::singleShot(0, &window, [&window] {
             printShown(window);

@@ -14,6 +14,7 @@
 #include "platform/drives/drives.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
+#include "workspace/recovery.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,6 +65,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     xxtfilebox->setDirectory(dir->directory());
 
     bindEvents();
+    setUpRecovery();
     qApp->installEventFilter(this);
 
     resize(887, 556);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 
 #include "navigation/back_history.h"
@@ -19,6 +20,7 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 
 namespace tarven {
 namespace editor {
@@ -45,6 +47,10 @@ namespace navigation {
 class FindPopup;
 class ModIndex;
 } // namespace navigation
+namespace workspace {
+class RecoverySession;
+struct RecoveredText;
+} // namespace workspace
 } // namespace tarven
 
 class TForm1 : public QMainWindow {
@@ -232,6 +238,20 @@ public:
     void reenterWorkingDirectory();
     // The session end has settled the question: the close that follows asks nothing.
     void agreeToClose() { closeAgreed_ = true; }
+    // ---- Recovery copies (src/workspace/recovery_copies.cpp) ----
+    // Writes a recovery copy of each unsaved text now and removes those of the texts saved
+    // since; runs a few seconds after an edit (setRecoveryDelay), and after each save.
+    void keepRecoveryCopies();
+    void setRecoveryDelay(int ms);
+    tarven::workspace::RecoverySession* recoverySession() const { return recovery_.get(); }
+    // Offers, one question each, the unsaved texts that runs which have ended left (at start).
+    void offerRecoveredTexts();
+    // Offers the editor's left-over text of the file just opened, when there is one.
+    void offerRecoveredTextOf(const QString& path);
+    // The end that asks nothing (SIGTERM, SIGHUP, SIGINT): with autosave ticked every unsaved
+    // text is written, else each is kept as a recovery copy for the next start; then the
+    // window closes.
+    void closeWithoutQuestion();
     // The snippet file xxtcode was last saved to or loaded from; empty when none.
     QString snipPath;
     void create_newClick(QObject* Sender);
@@ -414,6 +434,14 @@ private:
     bool loadFailed = false;
     bool shown_ = false;
     bool closeAgreed_ = false;
+    // Recovery copies.
+    void setUpRecovery();
+    bool editorUnsaved() const;
+    bool offerRecovered(const tarven::workspace::RecoveredText& copy);
+    std::unique_ptr<tarven::workspace::RecoverySession> recovery_;
+    QTimer* recoveryTimer_ = nullptr;
+    QString recoveryFailure_;
+    bool offeringRecovered_ = false;
     tarven::editor::SwitchAhead* ahead_ = nullptr;
     QWidget* helpPage_ = nullptr;
 

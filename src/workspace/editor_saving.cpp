@@ -25,6 +25,8 @@ TForm1::EditorWrite TForm1::writeEditorBack(QString& reason, EmptyText empty) {
             return EditorWrite::KeptBeside;
         }
         qcedit->saveToFile(editPath);
+        // Saved: its recovery copy goes at once.
+        keepRecoveryCopies();
         return EditorWrite::Written;
     } catch (const TarvenError& error) {
         reason = error.message();

@@ -122,5 +122,8 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
             editPath.clear();
     }
     qcedit->setSelStart(savedCaret);
+    // Text of this file that an earlier run could not save (it crashed, was killed).
+    if (loaded)
+        offerRecoveredTextOf(path);
     return loaded;
 }

@@ -15,10 +15,16 @@
 //   disturb NAME HOW  what another program does to NAME meanwhile: "changed" (new bytes),
 //                   "deleted", "directory", "fifo", "devfull" (a link to /dev/full)
 //   begin, end      marks for the trace: an access() of "/tarven-fault-begin" or "-end"
+//   recoverydelay MS  recovery copies written MS milliseconds after an edit
+//   answer A        later message boxes answered A: "yes", "discard" or "cancel"
+//   offer           the left-over texts of earlier runs offered, as at the program's start
+//   wait            the program's signal handlers installed, "waiting" printed to stderr, then
+//                   the event loop runs until the window closes
 // A message box is answered Cancel. Then prints every log line written after the start
-// ("log LINE"), every box's text ("box TEXT"), "editPath PATH" and the
-// editor's text as file bytes in hex ("editor HEX"). A cycle prints "cycle K" to stderr as it
+// ("log LINE"), every box's text ("box TEXT"), "editPath PATH", the editor's text and the Man
+// memo's as file bytes in hex ("editor HEX", "man HEX"). A cycle prints "cycle K" to stderr as it
 // starts, so that a killer can follow.
+#include "app/closing.h"
 #include "app/tform1.h"
 #include "platform/application.h"
 #include "platform/controls/edit_box.h"
@@ -127,6 +133,20 @@ int main(int argc, char** argv) {
             }
             if (!done)
                 return 66;
+        } else if (command == QLatin1String("recoverydelay")) {
+            form.setRecoveryDelay(next().toInt());
+        } else if (command == QLatin1String("answer")) {
+            const QString answer = next();
+            answerer.setAnswer(answer == QLatin1String("yes")       ? QMessageBox::Yes
+                               : answer == QLatin1String("discard") ? QMessageBox::Discard
+                                                                    : QMessageBox::Cancel);
+        } else if (command == QLatin1String("offer")) {
+            form.offerRecoveredTexts();
+        } else if (command == QLatin1String("wait")) {
+            tarven::installClosingHandlers(&form);
+            std::fprintf(stderr, "waiting\n");
+            std::fflush(stderr);
+            QApplication::exec();
         } else if (command == QLatin1String("begin")) {
             mark("/tarven-fault-begin");
         } else if (command == QLatin1String("end")) {
@@ -146,6 +166,8 @@ int main(int argc, char** argv) {
     out += QStringLiteral("editPath ") + form.editPath + u'\n';
     out += QStringLiteral("editor ") +
            QString::fromLatin1(text::toFileBytes(form.qcedit->plainText()).toHex()) + u'\n';
+    out += QStringLiteral("man ") +
+           QString::fromLatin1(text::toFileBytes(form.test->toPlainText()).toHex()) + u'\n';
     const QByteArray bytes = out.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fflush(stdout);

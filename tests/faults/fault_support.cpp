@@ -48,6 +48,8 @@ DriverRun runDriver(const QString& dir, const QStringList& commands, const Drive
         run.errors = process.errorString();
         return run;
     }
+    if (options.meanwhile)
+        options.meanwhile(process);
     if (!process.waitForFinished(options.timeoutMs)) {
         process.kill();
         process.waitForFinished(10000);
@@ -67,6 +69,8 @@ DriverRun runDriver(const QString& dir, const QStringList& commands, const Drive
             run.editPath = out.mid(9);
         else if (out.startsWith(QLatin1String("editor ")))
             run.editor = QByteArray::fromHex(out.mid(7).toLatin1());
+        else if (out.startsWith(QLatin1String("man ")))
+            run.man = QByteArray::fromHex(out.mid(4).toLatin1());
     }
     return run;
 }

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
+class QProcess;
+
 namespace tarven::test {
 
 // One run of fault_driver.
@@ -21,6 +25,7 @@ struct DriverRun {
     QStringList boxes;    // the text of each message box shown (each answered Cancel)
     QString editPath;
     QByteArray editor; // the editor's text as file bytes
+    QByteArray man;    // the Man memo's text as file bytes
     QString errors;    // its standard error
 };
 
@@ -31,6 +36,9 @@ struct DriverOptions {
     // The run's home for settings and the copies the program keeps of texts (its private
     // store); a temporary one of this run alone when empty.
     QString home;
+    // Called once the driver runs, before its end is waited for: a test that signals or kills
+    // it meanwhile (what it reads of the driver's output is not in the run's errors).
+    std::function<void(QProcess&)> meanwhile;
 };
 
 DriverRun runDriver(const QString& dir, const QStringList& commands,

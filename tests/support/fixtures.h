@@ -109,6 +109,7 @@ public:
     explicit MessageBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
     ~MessageBoxAnswerer();
     const QList<Seen>& seen() const { return seen_; }
+    void setAnswer(QMessageBox::StandardButton answer) { answer_ = answer; }
 
 private:
     QMessageBox::StandardButton answer_;

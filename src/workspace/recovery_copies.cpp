@@ -1,0 +1,193 @@
+// Recovery copies of the unsaved texts: written a few seconds after an edit, removed once
+// saved, offered at the next start and when the file is opened again.
+#include "app/tform1.h"
+
+#include "platform/controls/directory_list_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/plain_text.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/error.h"
+#include "platform/text/text_file.h"
+#include "workspace/recovery.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+#include <QTimer>
+
+using namespace tarven;
+using workspace::RecoveredText;
+using workspace::RecoveryKind;
+
+namespace {
+
+// Long enough that typing is not written at every key, short enough that a crash loses little.
+constexpr int recoveryDelayMs = 3000;
+
+bool memoEdited(const QPlainTextEdit& memo) {
+    return memo.document()->isModified() && !memo.document()->isEmpty();
+}
+
+} // namespace
+
+void TForm1::setUpRecovery() {
+    recovery_ = std::make_unique<workspace::RecoverySession>();
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(recoveryDelayMs);
+    connect(recoveryTimer_, &QTimer::timeout, this, &TForm1::keepRecoveryCopies);
+    auto later = [this] {
+        if (!recoveryTimer_->isActive())
+            recoveryTimer_->start();
+    };
+    connect(qcedit, &RichEdit::documentContentsChange, this, later);
+    for (Memo* memo : {test, xxtcode}) {
+        connect(memo, &QPlainTextEdit::textChanged, this, later);
+        // A save clears the flag: its copy goes at once.
+        connect(memo, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
+            if (!modified)
+                keepRecoveryCopies();
+        });
+    }
+}
+
+void TForm1::setRecoveryDelay(int ms) {
+    recoveryTimer_->setInterval(ms);
+}
+
+bool TForm1::editorUnsaved() const {
+    return qcedit->textLength() > 0 &&
+           (editPath.isEmpty() ? !qcedit->holdsFileText() : qcedit->differsFromFile(editPath));
+}
+
+void TForm1::keepRecoveryCopies() {
+    recoveryTimer_->stop();
+    const QString here = dir->directory();
+    QString failure;
+    auto settle = [&](RecoveryKind kind, bool unsaved, const QString& path, const QString& text) {
+        if (!unsaved) {
+            recovery_->drop(kind);
+            return;
+        }
+        try {
+            recovery_->keep(kind, path, here, text);
+        } catch (const TarvenError& error) {
+            if (failure.isEmpty())
+                failure = error.message();
+        }
+    };
+    settle(RecoveryKind::Editor, editorUnsaved(), editPath, qcedit->plainText());
+    settle(RecoveryKind::ManMemo, memoEdited(*test), manPath, plainTextOf(*test));
+    settle(RecoveryKind::SnippetMemo, memoEdited(*xxtcode), snipPath, plainTextOf(*xxtcode));
+    // Said once, not at every edit: the texts are then only in the window.
+    if (failure != recoveryFailure_ && !failure.isEmpty())
+        addLog(QStringLiteral(":: No recovery copy: ") + failure);
+    recoveryFailure_ = failure;
+}
+
+bool TForm1::offerRecovered(const RecoveredText& copy) {
+    // The restore's own switch to the file must not ask about the same copy again.
+    const QScopedValueRollback<bool> offering(offeringRecovered_, true);
+    QString fileText;
+    bool fileRead = false;
+    if (!copy.filePath.isEmpty()) {
+        try {
+            fileText = text::loadTextFile(copy.filePath, text::Limits::Editable).text;
+            fileRead = true;
+        } catch (const TarvenError&) {
+        }
+        // Nothing to restore: the file holds the text (it was saved after the copy).
+        if (fileRead && fileText == copy.text) {
+            workspace::RecoverySession::remove(copy);
+            return false;
+        }
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral(":: Tarven ::"),
+                    workspace::describeRecovery(copy, fileRead ? &fileText : nullptr) +
+                        QStringLiteral("\n\nRestore it?"),
+                    QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("recoveryQuestion"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Restore"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Not now"));
+    box.setDefaultButton(QMessageBox::Yes);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Discard) {
+        workspace::RecoverySession::remove(copy);
+        return false;
+    }
+    if (answer != QMessageBox::Yes)
+        return false;
+    switch (copy.kind) {
+    case RecoveryKind::Editor:
+        // The file is loaded as a double click loads it (the editor's own text written first
+        // when autosave is ticked), then the kept text goes over it as an edit, unsaved.
+        if (fileRead) {
+            if (editPath != copy.filePath && !switchEditorTo(copy.filePath, this))
+                return false;
+        } else {
+            // No file to tie it to (none, or gone): the text stays in the editor without one,
+            // so that no switch writes it over another file.
+            if (!autosaveEditor())
+                return false;
+            editPath.clear();
+            setManagerCaption(PageEdit, QStringLiteral("&Edit"));
+            showManagerPage(PageEdit);
+        }
+        qcedit->setText(copy.text);
+        break;
+    case RecoveryKind::ManMemo:
+    case RecoveryKind::SnippetMemo: {
+        Memo* memo = copy.kind == RecoveryKind::ManMemo ? test : xxtcode;
+        QString& path = copy.kind == RecoveryKind::ManMemo ? manPath : snipPath;
+        memo->setPlainText(copy.text);
+        memo->document()->setModified(true);
+        path = copy.filePath;
+        break;
+    }
+    }
+    // The text is this run's now: its own copy first, then the old one goes.
+    keepRecoveryCopies();
+    workspace::RecoverySession::remove(copy);
+    addLog(QStringLiteral(":: Restored: ") + QDir::toNativeSeparators(copy.filePath));
+    return true;
+}
+
+void TForm1::offerRecoveredTexts() {
+    QStringList refused;
+    const QList<RecoveredText> copies = recovery_->leftOver(&refused);
+    for (const QString& why : refused)
+        addLog(QStringLiteral(":: Recovery copy not offered: ") + why);
+    QList<RecoveryKind> restored;
+    for (const RecoveredText& copy : copies) {
+        // One text a control: a second restore would replace the first.
+        if (restored.contains(copy.kind))
+            continue;
+        if (offerRecovered(copy))
+            restored << copy.kind;
+    }
+}
+
+void TForm1::offerRecoveredTextOf(const QString& path) {
+    if (offeringRecovered_)
+        return;
+    const QList<RecoveredText> copies = recovery_->leftOverFor(RecoveryKind::Editor, path);
+    if (!copies.isEmpty())
+        offerRecovered(copies.first());
+}
+
+void TForm1::closeWithoutQuestion() {
+    // The copies first: should a write below hang or fail, the texts are kept all the same.
+    keepRecoveryCopies();
+    if (auto_->isChecked()) {
+        autosaveEditor();
+        saveUnsavedTexts();
+        keepRecoveryCopies();
+    }
+    recovery_->setKeepOnExit(true);
+    agreeToClose();
+    close();
+}

@@ -1,0 +1,238 @@
+// Recovery copies: each unsaved text is kept in the private store a moment after an edit,
+// removed once saved, and offered (never applied unasked) by a later run; only this user's
+// closed copies of runs that have ended are offered.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+#include "support/unprivileged.h"
+
+#include "app/tform1.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/text/private_store.h"
+#include "workspace/recovery.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tarven;
+using namespace tarven::test;
+using workspace::RecoveredText;
+using workspace::RecoveryKind;
+using workspace::RecoverySession;
+
+namespace {
+
+const QByteArray aQc = "// a.qc\r\nvoid() main =\r\n{\r\n};\r\n";
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return int(st.st_mode & 07777);
+}
+
+// What a run killed while it held unsaved text leaves: its copy, its lock gone with it.
+QString leaveCopy(RecoveryKind kind, const QString& file, const QString& dir, const QString& text) {
+    RecoverySession ended;
+    ended.keep(kind, file, dir, text);
+    ended.setKeepOnExit(true);
+    return ended.copyPathOf(kind);
+}
+
+void removeEveryCopy() {
+    for (const QString& copy : text::privateEntries(QStringLiteral("recovery"), QString()))
+        QFile::remove(copy);
+}
+
+} // namespace
+
+class RecoveryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { removeEveryCopy(); }
+    void cleanup() { removeEveryCopy(); }
+
+    // The copy is the user's alone, and reads back whole: a name with a line break, text that is
+    // not Latin-1.
+    void copyIsPrivateAndWhole() {
+        const QString file = QStringLiteral("/mods/odd\nname/a.qc");
+        const QString text = QStringLiteral("void() main =\n{\n\t// \u20ac \u0416\n};\n");
+        const QString copy = leaveCopy(RecoveryKind::Editor, file, QStringLiteral("/mods"), text);
+        QCOMPARE(modeOf(copy), 0600);
+        QCOMPARE(modeOf(QFileInfo(copy).absolutePath()), 0700);
+        RecoverySession later;
+        const QList<RecoveredText> found = later.leftOver();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().filePath, file);
+        QCOMPARE(found.first().text, text);
+        QCOMPARE(found.first().kind, RecoveryKind::Editor);
+    }
+
+    // A run still going holds its copies: another run started meanwhile must not offer them.
+    // One that ended normally took them along; one that ended by a signal (keepOnExit) or a
+    // kill left them.
+    void onlyCopiesOfEndedRunsAreOffered() {
+        auto running = std::make_unique<RecoverySession>();
+        running->keep(RecoveryKind::ManMemo, QStringLiteral("/m/notes.txt"), QStringLiteral("/m"),
+                      QStringLiteral("typed\n"));
+        RecoverySession other;
+        QVERIFY(other.leftOver().isEmpty());
+        running.reset();
+        QVERIFY(other.leftOver().isEmpty());
+        QVERIFY(text::privateEntries(QStringLiteral("recovery"), QString()).isEmpty());
+        leaveCopy(RecoveryKind::ManMemo, QStringLiteral("/m/notes.txt"), QStringLiteral("/m"),
+                  QStringLiteral("typed\n"));
+        QCOMPARE(other.leftOver().size(), 1);
+    }
+
+    // A saved text's copy goes: a text back to the file's is kept no more.
+    void dropRemovesTheCopy() {
+        RecoverySession session;
+        session.keep(RecoveryKind::Editor, QStringLiteral("/m/a.qc"), QStringLiteral("/m"),
+                     QStringLiteral("x\n"));
+        const QString copy = session.copyPathOf(RecoveryKind::Editor);
+        QVERIFY(QFileInfo::exists(copy));
+        session.drop(RecoveryKind::Editor);
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // The copies of mod A's b.qc are not offered for mod B's.
+    void copiesAreFoundForTheirOwnFile() {
+        leaveCopy(RecoveryKind::Editor, QStringLiteral("/modA/b.qc"), QStringLiteral("/modA"),
+                  QStringLiteral("a\n"));
+        RecoverySession later;
+        QVERIFY(later.leftOverFor(RecoveryKind::Editor, QStringLiteral("/modB/b.qc")).isEmpty());
+        QVERIFY(later.leftOverFor(RecoveryKind::ManMemo, QStringLiteral("/modA/b.qc")).isEmpty());
+        QCOMPARE(later.leftOverFor(RecoveryKind::Editor, QStringLiteral("/modA/b.qc")).size(), 1);
+    }
+
+    // Only a file of this user that no one else may read or write is offered: another user's
+    // file, a link, one open to others are refused with the reason.
+    void foreignCopiesAreRefused_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("another user's file") << "foreign";
+        QTest::addRow("open to other users") << "open";
+        QTest::addRow("a link") << "link";
+    }
+    void foreignCopiesAreRefused() {
+        QFETCH(QString, how);
+        const QString copy = leaveCopy(RecoveryKind::Editor, QStringLiteral("/m/a.qc"),
+                                       QStringLiteral("/m"), QStringLiteral("planted\n"));
+        if (how == QStringLiteral("foreign")) {
+            if (!runsAsRoot())
+                QSKIP("A file of another user in the store needs root to set up: not tested.");
+            QCOMPARE(::chown(QFile::encodeName(copy).constData(), 65534, 65534), 0);
+        } else if (how == QStringLiteral("open")) {
+            QCOMPARE(::chmod(QFile::encodeName(copy).constData(), 0644), 0);
+        } else {
+            QTemporaryDir elsewhere;
+            const QString target = elsewhere.filePath(QStringLiteral("t"));
+            QVERIFY(QFile::rename(copy, target));
+            QVERIFY(QFile::link(target, copy));
+        }
+        RecoverySession later;
+        QStringList refused;
+        QVERIFY(later.leftOver(&refused).isEmpty());
+        QCOMPARE(refused.size(), 1);
+    }
+
+    // A moment after an edit the editor's and the Man memo's unsaved texts are in the store;
+    // each copy goes as soon as its text is saved.
+    void editsAreKeptUntilSaved() {
+        ModDir mod;
+        mod.write(QStringLiteral("a.qc"), aQc);
+        mod.write(QStringLiteral("notes.txt"), "notes\r\n");
+        FormFixture form(mod.path());
+        form->setRecoveryDelay(20);
+        doubleClickEntry(form->qclista, QStringLiteral("a.qc"));
+        form->qcedit->setSelStart(0);
+        QTest::keyClicks(form->qcedit, "typed ");
+        clickEntry(form->listado, QStringLiteral("notes.txt"));
+        QTest::keyClick(form->test, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(form->test, "memo ");
+        RecoverySession* session = form->recoverySession();
+        QTRY_VERIFY(session->holds(RecoveryKind::Editor) && session->holds(RecoveryKind::ManMemo));
+        const QString editorCopy = session->copyPathOf(RecoveryKind::Editor);
+        QVERIFY(
+            text::readPrivateFile(editorCopy).endsWith("typed // a.qc\nvoid() main =\n{\n};\n"));
+        QVERIFY(text::readPrivateFile(session->copyPathOf(RecoveryKind::ManMemo))
+                    .endsWith("memo notes\n"));
+        // Not yet on disk: only the copy holds the edit.
+        QCOMPARE(mod.read(QStringLiteral("a.qc")), aQc);
+
+        form->showManagerPage(TForm1::PageEdit);
+        form->qcedit->setFocus();
+        QTest::keyClick(form->qcedit, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(mod.read(QStringLiteral("a.qc")), "typed " + aQc);
+        QVERIFY(!QFileInfo::exists(editorCopy));
+        QVERIFY(!session->holds(RecoveryKind::Editor));
+        QTest::mouseClick(form->salvaman, Qt::LeftButton);
+        QVERIFY(!session->holds(RecoveryKind::ManMemo));
+        QVERIFY(text::privateEntries(QStringLiteral("recovery"), QStringLiteral("x")).isEmpty());
+    }
+
+    // The next run offers the kept text with what it would restore; only the answer acts: Restore
+    // puts it into the editor as an unsaved edit (the file stays as it is), Discard removes it,
+    // Not now keeps it for later, when the file is opened again.
+    void offeredAtTheNextStart_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addRow("Restore") << int(QMessageBox::Yes);
+        QTest::addRow("Discard") << int(QMessageBox::Discard);
+        QTest::addRow("Not now") << int(QMessageBox::Cancel);
+    }
+    void offeredAtTheNextStart() {
+        QFETCH(int, answer);
+        ModDir mod;
+        const QString a = mod.write(QStringLiteral("a.qc"), aQc);
+        const QString kept = QStringLiteral("// a.qc\nvoid() main =\n{\n\tkept();\n};\n");
+        const QString copy = leaveCopy(RecoveryKind::Editor, a, mod.path(), kept);
+        FormFixture form(mod.path());
+        {
+            MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+            form->offerRecoveredTexts();
+            QCOMPARE(answerer.seen().size(), 1);
+            const QString said = answerer.seen().first().text;
+            QVERIFY2(said.contains(a) && said.contains(QStringLiteral("differs from line 4")) &&
+                         said.contains(QStringLiteral("\tkept();")),
+                     qPrintable(said));
+        }
+        QCOMPARE(mod.read(QStringLiteral("a.qc")), aQc);
+        QCOMPARE(QFileInfo::exists(copy), answer == QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) {
+            QCOMPARE(form->editPath, a);
+            QCOMPARE(form->qcedit->plainText(), kept);
+            // Unsaved, and kept by this run now.
+            form->keepRecoveryCopies();
+            QVERIFY(form->recoverySession()->holds(RecoveryKind::Editor));
+            return;
+        }
+        QVERIFY(form->editPath.isEmpty());
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        doubleClickEntry(form->qclista, QStringLiteral("a.qc"));
+        QCOMPARE(answerer.seen().size(), answer == QMessageBox::Cancel ? 1 : 0);
+        QCOMPARE(form->qcedit->plainText(),
+                 answer == QMessageBox::Cancel ? kept
+                                               : QStringLiteral("// a.qc\nvoid() main =\n{\n};\n"));
+    }
+
+    // A copy whose text the file holds now (saved after the copy was made) is not asked about.
+    void copyTheFileHoldsIsNotOffered() {
+        ModDir mod;
+        const QString a = mod.write(QStringLiteral("a.qc"), aQc);
+        const QString copy = leaveCopy(RecoveryKind::Editor, a, mod.path(),
+                                       QStringLiteral("// a.qc\nvoid() main =\n{\n};\n"));
+        FormFixture form(mod.path());
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        form->offerRecoveredTexts();
+        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+};
+
+TARVEN_TEST(RecoveryTest);
+#include "recovery_test.moc"
