@@ -1,6 +1,8 @@
 #include "app/closing.h"
 #include "app/start_target.h"
 #include "app/tform1.h"
+#include "app/window_place.h"
+#include "build/compile_loop.h"
 #include "lsp/stdio.h"
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -113,6 +116,10 @@ int runEditor(int argc, char** argv) {
 
     TForm1 window;
     tarven::installClosingHandlers(&window);
+    QSettings& settings = window.compileLoop->settings();
+    tarven::app::restoreWindowPlace(window, settings);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
+                     [&window, &settings] { tarven::app::keepWindowPlace(window, settings); });
     window.show();
     // The named file is switched to as a double click on it would.
     if (!target.file.isEmpty())

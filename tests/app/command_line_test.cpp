@@ -5,7 +5,9 @@
 
 #include "app/start_target.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarven;
@@ -131,6 +133,20 @@ private slots:
                  qPrintable(run.err));
     }
 
+#ifdef Q_OS_UNIX
+    // The window's place is written as the program ends, and read at its next start.
+    void theWindowPlaceIsKeptAsTheProgramEnds() {
+        ModDir mod;
+        const QString conf = configHome() + QStringLiteral("/tarven/tarven.conf");
+        QFile::remove(conf);
+        Run run = runProgram({QStringLiteral("--exit-when-shown")}, offscreen(), mod.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(readBytes(conf).contains("geometry="), readBytes(conf).constData());
+        run = runProgram({QStringLiteral("--exit-when-shown")}, offscreen(), mod.path());
+        QCOMPARE(run.exitCode, 0);
+    }
+#endif
+
 private:
     // A path of the mod directory, as the program names it; empty stays empty.
     static QString inMod(const ModDir& mod, const QString& relative) {
@@ -143,9 +159,16 @@ private:
         QString err;
     };
 
+    // The program keeps its settings in a folder of the test's own, never the user's.
+    static QString configHome() {
+        static QTemporaryDir home;
+        return home.path();
+    }
+
     static QProcessEnvironment offscreen() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
         return env;
     }
 

@@ -4,6 +4,8 @@
 #include "support/test_registry.h"
 
 #include "app/tform1.h"
+#include "app/window_place.h"
+#include "build/compile_loop.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/edit_box.h"
@@ -51,6 +53,7 @@ private slots:
     void fullStopRule();
     void editPageLayoutGrowsTheEditor();
     void codeStaysReadableUnderADarkPalette();
+    void aKeptPlaceIsRestored();
 
 private:
     ModDir mod_;
@@ -509,6 +512,21 @@ void MainWindowTest::codeStaysReadableUnderADarkPalette() {
         for (int x = 0; x < std::min(shot.width(), 60); ++x)
             darkest = std::min(darkest, qGray(shot.pixel(x, y)));
     QVERIFY2(darkest < 64, qPrintable(QString::number(darkest)));
+}
+
+void MainWindowTest::aKeptPlaceIsRestored() {
+    QRect kept;
+    {
+        FormFixture f(mod_.path());
+        f->setGeometry(30, 40, 700, 480);
+        QApplication::processEvents();
+        kept = f->geometry();
+        app::keepWindowPlace(f.form(), f->compileLoop->settings());
+    }
+    FormFixture f(mod_.path());
+    QVERIFY(f->geometry() != kept);
+    app::restoreWindowPlace(f.form(), f->compileLoop->settings());
+    QCOMPARE(f->geometry(), kept);
 }
 
 TARVEN_TEST(MainWindowTest);
