@@ -83,9 +83,8 @@ QString caseBlind(const QString& directory, const QString& relative) {
         const QString& part = parts[i];
         const bool last = i == parts.size() - 1;
         QString found;
-        if (part == QLatin1String("..") || part == QLatin1String(".")) {
-            found = part;
-        } else if (!namesIgnoreCase && QFileInfo::exists(dir.filePath(part))) {
+        if (part == QLatin1String("..") || part == QLatin1String(".") ||
+            (!namesIgnoreCase && QFileInfo::exists(dir.filePath(part)))) {
             found = part;
         } else {
             const QDir::Filters filter = last ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot;
@@ -136,7 +135,7 @@ QString SourceLocator::locate(const QString& named) const {
     const QString name = slashes(named);
     if (QDir::isAbsolutePath(name) && QFileInfo(name).isFile())
         return QDir::cleanPath(name);
-    if (const QString path = existing(directory_, name); !path.isEmpty())
+    if (QString path = existing(directory_, name); !path.isEmpty())
         return path;
     // Named by the file's name alone, or relative to a sub-directory: the sources progs.src
     // lists first, then the sub-directories (a few levels: a mod is small).

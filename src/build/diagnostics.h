@@ -27,7 +27,7 @@ struct Diagnostic {
 
 // One line of a report; nothing when it is no message. Colour escapes and a trailing CR are
 // ignored.
-std::optional<Diagnostic> parseDiagnosticLine(const QString& line);
+std::optional<Diagnostic> parseDiagnosticLine(const QString& raw);
 
 // Every message of a report, errors first, then warnings, then the rest, each group in the order
 // written.

@@ -84,7 +84,7 @@ QString versionLine(const QString& output, const QString& program) {
     static const QRegularExpression dotted(QStringLiteral("\\d+\\.\\d+"));
     const QString name = QFileInfo(program).completeBaseName();
     for (const QStringView raw : QStringView(output).split(u'\n')) {
-        const QString line = raw.trimmed().toString();
+        QString line = raw.trimmed().toString();
         if (line.isEmpty())
             continue;
         if (line.contains(QLatin1String("version"), Qt::CaseInsensitive) ||

@@ -30,9 +30,9 @@ std::vector<FormatRun> resetRuns(int characterCount) {
     return {{0, characterCount, false, black}};
 }
 
-std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const DocumentSettings& settings,
-                                              QThread* target,
-                                              std::shared_ptr<const std::atomic_bool> hurry) {
+std::shared_ptr<PreparedSwitch>
+prepareSwitch(const QString& path, const DocumentSettings& settings, QThread* target,
+              const std::shared_ptr<const std::atomic_bool>& hurry) {
     auto prepared = std::make_shared<PreparedSwitch>();
     try {
         prepared->document = std::make_unique<PreparedDocument>(path, settings);

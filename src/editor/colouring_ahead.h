@@ -27,7 +27,7 @@ struct PreparedSwitch {
 // the control's thread would do for itself anyway is left to it.
 std::shared_ptr<PreparedSwitch> prepareSwitch(const QString& path, const DocumentSettings& settings,
                                               QThread* target,
-                                              std::shared_ptr<const std::atomic_bool> hurry);
+                                              const std::shared_ptr<const std::atomic_bool>& hurry);
 
 // The colouring's formats: the type words bold, the comments green; and resetColor's black.
 std::vector<FormatRun> colouringRuns(const Colouring& colouring);

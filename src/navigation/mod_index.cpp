@@ -335,7 +335,9 @@ void ModIndex::forgetFolder(const QString& folder) {
 void ModIndex::search(Search kind, const QString& what, const QHash<QString, QString>& texts,
                       std::function<void(const Found&)> done) {
     if (!ready_) {
-        waiting_.append([this, kind, what, texts, done] { runSearch(kind, what, texts, done); });
+        waiting_.append([this, kind, what, texts, done = std::move(done)] {
+            runSearch(kind, what, texts, done);
+        });
         return;
     }
     runSearch(kind, what, texts, std::move(done));
@@ -386,7 +388,7 @@ void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, 
             }
             return found;
         },
-        [this, generation, done](const Found& found) {
+        [this, generation, done = std::move(done)](const Found& found) {
             if (generation == generation_)
                 done(found);
         });

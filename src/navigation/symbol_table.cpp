@@ -38,7 +38,7 @@ namespace {
 template <class Fill> bool readWhole(QByteArray& bytes, qint64 limit, Fill&& fill) {
     qint64 have = 0;
     for (;;) {
-        bytes.resize(std::max<qsizetype>(bytes.capacity(), have + 64 * 1024));
+        bytes.resize(std::max<qsizetype>(bytes.capacity(), have + qint64(64) * 1024));
         const qint64 got = fill(bytes.data() + have, bytes.size() - have);
         if (got <= 0)
             break;
@@ -338,7 +338,7 @@ public:
             known_.insert(path);
     }
     QString resolve(const QString& name, const QString& folder) {
-        const QString path = joined(folder, name);
+        QString path = joined(folder, name);
         if (known_.contains(path))
             return path;
         if (blind_.isEmpty())

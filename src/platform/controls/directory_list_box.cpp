@@ -84,13 +84,15 @@ void DirectoryListBox::rebuildLines() {
     int depth = 0;
     for (const QString& path : chain) {
         QString name = depth == 0 ? path : paths::fileNamePart(path);
-        auto* line = new QListWidgetItem(openIcon, QString(depth * 2, u' ') + name, this);
+        auto* line =
+            new QListWidgetItem(openIcon, QString(qsizetype(depth) * 2, u' ') + name, this);
         line->setData(PathRole, path);
         ++depth;
     }
     const int currentRowIndex = count() - 1;
     for (const QString& sub : listing::listSubdirectories(directory_)) {
-        auto* line = new QListWidgetItem(closedIcon, QString(depth * 2, u' ') + sub, this);
+        auto* line =
+            new QListWidgetItem(closedIcon, QString(qsizetype(depth) * 2, u' ') + sub, this);
         line->setData(PathRole, paths::joinSelected(directory_, sub));
     }
     setCurrentRow(currentRowIndex);

@@ -196,7 +196,7 @@ class Mask {
 public:
     explicit Mask(const QString& mask) {
         for (const QString& pattern : splitMask(mask))
-            patterns_.push_back({kindOf(pattern), pattern});
+            patterns_.emplace_back(kindOf(pattern), pattern);
     }
     bool matches(const QString& name) const {
         for (const auto& [kind, pattern] : patterns_)

@@ -120,7 +120,7 @@ void rememberDirectory(const QString& directory) {
 }
 
 QString lastDirectoryOn(const QString& driveRoot) {
-    const QString last = lastDirectories().value(driveRoot);
+    QString last = lastDirectories().value(driveRoot);
     if (!last.isEmpty() && QDir(last).exists())
         return last;
     return driveRoot;

@@ -61,7 +61,7 @@ bool changedOnDisk(const FileStamp& stamp, const QString& path);
 // gigabyte, and a line without blanks costs time that grows with the square of its length (a
 // line of 1 Mi characters took over half a minute a keystroke).
 constexpr qint64 editableFileLimit = qint64(32) * 1024 * 1024;
-constexpr qsizetype editableLineLimit = 64 * 1024;
+constexpr qsizetype editableLineLimit = qsizetype(64) * 1024;
 
 // A file read whole, with what a later save of it needs.
 struct LoadedFile {
