@@ -144,17 +144,17 @@ QString SourceLocator::locate(const QString& named) const {
         for (const QString& source : listed_) {
             if (!matches(source))
                 continue;
-            if (const QString path = existing(directory_, source); !path.isEmpty())
+            if (QString path = existing(directory_, source); !path.isEmpty())
                 return path;
         }
         return {};
     };
-    if (const QString path = listedWhere([&](const QString& source) {
+    if (QString path = listedWhere([&](const QString& source) {
             return source.endsWith(u'/' + name, Qt::CaseInsensitive);
         });
         !path.isEmpty())
         return path;
-    if (const QString path = listedWhere([&](const QString& source) {
+    if (QString path = listedWhere([&](const QString& source) {
             return QStringView(source)
                        .mid(source.lastIndexOf(u'/') + 1)
                        .compare(base, Qt::CaseInsensitive) == 0;

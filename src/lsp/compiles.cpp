@@ -83,12 +83,12 @@ QStringList knownCompilers() {
 QString chooseCompiler(const QString& kept, const QString& directory) {
     const QString word = build::programWord(kept);
     if (!word.isEmpty()) {
-        const QString path = build::findProgram(word, directory);
+        QString path = build::findProgram(word, directory);
         if (!path.isEmpty())
             return path;
     }
     for (const QString& name : knownCompilers()) {
-        const QString path = QStandardPaths::findExecutable(name);
+        QString path = QStandardPaths::findExecutable(name);
         if (!path.isEmpty())
             return path;
     }

@@ -14,7 +14,7 @@ void FrameReader::append(const QByteArray& bytes) {
 }
 
 void FrameReader::compact() {
-    if (at_ > 0 && (at_ >= buffer_.size() || at_ > 64 * 1024)) {
+    if (at_ > 0 && (at_ >= buffer_.size() || at_ > qsizetype(64) * 1024)) {
         buffer_.remove(0, at_);
         at_ = 0;
     }

@@ -24,7 +24,7 @@ public:
     // as it arrives) rather than held in memory.
     static constexpr qint64 maxBody = qint64(512) * 1024 * 1024;
     // A header that grows past this without its empty line is no header.
-    static constexpr qsizetype maxHeader = 64 * 1024;
+    static constexpr qsizetype maxHeader = qsizetype(64) * 1024;
 
     void append(const QByteArray& bytes);
     std::optional<Frame> next();

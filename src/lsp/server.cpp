@@ -60,7 +60,6 @@ int symbolKindOf(const Symbol& symbol, const FileSymbols& file) {
     case SymbolKind::Prototype:
         return symbol.container ? 6 : 12; // Method inside a class, else Function
     case SymbolKind::Field:
-        return 8;
     case SymbolKind::Member:
         return 8;
     case SymbolKind::Global:
@@ -69,7 +68,6 @@ int symbolKindOf(const Symbol& symbol, const FileSymbols& file) {
     case SymbolKind::Macro:
         return 14;
     case SymbolKind::Frame:
-        return 22;
     case SymbolKind::EnumValue:
         return 22;
     case SymbolKind::Type: {
@@ -315,14 +313,14 @@ void Server::notification(const QString& method, const QJsonObject& params) {
         watchedFilesChanged(params);
     else if (method == u"workspace/didChangeWorkspaceFolders") {
         const QJsonObject event = params.value(QLatin1String("event")).toObject();
-        for (const QJsonValue& added : event.value(QLatin1String("added")).toArray()) {
+        for (const QJsonValue added : event.value(QLatin1String("added")).toArray()) {
             const QString root = pathOfUri(added.toObject().value(QLatin1String("uri")).toString());
             if (!root.isEmpty() && !workspaceRoots_.contains(root)) {
                 workspaceRoots_.append(root);
                 modOf(root);
             }
         }
-        for (const QJsonValue& removed : event.value(QLatin1String("removed")).toArray())
+        for (const QJsonValue removed : event.value(QLatin1String("removed")).toArray())
             workspaceRoots_.removeAll(
                 pathOfUri(removed.toObject().value(QLatin1String("uri")).toString()));
     }
@@ -345,7 +343,7 @@ void Server::initialize(const QJsonValue& id, const QJsonObject& params) {
     // UTF-8 is taken whenever offered: it is what the client prefers to convert least.
     if (offered.contains(QStringLiteral("utf-8")))
         encoding_ = Encoding::Utf8;
-    for (const QJsonValue& folder : params.value(QLatin1String("workspaceFolders")).toArray()) {
+    for (const QJsonValue folder : params.value(QLatin1String("workspaceFolders")).toArray()) {
         const QString root = pathOfUri(folder.toObject().value(QLatin1String("uri")).toString());
         if (!root.isEmpty() && !workspaceRoots_.contains(root))
             workspaceRoots_.append(root);
@@ -409,7 +407,7 @@ Server::Mod* Server::modOf(const QString& root) {
         Mod* mod = slot.get();
         mod->root = root;
         mod->index = std::make_unique<ModIndex>();
-        connect(mod->index.get(), &ModIndex::changed, this, [this, mod] {
+        connect(mod->index.get(), &ModIndex::changed, this, [mod] {
             mod->stale = true;
             if (!mod->index->isReady())
                 return;
@@ -510,7 +508,7 @@ void Server::didOpen(const QJsonObject& params) {
     open.mod = modForPath(open.path);
     Mod* mod = open.mod;
     const QString path = open.path;
-    open_.insert(uri, std::move(open));
+    open_.insert(uri, open);
     if (mod)
         mod->changedOpen.insert(path);
 }
@@ -521,7 +519,7 @@ void Server::didChange(const QJsonObject& params) {
     if (it == open_.end())
         return;
     Open& open = it.value();
-    for (const QJsonValue& value : params.value(QLatin1String("contentChanges")).toArray()) {
+    for (const QJsonValue value : params.value(QLatin1String("contentChanges")).toArray()) {
         const QJsonObject change = value.toObject();
         const QString text = change.value(QLatin1String("text")).toString();
         if (change.contains(QLatin1String("range"))) {
@@ -572,7 +570,7 @@ void Server::didClose(const QJsonObject& params) {
 }
 
 void Server::watchedFilesChanged(const QJsonObject& params) {
-    for (const QJsonValue& value : params.value(QLatin1String("changes")).toArray()) {
+    for (const QJsonValue value : params.value(QLatin1String("changes")).toArray()) {
         const QString path = pathOfUri(value.toObject().value(QLatin1String("uri")).toString());
         if (path.isEmpty())
             continue;

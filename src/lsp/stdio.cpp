@@ -28,6 +28,8 @@ public:
     using QThread::QThread;
 
 signals:
+    // moc defines the signal with a parameter named _t1.
+    // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
     void bytes(const QByteArray& bytes);
     void closed();
 
