@@ -401,6 +401,8 @@ void Server::initialize(const QJsonValue& id, const QJsonObject& params) {
 // ---- The mods ----
 
 Server::Mod* Server::modOf(const QString& root) {
+    if (rootAllowed_ && !rootAllowed_(root))
+        return nullptr;
     auto& slot = mods_[root];
     if (!slot) {
         slot = std::make_unique<Mod>();
@@ -548,6 +550,7 @@ void Server::didSave(const QJsonObject& params) {
     if (!mod || path.isEmpty())
         return;
     mod->index->refresh(path);
+    compiles_->setEncoding(encoding_);
     compiles_->compile(mod->root, mod->index->table());
 }
 

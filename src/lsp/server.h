@@ -51,6 +51,12 @@ public:
         RequestCancelled = -32800,
     };
 
+    // Which folders a mod may be indexed for; every one unless set. The fuzz target indexes
+    // none: a URI it makes up must not have it walk the machine's folders.
+    void setRootFilter(std::function<bool(const QString& root)> allowed) {
+        rootAllowed_ = std::move(allowed);
+    }
+
     // The semantic token types, in the order of the legend the server announces.
     static QStringList tokenTypes();
 
@@ -152,6 +158,7 @@ private:
     QList<navigation::ReferencePage> referencePages_;
     bool referencePagesRead_ = false;
     std::unique_ptr<Compiles> compiles_;
+    std::function<bool(const QString&)> rootAllowed_;
 };
 
 // The path of a file URI, cleaned as the index keeps paths; empty for any other URI.

@@ -8,7 +8,9 @@
 
 #include <memory>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
