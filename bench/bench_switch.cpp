@@ -12,6 +12,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 
 #include <QFile>

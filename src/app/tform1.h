@@ -38,6 +38,7 @@ class FilterComboBox;
 class Memo;
 class Notebook;
 class RichEdit;
+class ScintillaEdit;
 struct ResultEntry;
 namespace build {
 class CompileLoop;
@@ -129,7 +130,7 @@ public:
     tarven::EditBox* commander = nullptr;
 
     // Page "&See"
-    tarven::RichEdit* veer = nullptr;
+    tarven::ScintillaEdit* veer = nullptr;
 
     // Page "&Snip"
     QFrame* Panel4 = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/fonts.h"
 
 #include <QCheckBox>
@@ -188,9 +189,11 @@ void TForm1::layOutEditPage(QWidget* page) {
 }
 
 void TForm1::buildSeePage(QWidget* page) {
-    veer = named(new RichEdit(page), "veer");
-    veer->setReadOnly(true);
-    veer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    veer = named(new ScintillaEdit(page), "veer");
+    // The preview refuses edits itself: read-only would belong to its document.
+    veer->setRefusesEdits(true);
+    veer->setWrapMode(QsciScintilla::WrapWord);
+    // After the wrap mode, which sets the scroll bars' policies of its own.
     veer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     veer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     veer->setFrameShape(QFrame::Box);

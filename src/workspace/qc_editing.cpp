@@ -5,6 +5,7 @@
 #include "editor/caret_status_text.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/text/text_file.h"

@@ -89,7 +89,7 @@ void MainWindowTest::controlsCarryTheirDesignNamesAndKinds_data() {
         {"uptext", "QLineEdit"},
         {"Label4", "QLabel"},
         {"commander", "QLineEdit"},
-        {"veer", "QPlainTextEdit"},
+        {"veer", "QsciScintilla"},
         {"salvaxss", "QPushButton"},
         {"xxtfile", "QLineEdit"},
         {"xxtfilebox", "QListWidget"},

@@ -10,9 +10,12 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -313,6 +316,29 @@ private slots:
         QCOMPARE(form()->veer->frameShape(), QFrame::Box);
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
         QVERIFY(form()->qcedit->plainText().startsWith(QStringLiteral("unsaved")));
+        QCOMPARE(form().newLogLines(), QStringList());
+    }
+
+    // The preview shows a file and takes no edit: typing, Tab, Enter, a paste and a cut leave
+    // its text and the file as they were, while moving and copying still work.
+    void previewRefusesEdits() {
+        clickEntry(form()->qclista, QStringLiteral("b.qc"));
+        ScintillaEdit& preview = *form()->veer;
+        QCOMPARE(preview.crlfText().toLatin1(), bQc);
+        preview.setFocus();
+        QTest::keyClicks(&preview, "typed");
+        QTest::keyClick(&preview, Qt::Key_Tab);
+        QTest::keyClick(&preview, Qt::Key_Return);
+        QTest::keyClick(&preview, Qt::Key_Delete);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QTest::keyClick(&preview, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(&preview, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(&preview, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(preview.crlfText().toLatin1(), bQc);
+        QCOMPARE(preview.SelText(), QStringLiteral("float(entity e) check ="));
+        QTest::keyClick(&preview, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("float(entity e) check ="));
+        QCOMPARE(mod_->read(QStringLiteral("b.qc")), bQc);
         QCOMPARE(form().newLogLines(), QStringList());
     }
 

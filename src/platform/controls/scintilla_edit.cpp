@@ -3,6 +3,7 @@
 #include "platform/text/text_file.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -78,6 +79,8 @@ ScintillaEdit::ScintillaEdit(QWidget* parent) : QsciScintilla(parent), styles_(2
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int modificationType, const char*, int length, int, int, int, int,
                    int, int) {
+                if ((modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0)
+                    shown_.reset();
                 if (loading_ || (modificationType & SC_MOD_INSERTTEXT) == 0 ||
                     (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0)
                     return;
@@ -128,6 +131,11 @@ void ScintillaEdit::defineStyle(std::uint8_t id) {
         SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT),
                       palette().color(QPalette::Base));
         SendScintilla(SCI_SETCARETFORE, defaultColour_);
+        // Tab stops every 80 pixels, as a rich edit's (Qt's default tab stop distance):
+        // Scintilla counts them in widths of a blank.
+        const qreal blank = QFontMetricsF(face).horizontalAdvance(QLatin1Char(' '));
+        SendScintilla(SCI_SETTABWIDTH,
+                      static_cast<unsigned long>(std::max(1L, std::lround(80.0 / blank))));
     }
 }
 
@@ -481,6 +489,26 @@ void ScintillaEdit::styleInserted() {
     typingSet_ = true;
 }
 
+// ---- Files ----
+
+text::LoadedFile ScintillaEdit::loadFromFile(const QString& path) {
+    if (shown_ && shown_->path == path && !text::changedOnDisk(shown_->stamp, path)) {
+        SendScintilla(SCI_GOTOPOS, 0L);
+        typing_ = 0;
+        typingSet_ = false;
+        text::LoadedFile loaded;
+        loaded.lineBreak = shown_->lineBreak;
+        loaded.stamp = shown_->stamp;
+        loaded.safetyCopies = text::safetyCopiesOf(path);
+        return loaded;
+    }
+    text::LoadedFile loaded = text::loadTextFile(path, text::Limits::Editable);
+    setText(loaded.text);
+    shown_ = Shown{path, loaded.stamp, loaded.lineBreak};
+    loaded.text.clear();
+    return loaded;
+}
+
 // ---- Views of one document ----
 
 void ScintillaEdit::shareDocumentOf(ScintillaEdit& other) {
@@ -500,6 +528,8 @@ void ScintillaEdit::ownDocument() {
 
 void ScintillaEdit::setRefusesEdits(bool refuses) {
     refuses_ = refuses;
+    // No caret where nothing can be typed, as in a read-only rich edit.
+    SendScintilla(SCI_SETCARETSTYLE, refuses ? long(CARETSTYLE_INVISIBLE) : long(CARETSTYLE_LINE));
     setAcceptDrops(!refuses);
     viewport()->setAcceptDrops(!refuses);
 }

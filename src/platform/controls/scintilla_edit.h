@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/controls/rich_edit.h"
+#include "platform/text/text_file.h"
 
 #include <QColor>
 #include <QString>
@@ -63,6 +64,14 @@ public:
     QColor colourAt(int pos) const;
     bool boldAt(int pos) const;
 
+    // ---- Files (through the text files layer) ----
+    // Replaces the whole text with the file's, as RichEdit::loadFromFile reads it
+    // (text::Limits::Editable; throws TarvenError and leaves the text as it was when it cannot
+    // be read); no undo step. The same file again, unchanged on disk and in the view since it
+    // was shown, is not read again: the caret goes to the start. Returns what the load found,
+    // without the text.
+    text::LoadedFile loadFromFile(const QString& path);
+
     // ---- Views of one document ----
     // Shows other's document (text, styles, undo history) in this view too, until
     // ownDocument(); the styles' meaning is copied, so both show the same picture.
@@ -114,6 +123,13 @@ private:
     bool loading_ = false;
     // Text inserted by an edit of the user since its event began, styled when it ends.
     std::optional<std::pair<long, long>> inserted_;
+    // The file the text was last loaded from, until the text changes.
+    struct Shown {
+        QString path;
+        text::FileStamp stamp;
+        text::LineBreak lineBreak;
+    };
+    std::optional<Shown> shown_;
 };
 
 } // namespace tarven
