@@ -1,6 +1,7 @@
 // The ends nobody answers: a signal (the terminal closed, Ctrl+C, a shutdown) and a kill. The
 // real window runs in a process of its own with typed text in the editor and the Man memo; the
-// test signals or kills it, then starts it again on the same private store.
+// test signals or kills it, then starts it again on the same private store. And what the copies
+// cost a switch: no shared directory is listed for them.
 #include "fault_support.h"
 #include "support/test_registry.h"
 
@@ -154,6 +155,38 @@ private slots:
         QCOMPARE(opened.editPath, a);
         QCOMPARE(opened.editor, "typed " + aText);
         QCOMPARE(readBytes(a), aText);
+    }
+
+    // A preview or a switch lists no shared directory: each one listed the whole temporary
+    // directory for safety copies (0.9 s a click with 300,000 entries there, which any local
+    // user can arrange).
+    void switchListsNoSharedDirectory() {
+        if (const QString missing = missingTool(QStringLiteral("strace")); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        writeBytes(dir_->filePath(QStringLiteral("b.qc")), aText);
+        QTemporaryDir records;
+        const QString record = records.filePath(QStringLiteral("run"));
+        DriverOptions options;
+        options.home = home_->path();
+        options.prefix = straceCommand(
+            record, {QStringLiteral("-e"), QStringLiteral("trace=openat,open,access")});
+        const DriverRun run =
+            runDriver(dir_->path(),
+                      {QStringLiteral("begin"), QStringLiteral("switch"), QStringLiteral("a.qc"),
+                       QStringLiteral("switch"), QStringLiteral("b.qc"), QStringLiteral("end")},
+                      options);
+        QVERIFY2(run.finished, qPrintable(run.errors.right(300)));
+        const QString shared = QStringLiteral("\"%1\"").arg(QDir::tempPath());
+        int inside = 0;
+        for (const TracedCall& call : readTrace(readBytes(record))) {
+            if (!call.inside)
+                continue;
+            ++inside;
+            QVERIFY2(
+                !(call.line.contains(shared) && call.line.contains(QLatin1String("O_DIRECTORY"))),
+                qPrintable(call.line));
+        }
+        QVERIFY(inside > 0);
     }
 
 private:
