@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QSettings>
@@ -91,6 +92,16 @@ int runTests(int argc, char** argv) {
     // Copies of texts (safety and recovery copies) too.
     qputenv("XDG_DATA_HOME",
             QDir(settingsHome.path()).filePath(QStringLiteral("data")).toLocal8Bit());
+#ifndef Q_OS_WIN
+    // Qt wants a runtime directory of the user's own; without one it made runtime-USER in the
+    // shared temporary directory and left it there.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir(settingsHome.path()).filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+#endif
 #ifdef Q_OS_WIN
     // Windows keeps native settings in the registry, which no directory sets apart: the tests
     // keep them as files there.
