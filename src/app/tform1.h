@@ -49,6 +49,7 @@ class FindPopup;
 class ModIndex;
 } // namespace navigation
 namespace workspace {
+enum class RecoveryKind;
 class RecoverySession;
 struct RecoveredText;
 } // namespace workspace
@@ -247,8 +248,9 @@ public:
     tarven::workspace::RecoverySession* recoverySession() const { return recovery_.get(); }
     // Offers, one question each, the unsaved texts that runs which have ended left (at start).
     void offerRecoveredTexts();
-    // Offers the editor's left-over text of the file just opened, when there is one.
-    void offerRecoveredTextOf(const QString& path);
+    // Offers the left-over text of the file just opened into the editor or a memo (kind), when
+    // there is one.
+    void offerRecoveredTextOf(tarven::workspace::RecoveryKind kind, const QString& path);
     // The end that asks nothing (SIGTERM, SIGHUP, SIGINT): with autosave ticked every unsaved
     // text is written, else each is kept as a recovery copy for the next start; then the
     // window closes.

@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/text/text_file.h"
 #include "workspace/memo_files.h"
+#include "workspace/recovery.h"
 
 #include <QTextDocument>
 
@@ -24,6 +25,8 @@ void TForm1::listadoClick(QObject* /*Sender*/) {
         test->document()->setModified(false); // what a close asks about
         manPath = path;
         loadFailed = false;
+        // Text of this file that an earlier run could not save (it crashed, was killed).
+        offerRecoveredTextOf(workspace::RecoveryKind::ManMemo, path);
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
         addLog(currentErrorMessage());

@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/text/text_file.h"
+#include "workspace/recovery.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -125,6 +126,6 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     qcedit->setSelStart(savedCaret);
     // Text of this file that an earlier run could not save (it crashed, was killed).
     if (loaded)
-        offerRecoveredTextOf(path);
+        offerRecoveredTextOf(tarven::workspace::RecoveryKind::Editor, path);
     return loaded;
 }

@@ -171,10 +171,10 @@ void TForm1::offerRecoveredTexts() {
     }
 }
 
-void TForm1::offerRecoveredTextOf(const QString& path) {
+void TForm1::offerRecoveredTextOf(RecoveryKind kind, const QString& path) {
     if (offeringRecovered_)
         return;
-    const QList<RecoveredText> copies = recovery_->leftOverFor(RecoveryKind::Editor, path);
+    const QList<RecoveredText> copies = recovery_->leftOverFor(kind, path);
     if (!copies.isEmpty())
         offerRecovered(copies.first());
 }

@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/text/text_file.h"
 #include "workspace/memo_files.h"
+#include "workspace/recovery.h"
 
 #include <QDir>
 #include <QTextDocument>
@@ -42,6 +43,7 @@ void TForm1::xxtfileboxDblClick(QObject* /*Sender*/) {
         xxtcode->setPlainText(workspace::readMemoFile(path));
         xxtcode->document()->setModified(false);
         snipPath = path;
+        offerRecoveredTextOf(workspace::RecoveryKind::SnippetMemo, path);
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
         addLog(currentErrorMessage());

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +219,21 @@ private slots:
         QCOMPARE(form->qcedit->plainText(),
                  answer == QMessageBox::Cancel ? kept
                                                : QStringLiteral("// a.qc\nvoid() main =\n{\n};\n"));
+    }
+
+    // A memo's kept text is offered when its file is loaded into the memo again.
+    void memoTextOfferedWhenItsFileIsLoaded() {
+        ModDir mod;
+        const QString notes = mod.write(QStringLiteral("notes.txt"), "notes\r\n");
+        leaveCopy(RecoveryKind::ManMemo, notes, mod.path(), QStringLiteral("kept notes\n"));
+        FormFixture form(mod.path());
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        clickEntry(form->listado, QStringLiteral("notes.txt"));
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(form->test->toPlainText(), QStringLiteral("kept notes\n"));
+        QVERIFY(form->test->document()->isModified());
+        QCOMPARE(form->manPath, notes);
+        QCOMPARE(mod.read(QStringLiteral("notes.txt")), QByteArray("notes\r\n"));
     }
 
     // A copy whose text the file holds now (saved after the copy was made) is not asked about.
