@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QStandardPaths>
@@ -160,6 +161,45 @@ void BM_ReportShown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReportShown)->Unit(benchmark::kMillisecond);
+
+// The click that starts a compile, as the window's thread spends it, with a progs.src of a
+// million lines (a list that names a million files) beside the same click with a list of 18. The
+// list is read, and the files a report names looked up, on the follower's worker; before, both
+// ran here at the start and at the end of a compile. The compiler is "true": only the following
+// is measured.
+void clickWithList(benchmark::State& state, int lines) {
+    CompilingWindow window;
+    QByteArray list = "progs.dat\r\n";
+    for (int i = 0; i < lines; ++i)
+        list += "src/f" + QByteArray::number(i) + ".qc\r\n";
+    writeFile(window.dir.filePath(QStringLiteral("progs.src")), list);
+    window.form->nameqcc->setText(QStringLiteral("true"));
+    tarven::build::CompileFollower* follower = window.form->compileLoop->follower();
+    for (auto _ : state) {
+        QElapsedTimer click;
+        click.start();
+        window.form->qccPageClick(nullptr);
+        state.SetIterationTime(double(click.nsecsElapsed()) / 1e9);
+        QEventLoop loop;
+        QObject::connect(follower, &tarven::build::CompileFollower::finished, &loop,
+                         &QEventLoop::quit, Qt::QueuedConnection);
+        loop.exec();
+    }
+}
+
+// Floor: a list of 18 lines.
+void BM_CompileClickShortList(benchmark::State& state) {
+    clickWithList(state, 18);
+}
+BENCHMARK(BM_CompileClickShortList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_CompileClickMillionLineList(benchmark::State& state) {
+    clickWithList(state, 1000000);
+}
+BENCHMARK(BM_CompileClickMillionLineList)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
