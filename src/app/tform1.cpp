@@ -139,7 +139,7 @@ void TForm1::buildRightPane() {
     qccarranca->setFixedSize(58, 16);
     qccarranca->setToolTip(QStringLiteral("Run the QCC app."));
     strip->addWidget(qccarranca);
-    strip->insertWidget(0, makeCompileStatus(HeaderControl1), 3);
+    strip->insertWidget(0, makeCompileStatus(HeaderControl1), 100);
     layout->addWidget(HeaderControl1);
 
     Manager = new Notebook(Panel2);

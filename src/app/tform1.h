@@ -348,6 +348,8 @@ public:
     QLabel* compilestatus = nullptr;
     QLabel* makeCompileStatus(QWidget* strip);
     void showCompileStatus(const QString& text, bool failed);
+    // Both compile buttons in the colour of a running compile, or back in their own.
+    void showCompiling(bool running);
     // The "&Results" page's one-click offer of a compiler that is installed when the one named
     // was not found; hidden otherwise.
     QPushButton* resultaction = nullptr;

@@ -98,15 +98,23 @@ void TForm1::compileStarted() {
     resultaction->hide();
     resultaction->setProperty("compiler", QVariant());
     showCompileStatus(line, false);
-    // Both compile buttons look pressed while the compile runs; a click on either stops it and
-    // compiles again.
-    qccarranca->setDown(true);
-    Button6->setDown(true);
+    // Both compile buttons show the compile in amber while it runs; a click on either stops it
+    // and compiles again.
+    showCompiling(true);
+}
+
+void TForm1::showCompiling(bool running) {
+    for (QPushButton* button : {qccarranca, Button6}) {
+        button->setProperty("compiling", running);
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::Button,
+                         running ? QColor(255, 214, 110) : palette().color(QPalette::Button));
+        button->setPalette(colours);
+    }
 }
 
 void TForm1::compileFinished(const build::CompileReport& report) {
-    qccarranca->setDown(false);
-    Button6->setDown(false);
+    showCompiling(false);
     compileLoop->report = report.messages;
     QList<ResultEntry> entries;
     entries.reserve(report.messages.size() + 1);
@@ -147,8 +155,8 @@ void TForm1::compileFinished(const build::CompileReport& report) {
     if (!report.missingProgram.isEmpty()) {
         const QString offered = resultaction->property("compiler").toString();
         status += !offered.isEmpty()
-                      ? QStringLiteral(": %1 is installed, the Results page offers it").arg(offered)
-                      : QStringLiteral(": name the compiler in winqcc on the GO! page");
+                      ? QStringLiteral(": Results offers the installed %1").arg(offered)
+                      : QStringLiteral(": name one in winqcc on the GO! page");
     } else if (worthReading && !forward) {
         status += QStringLiteral(" (Alt+R shows the report)");
     }

@@ -213,8 +213,9 @@ private slots:
         QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
         QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
         QTest::mouseClick(f->qccarranca, Qt::LeftButton);
-        QVERIFY(f->qccarranca->isDown());
-        QVERIFY(f->Button6->isDown());
+        const QColor usual = f->palette().color(QPalette::Button);
+        for (QPushButton* button : {f->qccarranca, f->Button6})
+            QVERIFY(button->palette().color(QPalette::Button) != usual);
         QCOMPARE(f->compilestatus->text(), QStringLiteral("compiling with fastqcc ..."));
         QVERIFY(f->compilestatus->isVisible());
         QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
@@ -225,8 +226,8 @@ private slots:
         QVERIFY(done.wait(compileTimeout));
         QCOMPARE(f->Manager->currentIndex(), forward ? int(TForm1::PageResults) : page);
         QCOMPARE(f->compilestatus->text(), status);
-        QVERIFY(!f->qccarranca->isDown());
-        QVERIFY(!f->Button6->isDown());
+        for (QPushButton* button : {f->qccarranca, f->Button6})
+            QCOMPARE(button->palette().color(QPalette::Button), usual);
     }
 
     // The compiler named is not installed but a known one is on PATH: the Results page says so
@@ -256,8 +257,8 @@ private slots:
         QVERIFY2(shown.join(u'\n').contains("fteqcc is installed (" + fake + ")"),
                  qPrintable(shown.join(u'\n')));
         QCOMPARE(f->compilestatus->text(),
-                 QStringLiteral("the compiler 'fastqcc' was not found: fteqcc is installed, the "
-                                "Results page offers it"));
+                 QStringLiteral("the compiler 'fastqcc' was not found: Results offers the "
+                                "installed fteqcc"));
 
         QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
         QTest::mouseClick(f->resultaction, Qt::LeftButton);
