@@ -196,6 +196,9 @@ private slots:
                                                 << "compiled: progs.dat written, 0 warnings";
     }
     void compileInSight() {
+#ifdef Q_OS_WIN
+        QSKIP("its compiler stand-ins are shell scripts");
+#endif
         QFETCH(QByteArray, said);
         QFETCH(bool, writes);
         QFETCH(bool, movesOn);
@@ -234,6 +237,9 @@ private slots:
     // and compiles with it in one click, through the GO! page's compiler field; the header's
     // QCC! keeps its designed fastqcc.
     void missingCompilerOffersAnInstalledOne() {
+#ifdef Q_OS_WIN
+        QSKIP("its compiler stand-ins are shell scripts");
+#endif
         ModDir mod;
         writeMod(mod);
         QTemporaryDir bin;
@@ -275,6 +281,9 @@ private slots:
     // A compiler older than the 2021 rerelease stops at "#0:ex_..." builtins: the report says
     // which compiler the source needs and which ran.
     void builtinByNameSaysWhichCompilerIsNeeded() {
+#ifdef Q_OS_WIN
+        QSKIP("its compiler stand-ins are shell scripts");
+#endif
         ModDir mod;
         mod.write("progs.src", "progs.dat\r\ndefs.qc\r\n");
         mod.write("defs.qc", "void() main;\r\nfloat(float a) ex_bitshift = #0:ex_bitshift;\r\n");

@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 using namespace tarven::test;
 
@@ -150,6 +152,9 @@ private slots:
     // A FIFO as the settings file held the start for good: QSettings opened it as it was made,
     // and the open waited for a writer.
     void fifoAsTheSettingsFileDoesNotHoldTheStart() {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows keeps the settings in the registry, and has no FIFOs");
+#else
         const QString folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tarven";
         QVERIFY(QDir().mkpath(folder));
@@ -173,6 +178,7 @@ private slots:
         QCOMPARE(f->namequake->text(), QStringLiteral("quakespasm"));
         QVERIFY(!QFileInfo(file).isFile());
         QVERIFY(QFileInfo(file).exists());
+#endif
     }
 
     // "Go!" whose engine stops at once says why instead of a console window flashing shut; one

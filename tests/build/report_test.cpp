@@ -343,6 +343,9 @@ private slots:
                                    << "" << false;
     }
     void versionIsAskedOnlyOutsideTheModFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("its programs are shell scripts, reached through symbolic links");
+#endif
         QFETCH(QString, name);
         QFETCH(QString, found);
         QFETCH(bool, asked);
