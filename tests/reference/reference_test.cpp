@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <QtTest>
 
 #ifndef TARVEN_REFERENCE_DIR
@@ -270,6 +271,41 @@ CompileResult compileBesideDefs(const QString& compiler, const QByteArray& sourc
     return compileBeside(compiler, source, Beside::MinimalDefs);
 }
 
+// The string offset that a progs.dat's first STORE_S into the global `name` stores (the value
+// of its source slot), or -1 when there is none. The reading follows the version 6 layout: a
+// header of fifteen numbers, statements of an opcode and three operands, definitions of a type,
+// a slot and a name.
+qint32 stringStoredInto(const QByteArray& progs, const QByteArray& name) {
+    auto number = [&](qsizetype at) -> qint32 {
+        if (at < 0 || at + 4 > progs.size())
+            return -1;
+        return qFromLittleEndian<qint32>(progs.constData() + at);
+    };
+    auto half = [&](qsizetype at) -> int {
+        if (at < 0 || at + 2 > progs.size())
+            return -1;
+        return qFromLittleEndian<quint16>(progs.constData() + at);
+    };
+    const qint32 statements = number(8), numStatements = number(12);
+    const qint32 globalDefs = number(16), numGlobalDefs = number(20);
+    const qint32 strings = number(40), globals = number(48);
+    int slot = -1;
+    for (qint32 i = 0; i < numGlobalDefs && slot < 0; ++i) {
+        const qsizetype def = globalDefs + 8 * qsizetype(i);
+        const qint32 nameAt = number(def + 4);
+        if (nameAt >= 0 && strings + nameAt < progs.size() &&
+            QByteArray(progs.constData() + strings + nameAt) == name)
+            slot = half(def + 2);
+    }
+    constexpr int storeS = 33;
+    for (qint32 i = 0; i < numStatements && slot >= 0; ++i) {
+        const qsizetype statement = statements + 8 * qsizetype(i);
+        if (half(statement) == storeS && half(statement + 4) == slot)
+            return number(globals + 4 * qsizetype(half(statement + 2)));
+    }
+    return -1;
+}
+
 } // namespace
 
 class ReferenceTest : public QObject {
@@ -302,6 +338,8 @@ private slots:
     void consoleEntriesInOrder();
     void compilerBehavesAsThePagesSay_data();
     void compilerBehavesAsThePagesSay();
+    void emptyStringAtEachLevel_data();
+    void emptyStringAtEachLevel();
 };
 
 void ReferenceTest::pageBytes_data() {
@@ -876,6 +914,31 @@ void ReferenceTest::compilerBehavesAsThePagesSay() {
         QVERIFY2(!result.output.contains(absent, Qt::CaseInsensitive), qPrintable(result.output));
     if (!inProgs.isEmpty())
         QVERIFY2(result.progs.contains(inProgs), qPrintable(result.output));
+}
+
+void ReferenceTest::emptyStringAtEachLevel_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("unset");
+    QTest::addRow("no switch") << QStringList() << false;
+    QTest::addRow("-O0") << QStringList{QStringLiteral("-O0")} << false;
+    QTest::addRow("-O1") << QStringList{QStringLiteral("-O1")} << true;
+    QTest::addRow("-O2") << QStringList{QStringLiteral("-O2")} << true;
+}
+
+// The Lex and Compilers pages: from -O1 on fteqcc stores "" as offset 0, the unset string, so
+// if (s) on a string set to "" turns false; below it "" is a text of its own and tests true.
+void ReferenceTest::emptyStringAtEachLevel() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, unset);
+    const QString compiler = fteqcc();
+    if (compiler.isEmpty())
+        QSKIP(FTEQCC_MISSING "; the stored strings were not checked");
+    const CompileResult result = compileBeside(
+        compiler, "string s1;\nvoid() f1 = { s1 = \"\"; };\n", Beside::MinimalDefs, options);
+    QVERIFY2(result.ran && result.exitCode == 0, qPrintable(result.output));
+    const qint32 stored = stringStoredInto(result.progs, "s1");
+    QVERIFY2(stored >= 0, "no store into s1 was found");
+    QCOMPARE(stored == 0, unset);
 }
 
 TARVEN_TEST(ReferenceTest);
