@@ -2,6 +2,7 @@
 
 #include "app/tform1.h"
 #include "platform/controls/memo.h"
+#include "platform/file_names.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -36,5 +37,6 @@ void appendLogLine(Memo& log, const QString& message) {
 } // namespace tarven
 
 void TForm1::addLog(const QString& message) {
-    tarven::appendLogLine(*log, message);
+    // A file name with bytes that are not UTF-8 reads as the file lists show it.
+    tarven::appendLogLine(*log, tarven::names::shown(message));
 }

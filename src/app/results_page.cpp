@@ -3,6 +3,7 @@
 // Enter on one opens it in the editor.
 #include "app/tform1.h"
 
+#include "platform/file_names.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
@@ -30,7 +31,8 @@ QString entryLine(const tarven::ResultEntry& entry, const QString& within) {
         place = place.mid(within.size());
     if (entry.line > 0)
         place += QLatin1Char(':') + QString::number(entry.line);
-    return place + QStringLiteral(": ") + entry.text;
+    // The path stays exact in the entry, for the double click; it reads as the lists show it.
+    return tarven::names::shown(place) + QStringLiteral(": ") + entry.text;
 }
 
 QColor entryColour(tarven::ResultEntry::Kind kind) {

@@ -12,6 +12,7 @@
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/drives/drives.h"
+#include "platform/file_names.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 #include "workspace/recovery.h"
@@ -205,7 +206,8 @@ void TForm1::showManagerPage(int page) {
 }
 
 void TForm1::setManagerCaption(int page, const QString& caption) {
-    Manager->setCaption(page, caption);
+    // A file name with bytes that are not UTF-8 reads as the file lists show it.
+    Manager->setCaption(page, tarven::names::shown(caption));
 }
 
 QString TForm1::managerCaption(int page) const {

@@ -1,6 +1,7 @@
 #include "navigation/mod_index.h"
 
 #include "navigation/text_search.h"
+#include "platform/file_names.h"
 #include "platform/text/text_file.h"
 
 #include <QDir>
@@ -253,11 +254,8 @@ void ModIndex::refreshFolder(const QString& folder) {
         [dir, known, inTree] {
             Listing listing;
             listing.exists = QFileInfo(dir).isDir();
-            const QStringList names =
-                QDir(dir).entryList({QStringLiteral("*.qc"), QStringLiteral("*.qh")}, QDir::Files);
             QSet<QString> present;
-            for (const QString& name : names) {
-                const QString path = dir + u'/' + name;
+            for (const QString& path : sourcesIn(dir)) {
                 present.insert(path);
                 if (known.value(path) != identityOf(path))
                     listing.changed << path;
@@ -361,8 +359,9 @@ void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, 
                 if (texts.contains(path)) {
                     text = texts.value(path);
                 } else {
-                    QFile in(path);
-                    if (!in.open(QIODevice::ReadOnly))
+                    QFile in;
+                    // As the build reads a file: regular, and no larger than the editor takes.
+                    if (!names::openToRead(in, path) || in.size() > text::editableFileLimit)
                         continue;
                     text = text::decodeWindows1252(in.readAll());
                 }

@@ -1,5 +1,6 @@
 #include "navigation/symbol_table.h"
 
+#include "platform/file_names.h"
 #include "platform/text/text_file.h"
 
 #include <QDateTime>
@@ -23,10 +24,21 @@
 namespace tarven::navigation {
 
 FileIdentity identityOf(const QString& path) {
+#if defined(Q_OS_LINUX)
+    // By the exact name: QFileInfo would look at another file for a name with bytes that are
+    // not UTF-8.
+    struct stat status;
+    if (::stat(names::toSystem(path).constData(), &status) != 0)
+        return {};
+    // As readFile gives it: milliseconds, the nanoseconds cut.
+    return {qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1000000};
+#else
     const QFileInfo info(path);
     if (!info.exists())
         return {};
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+#endif
 }
 
 namespace {
@@ -74,7 +86,7 @@ bool readFile(const QString& path, QByteArray& bytes, FileIdentity& identity, QS
     // A pipe or a device under a source's name (a link to one counts as a file) is not read:
     // its open would wait for a writer, or its bytes never end; O_NONBLOCK changes nothing
     // for a regular file.
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = names::toSystem(path);
     int fd;
     do
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -174,7 +186,7 @@ QStringList progsSrcEntries(const QByteArray& bytes) {
             break;
         }
         for (const QByteArray& word : line.simplified().split(' '))
-            words.append(QString::fromLatin1(word));
+            words.append(text::decodeWindows1252(word));
     }
     if (preprocessed)
         return scanSymbols(bytes).includes;
@@ -245,7 +257,7 @@ void listFolder(const QString& folder, File&& file, Folder&& subfolder) {
     // readdir gives each entry's type without a look-up of its own; QDirIterator builds a
     // QFileInfo for every entry, and a build walks every folder of the mod before it reads a
     // file.
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(names::toSystem(folder).constData());
     if (!dir)
         return;
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -267,10 +279,10 @@ void listFolder(const QString& folder, File&& file, Folder&& subfolder) {
         else if (type != DT_DIR)
             type = DT_REG; // a FIFO, a device, a socket: named, so it is told why it is not read
         if (type == DT_REG) {
-            const QString fileName = QFile::decodeName(name);
+            const QString fileName = names::fromSystem(name);
             file(prefix + fileName, fileName);
         } else if (type == DT_DIR) {
-            subfolder(prefix + QFile::decodeName(name));
+            subfolder(prefix + names::fromSystem(name));
         }
     }
     ::closedir(dir);
@@ -287,6 +299,18 @@ void listFolder(const QString& folder, File&& file, Folder&& subfolder) {
 }
 
 } // namespace
+
+QStringList sourcesIn(const QString& folder) {
+    QStringList sources;
+    listFolder(
+        folder,
+        [&](const QString& path, const QString& name) {
+            if (isSource(name))
+                sources.append(path);
+        },
+        [](const QString&) {});
+    return sources;
+}
 
 QStringList subfoldersOf(const QString& folder) {
     QStringList sub;
@@ -337,7 +361,25 @@ public:
         for (const QString& path : tree.sources)
             known_.insert(path);
     }
+    // `name` as a list or an #include line writes it, its bytes read as the text is
+    // (Windows-1252). The compiler opens the file those bytes name; a name unpacked into
+    // UTF-8 from one written on Windows is tried next.
     QString resolve(const QString& name, const QString& folder) {
+        const QString exact = fileNameOf(name);
+        const QString found = resolveName(exact, folder);
+        return found.isEmpty() && exact != name ? resolveName(name, folder) : found;
+    }
+
+private:
+    static QString fileNameOf(const QString& written) {
+#if defined(Q_OS_LINUX)
+        return names::fromSystem(text::encodeWindows1252(written));
+#else
+        return written;
+#endif
+    }
+
+    QString resolveName(const QString& name, const QString& folder) {
         QString path = joined(folder, name);
         if (known_.contains(path))
             return path;
@@ -346,20 +388,24 @@ public:
                 blind_.insert(source.toLower(), source);
         if (const auto it = blind_.constFind(path.toLower()); it != blind_.constEnd())
             return *it;
-        if (QFileInfo::exists(path))
+        if (identityOf(path).size >= 0)
             return path;
-        const QFileInfo info(path);
-        const QString dir = info.path();
+        const QString dir = folderOf(path).toString();
+        const QStringView fileName = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
         auto it = listings_.find(dir);
-        if (it == listings_.end())
-            it = listings_.insert(dir, QDir(dir).entryList(QDir::Files));
+        if (it == listings_.end()) {
+            QStringList entries;
+            listFolder(
+                dir, [&](const QString&, const QString& entry) { entries.append(entry); },
+                [](const QString&) {});
+            it = listings_.insert(dir, entries);
+        }
         for (const QString& entry : *it)
-            if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-                return dir + u'/' + entry;
+            if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+                return dir.endsWith(u'/') ? dir + entry : dir + u'/' + entry;
         return QString();
     }
 
-private:
     // The clean absolute path of a name as a list writes it ('\\' or '/'), relative to a
     // clean absolute folder. Most names are plain relative paths: those are joined without
     // QDir's look at every part.

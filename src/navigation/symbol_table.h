@@ -105,6 +105,9 @@ private:
 // A raised `cancel` ends the build early (with part of the mod).
 // The folders visited by the walk take the same filter: one found later is followed the same.
 QStringList subfoldersOf(const QString& folder);
+// The `.qc` and `.qh` files of a folder (not its subfolders) as the walk finds them, each by its
+// exact name (names::fromSystem), in no particular order.
+QStringList sourcesIn(const QString& folder);
 SymbolTable buildSymbolTable(const QString& root, int maxFolders = 2000,
                              const std::atomic_bool* cancel = nullptr);
 

@@ -1,6 +1,7 @@
 #include "workspace/new_files.h"
 
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/text/private_store.h"
 #include "platform/text/text_file.h"
 
@@ -67,7 +68,7 @@ QString freeNameBeside(const QString& path, const QString& suffix) {
     const QString stem = path.left(path.size() - fileName.size()) +
                          text::fitFileName(fileName, int(QFile::encodeName(suffix).size()) + 4);
     QString name = stem + suffix;
-    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+    for (int n = 1; names::exists(name); ++n)
         name = stem + suffix + u'.' + QString::number(n);
     return name;
 }
@@ -83,8 +84,8 @@ bool setAside(const QString& path, QString* reason) {
     const QString target = path + QStringLiteral(".bak");
     const QString taken = QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(target));
 #ifdef Q_OS_LINUX
-    const QByteArray from = QFile::encodeName(path);
-    const QByteArray to = QFile::encodeName(target);
+    const QByteArray from = names::toSystem(path);
+    const QByteArray to = names::toSystem(target);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EEXIST)

@@ -3,6 +3,7 @@
 #include "support/test_registry.h"
 
 #include "navigation/symbol_table.h"
+#include "platform/file_names.h"
 
 #include <QTest>
 #include <QThread>
@@ -204,6 +205,58 @@ private slots:
         for (const SymbolTable::NotRead& file : table.notRead())
             told << QString(file.path).remove(root) + QStringLiteral(": ") + file.reason;
         QCOMPARE(told, notRead);
+    }
+#endif
+
+#ifdef Q_OS_LINUX
+    void namesNotUtf8() {
+        // Files named in Latin-1 (an old mod unpacked as it was): each is indexed under its
+        // own bytes, as a list and an #include written in Latin-1 name them; a name the list
+        // writes in Latin-1 for a file unpacked into UTF-8 is found too.
+        ModDir mod;
+        const QByteArray folder = QFile::encodeName(mod.path()) + '/';
+        QList<QByteArray> made;
+        auto writeRaw = [&](const QByteArray& name, const QByteArray& bytes) {
+            const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            ::close(fd);
+            made << folder + name;
+        };
+        writeRaw("progs.src", "progs.dat\nd\xe9"
+                              "f.qc\ncaf\xe9.qc\n");
+        writeRaw("d\xe9"
+                 "f.qc",
+                 "#include \"\xe9t\xe9.qh\"\nfloat in_def;\n");
+        writeRaw("\xe9t\xe9.qh", "float in_ete;\n");
+        writeRaw("caf\xc3\xa9.qc", "float in_cafe;\n");
+        // Qt's reading of the first name: another file, read in its own place.
+        writeRaw("d\xef\xbf\xbd"
+                 "f.qc",
+                 "float in_replacement;\n");
+        const SymbolTable table = buildSymbolTable(mod.path());
+        QList<QByteArray> order;
+        for (const FileSymbolsPtr& file : table.files())
+            order << tarven::names::toSystem(file->path).mid(folder.size());
+        QCOMPARE(order, (QList<QByteArray>{"d\xe9"
+                                           "f.qc",
+                                           "\xe9t\xe9.qh", "caf\xc3\xa9.qc",
+                                           "d\xef\xbf\xbd"
+                                           "f.qc"}));
+        QCOMPARE(places(table.definitionsOf(u"in_ete"), mod).size(), 1);
+        QCOMPARE(tarven::names::toSystem(table.definitionsOf(u"in_def").first().path), folder +
+                                                                                           "d\xe9"
+                                                                                           "f.qc");
+        QCOMPARE(tarven::names::toSystem(table.definitionsOf(u"in_replacement").first().path),
+                 folder + "d\xef\xbf\xbd"
+                          "f.qc");
+        // As a later look sees them: nothing changed.
+        for (const FileSymbolsPtr& file : table.files())
+            QCOMPARE(file->identity, identityOf(file->path));
+        QCOMPARE(sourcesIn(table.files().first()->path.section(u'/', 0, -2)).size(), 4);
+        // QTemporaryDir cannot remove what Qt cannot name.
+        for (const QByteArray& path : made)
+            ::unlink(path.constData());
     }
 #endif
 

@@ -1,6 +1,7 @@
 #include "platform/controls/file_list_box.h"
 
 #include "platform/controls/file_listing.h"
+#include "platform/file_names.h"
 #include "platform/paths.h"
 
 #include <QContextMenuEvent>
@@ -14,6 +15,19 @@
 #include <QTimer>
 
 namespace tarven {
+
+namespace {
+
+// The exact name of an entry whose name holds bytes that are not UTF-8: the entry shows it
+// with those bytes spelt out, and the name goes to every file operation as it is.
+constexpr int exactNameRole = Qt::UserRole;
+
+QString nameOf(const QListWidgetItem* item) {
+    const QVariant exact = item->data(exactNameRole);
+    return exact.isValid() ? exact.toString() : item->text();
+}
+
+} // namespace
 
 FileListBox::FileListBox(const QString& mask, QWidget* parent) : QListWidget(parent), mask_(mask) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -58,7 +72,7 @@ void FileListBox::readAnew() {
     const QStringList names = listing::listFiles(directory_, mask_);
     setUpdatesEnabled(false);
     clear();
-    addItems(names);
+    addNames(names);
     setCurrentRow(-1);
     clearSelection();
     setUpdatesEnabled(true);
@@ -71,11 +85,11 @@ void FileListBox::followDirectory() {
     QStringList shown;
     shown.reserve(count());
     for (int i = 0; i < count(); ++i)
-        shown << item(i)->text();
+        shown << nameOf(item(i));
     if (names == shown)
         return;
     const QString selected = selectedName();
-    const QString current = currentItem() ? currentItem()->text() : QString();
+    const QString current = currentItem() ? nameOf(currentItem()) : QString();
     const int scrolled = verticalScrollBar()->value();
     {
         // Nothing of this is the user's doing: no signal of the list or its selection.
@@ -83,7 +97,7 @@ void FileListBox::followDirectory() {
         const QSignalBlocker blockSelection(selectionModel());
         setUpdatesEnabled(false);
         clear();
-        addItems(names);
+        addNames(names);
         setCurrentRow(-1);
         clearSelection();
         const qsizetype at = current.isEmpty() ? -1 : names.indexOf(current);
@@ -98,9 +112,27 @@ void FileListBox::followDirectory() {
     viewport()->update();
 }
 
+void FileListBox::addNames(const QStringList& names) {
+    QStringList shown;
+    shown.reserve(names.size());
+    bool exact = true;
+    for (const QString& name : names) {
+        shown << names::shown(name);
+        exact = exact && shown.last().size() == name.size();
+    }
+    // One insertion for all: a list of thousands of names costs one layout.
+    addItems(shown);
+    if (exact)
+        return;
+    const int first = count() - int(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names::holdsRawBytes(names[i]))
+            item(first + int(i))->setData(exactNameRole, names[i]);
+}
+
 QString FileListBox::selectedName() const {
     const QList<QListWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text();
+    return items.isEmpty() ? QString() : nameOf(items.first());
 }
 
 QString FileListBox::FileName() const {

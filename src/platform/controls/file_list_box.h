@@ -35,7 +35,8 @@ public:
     // Reads the directory again.
     void readAnew();
 
-    // The selected entry's full path, empty when nothing is selected.
+    // The selected entry's full path, empty when nothing is selected. Its name is the file's
+    // exact name (see names::fromSystem), which the entry may show otherwise.
     QString FileName() const;
     QString selectedName() const;
     void setPopupMenu(QMenu* menu) { popup_ = menu; }
@@ -58,6 +59,8 @@ protected:
 
 private:
     void raiseClick();
+    // Adds entries for exact names, each showing its name as the user reads it.
+    void addNames(const QStringList& names);
     // Shows the directory's files as they are now, keeping the selection; raises nothing.
     void followDirectory();
     void selectRow(int row);

@@ -1,5 +1,7 @@
 #include "platform/controls/file_listing.h"
 
+#include "platform/file_names.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +49,10 @@ PatternKind kindOf(const QString& pattern) {
     return PatternKind::Wild;
 }
 
-bool matchesWildcards(const QString& name, const QString& pattern) {
+bool matchesWildcards(const QString& exactName, const QString& pattern) {
+    // A name with bytes that are not UTF-8 holds lone surrogates, which no regular expression
+    // takes: it is matched as it is shown.
+    const QString name = names::shown(exactName);
     const QString re = QRegularExpression::wildcardToRegularExpression(pattern);
     // The last mask's expression, kept per thread. QThreadStorage, not thread_local: MinGW-w64's
     // runtime (emulated TLS) frees a thread's thread_local objects before it runs their
@@ -141,11 +146,12 @@ struct Entries {
 
 // The names of a directory's visible files and sub-directories, in one reading. On Unix the
 // directory is read with the entry types it reports, so a list of hundreds of files costs no
-// stat per file; links count as what they point to, and a broken link as nothing.
+// stat per file; links count as what they point to, and a broken link as nothing. Names keep
+// every byte (names::fromSystem).
 Entries readEntries(const QString& directory) {
     Entries entries;
 #ifdef Q_OS_UNIX
-    const QByteArray encoded = QFile::encodeName(directory);
+    const QByteArray encoded = names::toSystem(directory);
     DIR* stream = ::opendir(encoded.constData());
     if (!stream)
         return entries;
@@ -163,9 +169,9 @@ Entries readEntries(const QString& directory) {
             isFile = S_ISREG(st.st_mode);
         }
         if (isFile)
-            entries.files << QFile::decodeName(entry->d_name);
+            entries.files << names::fromSystem(entry->d_name);
         else if (isDir)
-            entries.directories << QFile::decodeName(entry->d_name);
+            entries.directories << names::fromSystem(entry->d_name);
     }
     ::closedir(stream);
 #else

@@ -2,6 +2,7 @@
 
 #include "platform/controls/edit_box.h"
 #include "platform/controls/plain_text.h"
+#include "platform/file_names.h"
 #include "platform/text/text_file.h"
 
 #include <QCryptographicHash>
@@ -499,7 +500,7 @@ bool RichEdit::holdsFileText() const {
 bool RichEdit::fileChangedOnDisk(const QString& path) const {
     // A file never read here is taken as another's version, unless there is none yet.
     if (!file_ || file_->path != path)
-        return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+        return names::exists(path);
     return text::changedOnDisk(file_->stamp, path);
 }
 

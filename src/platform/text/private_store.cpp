@@ -1,6 +1,7 @@
 #include "platform/text/private_store.h"
 
 #include "platform/error.h"
+#include "platform/file_names.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -321,7 +322,8 @@ QString fitFileName(const QString& name, int reserved) {
 }
 
 QString pathKey(const QString& path) {
-    const QByteArray bytes = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    // The exact bytes: Qt's reading of a name that is not UTF-8 is another file's name too.
+    const QByteArray bytes = names::toSystem(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     return QString::fromLatin1(
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32));
 }

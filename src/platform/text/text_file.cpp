@@ -1,6 +1,7 @@
 #include "platform/text/text_file.h"
 
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/text/private_store.h"
 
 #include <QCryptographicHash>
@@ -72,13 +73,15 @@ const QString safetyPart = QStringLiteral("safety");
 
 QString safetyPrefix(const QString& path, quint64 device, quint64 inode) {
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
+    // QFileInfo would resolve another name for one with bytes that are not UTF-8.
+    const QString canonical = names::holdsRawBytes(path) ? QString() : info.canonicalFilePath();
     const QString key = QStringLiteral("%1-%2-%3.")
                             .arg(pathKey(canonical.isEmpty() ? info.absoluteFilePath() : canonical))
                             .arg(device)
                             .arg(inode);
-    const int reserved = int(QFile::encodeName(key).size() + safetyInfix.size() + 6);
-    return key + fitFileName(info.fileName(), reserved) + safetyInfix;
+    const int reserved = int(names::toSystem(key).size() + safetyInfix.size() + 6);
+    // The copy's own name as the lists show the file's: what Qt reads whole.
+    return key + fitFileName(names::shown(info.fileName()), reserved) + safetyInfix;
 }
 
 #ifdef Q_OS_UNIX
@@ -107,7 +110,7 @@ FileStamp stampFrom(const struct stat& st, const QByteArray& bytes) {
 // writer (O_NONBLOCK) and refused with any other file that is not regular, before a byte is
 // read: a FIFO without a writer never ends, a device may never end.
 int openRegular(const QString& path, struct stat& st) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = names::toSystem(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         fail("Cannot open file", path, systemText(errno));
@@ -176,7 +179,7 @@ bool writeAllAt(int fd, const QByteArray& bytes) {
 
 // Makes a directory's new or renamed entries last through a crash of the system.
 void syncDirectory(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+    const int fd = ::open(names::toSystem(QFileInfo(path).absolutePath()).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -191,7 +194,7 @@ bool hasOtherLinks(const struct stat& st) {
 
 // False when the user may not make a file in the directory of path (no write permission).
 bool directoryTakesNewFiles(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray folder = names::toSystem(QFileInfo(path).absolutePath());
     return ::access(folder.constData(), W_OK | X_OK) == 0 || errno != EACCES;
 }
 
@@ -214,7 +217,7 @@ bool takeOwnerAndMode(int fd, const struct stat& old) {
 // one cannot be copied: the file is then written in place, which keeps them all.
 bool copyAttributes(const QString& from, int fd) {
 #ifdef Q_OS_LINUX
-    const QByteArray source = QFile::encodeName(from);
+    const QByteArray source = names::toSystem(from);
     const ssize_t length = ::listxattr(source.constData(), nullptr, 0);
     if (length < 0)
         return errno == ENOTSUP;
@@ -306,7 +309,7 @@ FileStamp replaceInPlace(const QString& path, const QByteArray& bytes) {
 
     const QString asideName = makeSafetyCopy(path, old, st);
 
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(names::toSystem(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat now {};
     if (fd < 0 || ::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
         const int error = fd < 0 ? errno : 0;
@@ -457,7 +460,7 @@ QByteArray toFileBytes(const QString& text, LineBreak lineBreak) {
 bool changedOnDisk(const FileStamp& stamp, const QString& path) {
 #ifdef Q_OS_UNIX
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(names::toSystem(path).constData(), &st) != 0)
         return stamp.exists;
     if (!stamp.exists || !S_ISREG(st.st_mode))
         return true;
@@ -577,7 +580,7 @@ SafetyCopies settleSafetyCopies(const QString& path) {
 QString keepSafetyCopy(const QString& path, const QByteArray& old) {
 #ifdef Q_OS_UNIX
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(names::toSystem(path).constData(), &st) != 0)
         fail("Cannot write", path, systemText(errno));
     return makeSafetyCopy(path, old, st);
 #else
@@ -589,7 +592,7 @@ QStringList safetyCopiesOf(const QString& path) {
     QStringList found;
 #ifdef Q_OS_UNIX
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::stat(names::toSystem(path).constData(), &st) != 0)
         return found;
     const QString prefix = safetyPrefix(path, quint64(st.st_dev), quint64(st.st_ino));
 #else
@@ -613,14 +616,38 @@ namespace {
 
 enum class NoNewFile { Refuse, WriteInPlace };
 
+// Where a link leads, made absolute (one step, as QFileInfo::symLinkTarget takes it); the path
+// itself when it is no link. Asked by the exact name: QFileInfo would look at another name for
+// one with bytes that are not UTF-8.
+QString linkTargetOr(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = names::toSystem(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+    if (length <= 0)
+        return path;
+    target.truncate(length);
+    const QString to = names::fromSystem(target);
+    return QDir::cleanPath(to.startsWith(u'/') ? to : QFileInfo(path).absolutePath() + u'/' + to);
+#else
+    const QFileInfo asked(path);
+    return asked.isSymLink() ? asked.symLinkTarget() : path;
+#endif
+}
+
 // The new file that replaces an old one: QSaveFile, or, for a name so long that QSaveFile's
 // temporary name (the name and a suffix of 7) would pass the system's limit of 255 bytes, a
 // temporary file under a short name renamed over the old one in the same way.
 class Replacement {
 public:
     explicit Replacement(const QString& path) : path_(path) {
-        const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
-        if (name.size() + 7 > nameMax) {
+        const QByteArray name = names::toSystem(QFileInfo(path).fileName());
+        // QSaveFile names the file to Qt, which reads a name with bytes that are not UTF-8 as
+        // another name: such a file is replaced by its bytes, as a long name is.
+        if (name.size() + 7 > nameMax || names::holdsRawBytes(path)) {
             temporary_ = std::make_unique<QTemporaryFile>(
                 QFileInfo(path).absoluteDir().filePath(QStringLiteral(".tarven-XXXXXX")));
         } else {
@@ -642,8 +669,8 @@ public:
             return saving_->commit();
 #ifdef Q_OS_UNIX
         temporary_->close();
-        if (::rename(QFile::encodeName(temporary_->fileName()).constData(),
-                     QFile::encodeName(path_).constData()) != 0) {
+        if (::rename(names::toSystem(temporary_->fileName()).constData(),
+                     names::toSystem(path_).constData()) != 0) {
             reason_ = systemText(errno);
             return false;
         }
@@ -679,11 +706,10 @@ FileStamp replace(const QString& requested, const QByteArray& bytes, NoNewFile n
         throw TarvenError(QStringLiteral("Cannot create file: no file name"));
     refuseNameWithNul(requested);
     // A link keeps pointing at the file: the replace happens where the link leads.
-    const QFileInfo asked(requested);
-    const QString path = asked.isSymLink() ? asked.symLinkTarget() : requested;
+    const QString path = linkTargetOr(requested);
 #ifdef Q_OS_UNIX
     struct stat old {};
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    const bool exists = ::stat(names::toSystem(path).constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         fail("Cannot create file", path, systemText(EISDIR));
     // A FIFO or a device (or a link to one) is not the user's text: replacing it with a
@@ -692,7 +718,7 @@ FileStamp replace(const QString& requested, const QByteArray& bytes, NoNewFile n
         fail("Cannot create file", path, QStringLiteral("not a regular file"));
     // The replace never bypasses permissions: a file the user may not write fails as a
     // direct write would, although the directory would let a new file be renamed over it.
-    if (exists && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+    if (exists && ::access(names::toSystem(path).constData(), W_OK) != 0)
         fail("Cannot create file", path, systemText(errno));
     if (exists && hasOtherLinks(old))
         return replaceInPlace(path, bytes);
@@ -734,7 +760,7 @@ FileStamp replace(const QString& requested, const QByteArray& bytes, NoNewFile n
 #ifdef Q_OS_UNIX
     syncDirectory(path);
     struct stat now {};
-    if (::stat(QFile::encodeName(path).constData(), &now) != 0)
+    if (::stat(names::toSystem(path).constData(), &now) != 0)
         fail("Cannot write", path, systemText(errno));
     return stampFrom(now, bytes);
 #else

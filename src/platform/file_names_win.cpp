@@ -1,0 +1,36 @@
+#include "platform/file_names.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// Windows keeps names as UTF-16, which Qt passes whole: every name is exact already.
+namespace tarven::names {
+
+QString fromSystem(QByteArrayView bytes) {
+    return QFile::decodeName(bytes.toByteArray());
+}
+
+QByteArray toSystem(const QString& name) {
+    return QFile::encodeName(name);
+}
+
+bool holdsRawBytes(const QString&) {
+    return false;
+}
+
+QString shown(const QString& text) {
+    return text;
+}
+
+bool openToRead(QFile& file, const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+bool exists(const QString& path) {
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+} // namespace tarven::names

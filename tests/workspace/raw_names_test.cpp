@@ -1,0 +1,164 @@
+// File names that are not UTF-8 (an old mod unpacked with Latin-1 names) on the real window:
+// each is listed apart from every other name, and whatever a list entry leads to (the preview,
+// the switch, the save, the All list's memo, the index, setting aside) reaches that very file.
+// Qt reads such a name with U+FFFD in place of its odd bytes; a double click once opened, and
+// a save overwrote, another file really named so.
+#include "support/fixtures.h"
+#include "support/test_registry.h"
+
+#include "app/tform1.h"
+#include "navigation/mod_index.h"
+#include "navigation/symbol_table.h"
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/file_names.h"
+
+#include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace tarven;
+using namespace tarven::test;
+
+namespace {
+
+// "d\xE9f.qc": Latin-1 for "déf.qc", no UTF-8.
+const QByteArray latinName = "d\xe9"
+                             "f.qc";
+// "d\uFFFDf.qc", in UTF-8: the name Qt makes of the other.
+const QByteArray replacementName = "d\xef\xbf\xbd"
+                                   "f.qc";
+const QString latinShown = QStringLiteral("d\\xE9f.qc");
+const QString replacementShown = QStringLiteral("d\uFFFDf.qc");
+
+// Files by their bytes: the fixtures' own helpers go through Qt, which names another file.
+void writeRaw(const ModDir& mod, const QByteArray& name, const QByteArray& bytes) {
+    const QByteArray path = QFile::encodeName(mod.path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+// Removes the files of a mod that Qt cannot name, before the mod's own removal (which cannot
+// either): declared after the mod, it goes first.
+class RawCleanup {
+public:
+    explicit RawCleanup(const ModDir& mod) : folder_(QFile::encodeName(mod.path())) {}
+    ~RawCleanup() {
+        for (const QByteArray& name : {latinName, latinName + ".bak", replacementName})
+            ::unlink((folder_ + '/' + name).constData());
+    }
+    RawCleanup(const RawCleanup&) = delete;
+    RawCleanup& operator=(const RawCleanup&) = delete;
+
+private:
+    QByteArray folder_;
+};
+
+QByteArray readRaw(const ModDir& mod, const QByteArray& name) {
+    const QByteArray path = QFile::encodeName(mod.path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return "(none)";
+    QByteArray bytes(4096, '\0');
+    const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
+    ::close(fd);
+    bytes.truncate(got < 0 ? 0 : got);
+    return bytes;
+}
+
+QStringList shownEntries(QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+class RawNamesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listedOpenedSavedAndIndexed() {
+        ModDir mod;
+        RawCleanup cleanup(mod);
+        writeRaw(mod, latinName, "float latin_one;\r\n");
+        writeRaw(mod, replacementName, "float replacement_one;\r\n");
+        mod.write("plain.qc", "float plain_one;\r\n");
+        FormFixture fx(mod.path());
+        TForm1& f = fx.form();
+
+        // Apart in both lists, each shown so a reader tells them apart.
+        QCOMPARE(shownEntries(f.qclista),
+                 (QStringList{latinShown, replacementShown, QStringLiteral("plain.qc")}));
+        QVERIFY(shownEntries(f.listado).contains(latinShown));
+        QVERIFY(shownEntries(f.listado).contains(replacementShown));
+
+        // The preview.
+        clickEntry(f.qclista, latinShown);
+        QVERIFY(f.veer->plainText().contains(QStringLiteral("latin_one")));
+        QCOMPARE(f.managerCaption(TForm1::PageSee), QStringLiteral("&See ") + latinShown);
+        clickEntry(f.qclista, replacementShown);
+        QVERIFY(f.veer->plainText().contains(QStringLiteral("replacement_one")));
+
+        // The switch, then a save of an edit: into the Latin-1 file alone.
+        doubleClickEntry(f.qclista, latinShown);
+        QVERIFY(f.qcedit->plainText().contains(QStringLiteral("latin_one")));
+        QVERIFY(f.managerCaption(TForm1::PageEdit).contains(latinShown));
+        QVERIFY(names::toSystem(f.editPath).endsWith(latinName));
+        f.qcedit->setFocus();
+        f.qcedit->setSelStart(0);
+        QTest::keyClicks(f.qcedit, QStringLiteral("float typed;"));
+        QTest::keyClick(f.qcedit, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readRaw(mod, latinName), QByteArray("float typed;float latin_one;\r\n"));
+        QCOMPARE(readRaw(mod, replacementName), QByteArray("float replacement_one;\r\n"));
+
+        // The All list's memo.
+        clickEntry(f.listado, latinShown);
+        QVERIFY(f.test->toPlainText().contains(QStringLiteral("latin_one")));
+        clickEntry(f.listado, replacementShown);
+        QVERIFY(f.test->toPlainText().contains(QStringLiteral("replacement_one")));
+
+        // The index reads both, each under its own name.
+        navigation::ModIndex* index = f.modIndex;
+        QTRY_VERIFY(index->isReady());
+        QTRY_COMPARE(index->table().definitionsOf(u"latin_one").size(), 1);
+        QVERIFY(names::toSystem(index->table().definitionsOf(u"latin_one").first().path)
+                    .endsWith(latinName));
+        QCOMPARE(index->table().definitionsOf(u"replacement_one").size(), 1);
+        QVERIFY(names::toSystem(index->table().definitionsOf(u"replacement_one").first().path)
+                    .endsWith(replacementName));
+
+        // The log names the file as the list shows it.
+        const QStringList log = fx.logLines();
+        for (const QString& line : log) {
+            QVERIFY2(!line.contains(QStringLiteral("fail!!")), qPrintable(line));
+            QVERIFY2(!names::holdsRawBytes(line), qPrintable(line));
+        }
+    }
+
+    void setAsideIsThatFile() {
+        ModDir mod;
+        RawCleanup cleanup(mod);
+        writeRaw(mod, latinName, "float latin_one;\r\n");
+        writeRaw(mod, replacementName, "float replacement_one;\r\n");
+        FormFixture fx(mod.path());
+        TForm1& f = fx.form();
+        clickEntry(f.qclista, latinShown);
+        {
+            MessageBoxAnswerer answer(QMessageBox::Ok);
+            f.deletemeClick(&f);
+        }
+        QCOMPARE(readRaw(mod, latinName + ".bak"), QByteArray("float latin_one;\r\n"));
+        QCOMPARE(readRaw(mod, latinName), QByteArray("(none)"));
+        QCOMPARE(readRaw(mod, replacementName), QByteArray("float replacement_one;\r\n"));
+        QCOMPARE(shownEntries(f.qclista), (QStringList{replacementShown}));
+    }
+};
+
+TARVEN_TEST(RawNamesTest);
+#include "raw_names_test.moc"
