@@ -13,6 +13,7 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/file_names.h"
 
 #include <QTest>
