@@ -27,6 +27,7 @@ private slots:
     void mergeFormatsGivesEachCharacterItsStyle();
     void typedTextTakesTheCaretStyle();
     void tabTypesATab();
+    void typedWindows1252AndComposedText();
     void viewSettings();
     void refusingViewRefusesEdits();
     void sharedDocumentShowsEdits();
@@ -200,6 +201,43 @@ void ScintillaEditTest::tabTypesATab() {
     edit.setSelLength(4);
     QTest::keyClick(&edit, Qt::Key_Tab);
     QCOMPARE(edit.plainText(), QStringLiteral("\t\nc"));
+}
+
+void ScintillaEditTest::typedWindows1252AndComposedText() {
+    // Windows-1252's 0x80-0x9F letters are no Latin-1: the document holds them as UTF-8 and
+    // every position still counts one for each.
+    ScintillaEdit edit;
+    edit.setText(QStringLiteral("ab"));
+    edit.setSelStart(1);
+    const QString typed = QStringLiteral("\u20ac\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030"
+                                         "\u0160\u2039\u0152\u017d\u2018\u2019\u201c\u201d"
+                                         "\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153"
+                                         "\u017e\u0178");
+    // As a keyboard layout types them: a key event carrying the letter (keyClicks takes
+    // Latin-1 alone).
+    for (const QChar letter : typed) {
+        QTest::sendKeyEvent(QTest::Press, &edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, &edit, Qt::Key_unknown, QString(letter),
+                            Qt::NoModifier);
+    }
+    QCOMPARE(edit.plainText(), QStringLiteral("a") + typed + QStringLiteral("b"));
+    QCOMPARE(edit.textLength(), int(typed.size()) + 2);
+    QCOMPARE(edit.SelStart(), int(typed.size()) + 1);
+    QCOMPARE(edit.findText(QStringLiteral("\u2122\u0161"), 0, 100),
+             1 + int(typed.indexOf(u'\u2122')));
+
+    // An input method's composition shows while it is composed and leaves its commit alone.
+    edit.setText(QStringLiteral("xy"));
+    edit.setSelStart(1);
+    QInputMethodEvent compose(QStringLiteral("e\u0301"), {});
+    QApplication::sendEvent(&edit, &compose);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u00e9"));
+    QApplication::sendEvent(&edit, &commit);
+    QCOMPARE(edit.plainText(), QStringLiteral("x\u00e9y"));
+    QCOMPARE(edit.SelStart(), 2);
+    edit.undo();
+    QCOMPARE(edit.plainText(), QStringLiteral("xy"));
 }
 
 void ScintillaEditTest::viewSettings() {
