@@ -213,6 +213,58 @@ BENCHMARK(BM_SwitchToFloor)
     ->Arg(realLooking)
     ->Unit(benchmark::kMillisecond);
 
+// The click that previews a file ("&See", painted) against reading the same file and decoding
+// it (QFile::readAll and QString::fromLatin1), in turns within one run. Each click goes to the
+// other file, as a user looking through two files does.
+void BM_PreviewClickToReadFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const QString& text = quakeC(static_cast<int>(state.range(0)));
+    Window window(text);
+    warmUp(window);
+    Clock::duration floor{};
+    Clock::duration click{};
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QString name = window.next();
+        const Clock::time_point start = Clock::now();
+        {
+            QFile file(window.dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("cannot read the file");
+                return;
+            }
+            const QString decoded = QString::fromLatin1(file.readAll());
+            bytes = decoded.size();
+            benchmark::DoNotOptimize(decoded);
+        }
+        const Clock::time_point floored = Clock::now();
+        const QPoint at = window.entry(name);
+        QTest::mousePress(window.list(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window.list(), Qt::LeftButton, {}, at);
+        paintDirty();
+        const Clock::time_point clicked = Clock::now();
+        floor += floored - start;
+        click += clicked - floored;
+        deleteLeftovers(state);
+        // Past the double-click interval, so that the next press is a click of its own.
+        state.PauseTiming();
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
+        state.ResumeTiming();
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["floor_ms"] = ms(floor);
+    state.counters["click_ms"] = ms(click);
+    state.counters["ratio"] = ms(click) / ms(floor);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_PreviewClickToReadFloor)
+    ->Iterations(10)
+    ->Arg(100000)
+    ->Arg(realLooking)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- Memory ----
 
 // Resident memory of this process, after giving freed heap back to the system, so that the
