@@ -18,9 +18,11 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarven;
 using namespace tarven::test;
@@ -87,6 +89,33 @@ void giveTo(const QString& path, uid_t uid, mode_t mode) {
         qFatal("cannot set owner and mode of %s", name.constData());
 }
 
+// Sets environment variables back as they were at its end.
+class EnvironmentGuard {
+public:
+    explicit EnvironmentGuard(std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~EnvironmentGuard() {
+        for (const Saved& s : saved_) {
+            if (s.set)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;
+};
+
 } // namespace
 
 class TextFileTest : public QObject {
@@ -128,6 +157,8 @@ private slots:
     void foreignSafetyCopiesIgnored_data();
     void foreignSafetyCopiesIgnored();
     void safetyCopyTiedToItsFile();
+    void plantedStoreRefused_data();
+    void plantedStoreRefused();
     void reasonIsTheSystemsText();
 };
 
@@ -747,6 +778,54 @@ void TextFileTest::safetyCopyTiedToItsFile() {
     QVERIFY(QFile::remove(a));
     QVERIFY(QFile::rename(aside, a));
     QCOMPARE(text::settleSafetyCopies(a).removed, QStringList{copy});
+}
+
+// When the data place cannot be used, the copies fall back to a directory in the temporary
+// directory; one that another user made there first (or a link in its place) is refused, and
+// nothing is written into it.
+void TextFileTest::plantedStoreRefused_data() {
+    QTest::addColumn<QString>("planted");
+    QTest::addRow("another user's directory") << "foreign";
+    QTest::addRow("a link to another directory") << "link";
+    QTest::addRow("own, open to all") << "open";
+}
+
+void TextFileTest::plantedStoreRefused() {
+    QFETCH(QString, planted);
+    if (planted == QStringLiteral("foreign") && !isRoot())
+        QSKIP("A directory of another user needs root to set up: not tested.");
+    QTemporaryDir scratch;
+    const QString notADirectory = scratch.filePath(QStringLiteral("file"));
+    writeBytes(notADirectory, "x");
+    EnvironmentGuard environment({"TMPDIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"});
+    qputenv("TMPDIR", scratch.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", notADirectory.toLocal8Bit());
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fallback = scratch.filePath(QStringLiteral("tarven-%1").arg(::geteuid()));
+    const QString elsewhere = scratch.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    if (planted == QStringLiteral("link")) {
+        QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(),
+                           QFile::encodeName(fallback).constData()),
+                 0);
+    } else {
+        QVERIFY(QDir().mkpath(fallback));
+        giveTo(fallback, planted == QStringLiteral("foreign") ? nobody : ::geteuid(), 0777);
+    }
+    const QString path = scratch.filePath(QStringLiteral("a.qc"));
+    writeBytes(path, "old\r\n");
+    if (planted == QStringLiteral("open")) {
+        // This user's own directory is closed, then used.
+        const QString copy = text::keepSafetyCopy(path, "old\r\n");
+        QVERIFY(copy.startsWith(fallback + u'/'));
+        QCOMPARE(int(statOf(fallback).st_mode & 07777), 0700);
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(TarvenError, text::keepSafetyCopy(path, "old\r\n"));
+    QCOMPARE(namesIn(elsewhere), QStringList());
+    if (planted == QStringLiteral("foreign"))
+        QCOMPARE(namesIn(fallback), QStringList());
+    QVERIFY(text::safetyCopiesOf(path).isEmpty());
 }
 
 void TextFileTest::reasonIsTheSystemsText() {
