@@ -131,7 +131,10 @@ bool TForm1::readyToClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (closeAgreed_ || readyToClose()) {
+    const bool ready = closeAgreed_ || readyToClose();
+    // A signal that came while the question was open has settled it (closeWithoutQuestion
+    // agrees, and its own close is refused while this one runs).
+    if (ready || closeAgreed_) {
         closeAgreed_ = false;
         event->accept();
     } else {

@@ -10,7 +10,9 @@
 #include "platform/text/text_file.h"
 #include "workspace/recovery.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -180,6 +182,14 @@ void TForm1::offerRecoveredTextOf(RecoveryKind kind, const QString& path) {
 }
 
 void TForm1::closeWithoutQuestion() {
+    // A question already open (a close asked, then the shutdown's SIGTERM) would wait for an
+    // answer that never comes: it is answered as its escape would be.
+    for (int open = 0; open < 16; ++open) {
+        auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!question)
+            break;
+        question->reject();
+    }
     // The copies first: should a write below hang or fail, the texts are kept all the same.
     keepRecoveryCopies();
     if (auto_->isChecked()) {

@@ -9,12 +9,15 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/rich_edit.h"
+#include "workspace/recovery.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -266,6 +269,27 @@ private slots:
         ::raise(SIGTERM);
         QTRY_VERIFY(!form()->isVisible());
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "x" + lfQc);
+    }
+
+    // A signal while a question is open (a close asked, then the shutdown's SIGTERM): the
+    // question is not left waiting, the unsaved memo text is kept as a recovery copy and the
+    // window closes.
+    void signalWhileAQuestionIsOpen() {
+        installClosingHandlers(&form().form());
+        form()->auto_->setChecked(false);
+        clickEntry(form()->listado, QStringLiteral("b.qc"));
+        QTest::keyClicks(form()->test, "y");
+        bool asked = false;
+        QTimer::singleShot(0, [&asked] {
+            asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+            ::raise(SIGTERM);
+        });
+        form()->close();
+        QVERIFY(asked);
+        QTRY_VERIFY(!form()->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(form()->recoverySession()->holds(workspace::RecoveryKind::ManMemo));
+        QCOMPARE(mod_->read(QStringLiteral("b.qc")), crlfQc);
     }
 
     // A FIFO or a device in a listed file's place fails at once with the fixed lines.
