@@ -174,11 +174,12 @@ void installClosingHandlers(TForm1* window) {
             else
                 target->agreeToClose();
         } else {
-            // No question may be asked: save everything that would be lost.
+            // No question may be asked: save everything that would be lost; what cannot be
+            // saved is kept as a recovery copy for the next start.
             if (target->auto_->isChecked())
                 target->autosaveEditor();
             target->saveUnsavedTexts();
-            target->agreeToClose();
+            target->closeWithoutQuestion();
         }
     });
 #ifdef Q_OS_UNIX

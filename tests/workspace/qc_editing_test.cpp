@@ -478,7 +478,11 @@ private slots:
         QTest::addColumn<bool>("vanish");
         QTest::addColumn<QString>("fixed");
         QTest::addColumn<QString>("reason");
+#ifdef Q_OS_WIN
+        const QString gone = QStringLiteral("not found");
+#else
         const QString gone = QString::fromLocal8Bit(std::strerror(ENOENT));
+#endif
         const QString binary = QStringLiteral("not text");
         QTest::addRow("preview, vanished") << "preview"
                                            << "bad.qc" << true << "Open fail!!: " << gone;
