@@ -45,7 +45,8 @@ QStringList goquakeScript(const GameSettings& s) {
 }
 
 QStringList gocmdScript(const QString& command) {
-    return {command + QStringLiteral("> commanderlog"), QStringLiteral("notepad commanderlog")};
+    return {command + QStringLiteral("> ") + commanderLog,
+            QStringLiteral("notepad ") + commanderLog};
 }
 
 QStringList gonotepadScript(const QString& path) {

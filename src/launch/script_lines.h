@@ -16,6 +16,8 @@ inline const QString gonotepadBatch = QStringLiteral("gonotepad.bat");
 inline const QString goshellBatch = QStringLiteral("goshell.bat");
 // The compiler's report that qcc.bat and goqcc.bat make the interpreter write.
 inline const QString compileLog = QStringLiteral("log");
+// The output of the command that gocmd.bat runs, shown in the text editor after it.
+inline const QString commanderLog = QStringLiteral("commanderlog");
 
 // The launch settings of the "&GO!" page, as typed.
 struct GameSettings {

@@ -17,6 +17,8 @@ void TForm1::commanderKeyPress(QObject*, QChar& Key) {
     if (Key != tarven::enterKey || commander->text().isEmpty())
         return;
     reenterWorkingDirectory();
+    // The interpreter writes the command's output there: a link in its place is not followed.
+    launch::claimOwnFile(launch::commanderLog);
     launch::writeAndOpen(this, launch::gocmdBatch, launch::gocmdScript(commander->text()),
                          ShowMode::ShowNormal);
 }

@@ -387,6 +387,29 @@ private slots:
         }
     }
 
+#ifdef Q_OS_UNIX
+    // The command box's output file is the program's own too: a planted link to a file outside
+    // the mod is replaced, and that file keeps its bytes.
+    void linkedCommandOutputIsNotWrittenThrough() {
+        QTemporaryDir outside;
+        const QString profile = outside.filePath(".profile");
+        {
+            QFile file(profile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept\n");
+        }
+        LaunchFixture f;
+        QVERIFY(QFile::link(profile, f.mod.filePath("commanderlog")));
+        f.enterCommand("echo out");
+        QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("editor").size(), 1, runTimeout);
+        QVERIFY(!QFileInfo(f.mod.filePath("commanderlog")).isSymLink());
+        QCOMPARE(f.mod.read("commanderlog"), QByteArray("out\n"));
+        QFile file(profile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("kept\n"));
+    }
+#endif
+
     // The page's own "QCC!" with Debian's fteqcc: a real compile of a mod with an error.
     void pageQccCompilesWithFteqcc() {
         if (QStandardPaths::findExecutable("fteqcc").isEmpty())

@@ -112,7 +112,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("link");
         for (const QString& name : {qccBatch, goqccBatch, goquakeBatch, gocmdBatch, gonotepadBatch,
-                                    goshellBatch, compileLog}) {
+                                    goshellBatch, compileLog, commanderLog}) {
             QTest::addRow("%s, symbolic link", qPrintable(name)) << name << "symbolic";
             QTest::addRow("%s, dangling link", qPrintable(name)) << name << "dangling";
             QTest::addRow("%s, hard link", qPrintable(name)) << name << "hard";
@@ -141,7 +141,7 @@ private slots:
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(mod.path()));
         try {
-            if (name == compileLog)
+            if (name == compileLog || name == commanderLog)
                 claimOwnFile(name);
             else
                 writeScript(name, qccScript());
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(outside.filePath("never")));
         const QFileInfo own(mod.filePath(name));
         QVERIFY(!own.isSymLink());
-        if (name != compileLog) {
+        if (name != compileLog && name != commanderLog) {
             QVERIFY(own.isFile());
             QFile script(own.filePath());
             QVERIFY(script.open(QIODevice::ReadOnly));
