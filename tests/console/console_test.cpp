@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,28 +17,19 @@ using namespace tarven::test;
 
 namespace {
 
-const QStringList helpListing = {
-    QStringLiteral("Help:"),
-    QStringLiteral(" dir         : see actual dir"),
-    QStringLiteral(" dir <name>  : sets actual dir"),
-    QStringLiteral(" find <name> : find <name> in data"),
-    QStringLiteral(" qcc         : compile proyect"),
-    QStringLiteral(" qcc <name>  : compile <name> proyect"),
-    QStringLiteral(" q           : run quake with actual proyect"),
-    QStringLiteral(" q <name>    : run quake with proyect <name>"),
-    QStringLiteral(" s           : save actual edit file"),
-    QStringLiteral(" s <name>    : save actual edit file as <name>"),
-    QStringLiteral(" quake        : read quake exe var"),
-    QStringLiteral(" quake <name> : sets quake exe var"),
-    QStringLiteral(" arg         : read args for quake"),
-    QStringLiteral(" arg <txt>   : sets args for quake"),
-    QStringLiteral(" autosave    : see autosave on change config"),
-    QStringLiteral(" autosave  1 : sets autosave on change config on"),
-    QStringLiteral(" save <name> : save var/cms on file"),
-    QStringLiteral(" load <name> : load cmds/var from file"),
-    QStringLiteral(" Sugest welcome here to " TARVEN_CONTACT),
-    QStringLiteral(" Actual console version is only a sugest placeholder"),
-};
+// The help listing as a user reads it, from the one fixture (the contact address is the
+// build's own).
+QStringList helpListing() {
+    QFile file(QStringLiteral(":/console/help.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the help listing's fixture cannot be read");
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("@TARVEN_CONTACT@"), QStringLiteral(TARVEN_CONTACT));
+    QStringList lines = text.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
 
 // Types a text into the console box and presses Enter, as a user does.
 void enter(TForm1& form, const QString& text) {
@@ -75,7 +67,7 @@ void ConsoleTest::answers_data() {
     QTest::addRow("dir") << "dir" << true
                          << QStringList{QStringLiteral("Dir Path \"/home/me/mod\""), "Ok."} << true;
     for (const char* word : {"help", "ayuda", "sos", "h"})
-        QTest::addRow("%s", word) << word << true << (QStringList(helpListing) << "Ok.") << true;
+        QTest::addRow("%s", word) << word << true << (helpListing() << "Ok.") << true;
     QTest::addRow("autosave ticked")
         << "autosave" << true << QStringList{"autosave 1", "Ok."} << true;
     QTest::addRow("autosave unticked")
@@ -168,11 +160,12 @@ void ConsoleTest::helpButtonWritesTheListingAlone() {
     QTest::keyClicks(fx->cmd, QStringLiteral("half typed"));
     fx.markLog();
     QTest::mouseClick(fx->help, Qt::LeftButton);
-    QCOMPARE(fx.newLogLines(), helpListing);
+    const QStringList listing = helpListing();
+    QCOMPARE(fx.newLogLines(), listing);
     QCOMPARE(fx->cmd->text(), QStringLiteral("half typed"));
     // The colon stands in column 14 (15 on the two lines of "quake").
     for (qsizetype i = 1; i <= 17; ++i)
-        QCOMPARE(helpListing.at(i).indexOf(u':'), (i == 10 || i == 11) ? 14 : 13);
+        QCOMPARE(listing.at(i).indexOf(u':'), (i == 10 || i == 11) ? 14 : 13);
 }
 
 TARVEN_TEST(ConsoleTest);
