@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,8 +137,9 @@ QString missingTool(const QString& program) {
 }
 
 QList<TracedCall> readTrace(const QByteArray& record) {
-    // "PID  name(args..." for a call; "PID  <... name resumed>" continues one already counted.
-    static const QRegularExpression call(QStringLiteral("^(\\d+)\\s+([a-z0-9_]+)\\("));
+    // "PID  name(args..." for a call ("name(args..." when one thread alone is traced);
+    // "PID  <... name resumed>" continues one already counted.
+    static const QRegularExpression call(QStringLiteral("^(?:(\\d+)\\s+)?([a-z0-9_]+)\\("));
     QList<TracedCall> calls;
     QHash<QString, int> counts;
     bool inside = false;
@@ -162,9 +164,23 @@ QList<TracedCall> readTrace(const QByteArray& record) {
 }
 
 QStringList straceCommand(const QString& recordPath, const QStringList& options) {
-    return QStringList{QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-q"),
+    // The window's thread alone (no -f): other threads' calls neither count towards an
+    // injection's "when" nor meet it. Descriptors are shown with their files' paths (-y).
+    return QStringList{QStringLiteral("strace"), QStringLiteral("-q"), QStringLiteral("-y"),
                        QStringLiteral("-o"), recordPath} +
            options;
+}
+
+ScratchTmpfs::ScratchTmpfs() : path_(holder_.filePath(QStringLiteral("mod"))) {
+    QDir().mkpath(path_);
+    if (isRoot())
+        mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0,
+                           "size=4m,mode=0700") == 0;
+}
+
+ScratchTmpfs::~ScratchTmpfs() {
+    if (mounted_)
+        ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
 }
 
 } // namespace tarven::test

@@ -72,6 +72,24 @@ QList<TracedCall> readTrace(const QByteArray& record);
 // The process that writes a test's record: strace with its options, for DriverOptions::prefix.
 QStringList straceCommand(const QString& recordPath, const QStringList& options);
 
+// A tmpfs of its own mounted for the scope of one run (root only): its files get their inode
+// numbers in the order they are made, so an unnamed file (O_TMPFILE) has the same path, "#N",
+// in every run that makes the same files.
+class ScratchTmpfs {
+public:
+    ScratchTmpfs();
+    ~ScratchTmpfs();
+    ScratchTmpfs(const ScratchTmpfs&) = delete;
+    ScratchTmpfs& operator=(const ScratchTmpfs&) = delete;
+    bool mounted() const { return mounted_; }
+    QString path() const { return path_; }
+
+private:
+    QTemporaryDir holder_;
+    QString path_;
+    bool mounted_ = false;
+};
+
 } // namespace tarven::test
 
 namespace tarven::test {

@@ -2,6 +2,14 @@
 // once to count its calls, then once for each call with that call failing (or the process
 // killed as it makes the call). Whatever fails, the file holds the old or the new text, as the
 // log says, and nothing typed is lost.
+//
+// Each row pins its call by the files it acts on: strace follows the window's thread alone and,
+// where the call names a file of the mod by a fixed path (its name, or its descriptor's file;
+// an unnamed file on a fresh tmpfs gets the same "#N" in every run), the injection counts only
+// the calls on those files (-P). The few calls that act only on a randomly named temporary file
+// are counted among all the thread's calls of their name, which only saves make. A row that
+// does not fail its own call fails the test: a save moved onto a path the injection does not
+// see shows as a failure, never as a skip.
 #include "fault_support.h"
 #include "support/test_registry.h"
 
@@ -10,6 +18,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace tarven::test;
 
@@ -47,6 +57,14 @@ bool changesDisk(const TracedCall& call) {
     return names.contains(call.name);
 }
 
+// A line of the record without the files strace shows beside descriptors (-y): "12</x/a.qc>",
+// "12</x/#4>(deleted)" and "AT_FDCWD</x>" as "12" and "AT_FDCWD".
+QString undecorated(const QString& line) {
+    static const QRegularExpression decoration(
+        QStringLiteral("(\\d|AT_FDCWD)<[^>]*>(?:\\(deleted\\))?"));
+    return QString(line).replace(decoration, QStringLiteral("\\1"));
+}
+
 // What a kill just after these calls leaves behind that the check does not allow: empty when
 // nothing. QSaveFile links the new text under a temporary name before it renames it over the
 // file; a kill between the two leaves that name, which Qt never removes.
@@ -55,13 +73,14 @@ struct Leftovers {
     QStringList names; // names beside a.qc made by the save and not yet removed or renamed
     void follow(const TracedCall& call) {
         static const QRegularExpression made(
-            QStringLiteral("^\\d+\\s+(?:linkat\\(.*|openat\\(AT_FDCWD), "
+            QStringLiteral("^(?:\\d+\\s+)?(?:linkat\\(.*|openat\\(AT_FDCWD), "
                            "\"([^\"]*/a\\.qc\\.[^\"/]+)\", [^)]*\\) = \\d"));
         static const QRegularExpression gone(QStringLiteral(
-            "^\\d+\\s+(?:unlink|rename)\\(\"([^\"]*/a\\.qc\\.[^\"/]+)\"[^)]*\\) = 0"));
-        if (const auto m = made.match(call.line); m.hasMatch())
+            "^(?:\\d+\\s+)?(?:unlink|rename)\\(\"([^\"]*/a\\.qc\\.[^\"/]+)\"[^)]*\\) = 0"));
+        const QString line = undecorated(call.line);
+        if (const auto m = made.match(line); m.hasMatch())
             names << m.captured(1);
-        if (const auto m = gone.match(call.line); m.hasMatch())
+        if (const auto m = gone.match(line); m.hasMatch())
             names.removeAll(m.captured(1));
     }
     QString known() const {
@@ -108,7 +127,8 @@ QString normalized(const TracedCall& c, const QString& dir, const QString& home)
                                        QStringLiteral("lgetxattr"),  QStringLiteral("fgetxattr"),
                                        QStringLiteral("listxattr"),  QStringLiteral("llistxattr"),
                                        QStringLiteral("flistxattr"), QStringLiteral("getdents64")};
-    QString t = c.line.mid(c.line.indexOf(c.name) + c.name.size() + 1);
+    const QString line = undecorated(c.line);
+    QString t = line.mid(line.indexOf(c.name) + c.name.size() + 1);
     for (const QString& end : {QStringLiteral("{"), QStringLiteral("<unfinished")})
         if (const qsizetype at = t.indexOf(end); at >= 0)
             t.truncate(at);
@@ -138,7 +158,8 @@ QString normalized(const TracedCall& c, const QString& dir, const QString& home)
 // copies is) or use a descriptor opened there (other threads' wake-ups and the like are left
 // out: their number differs from run to run), and the end mark.
 QList<SaveCall> saveCalls(const QList<TracedCall>& calls, const QString& dir, const QString& home) {
-    static const QRegularExpression fdArg(QStringLiteral("^\\d+\\s+\\w+\\((\\d+)[,)]"));
+    static const QRegularExpression fdArg(
+        QStringLiteral("^(?:\\d+\\s+)?\\w+\\((\\d+)(?:<[^>]*>)?[,)]"));
     static const QRegularExpression opened(QStringLiteral("\\)\\s+= (\\d+)"));
     QList<SaveCall> out;
     QSet<QString> fds;
@@ -146,13 +167,15 @@ QList<SaveCall> saveCalls(const QList<TracedCall>& calls, const QString& dir, co
     for (const TracedCall& c : calls) {
         if (!c.inside)
             continue;
-        const QString fd = fdArg.match(c.line).captured(1);
+        // By the paths the call names, not the working directory strace shows beside AT_FDCWD.
+        const QString line = undecorated(c.line);
+        const QString fd = fdArg.match(line).captured(1);
         const bool onFd = !fd.isEmpty() && fds.contains(fd);
-        const bool named = c.line.contains(dir) || c.line.contains(home);
-        if (!onFd && !named && !c.line.contains(QLatin1String("\"/tarven-fault-end\"")))
+        const bool named = line.contains(dir) || line.contains(home);
+        if (!onFd && !named && !line.contains(QLatin1String("\"/tarven-fault-end\"")))
             continue;
         if (named && c.name == QLatin1String("openat"))
-            if (const auto m = opened.match(c.line); m.hasMatch())
+            if (const auto m = opened.match(line); m.hasMatch())
                 fds.insert(m.captured(1));
         if (onFd && c.name == QLatin1String("close"))
             fds.remove(fd);
@@ -162,38 +185,187 @@ QList<SaveCall> saveCalls(const QList<TracedCall>& calls, const QString& dir, co
     return out;
 }
 
-// How many calls of that name the main thread made before the begin mark.
+// How many calls of that name the thread made before the begin mark.
 int callsBefore(const QList<TracedCall>& calls, const QString& name) {
     int count = 0;
     for (const TracedCall& c : calls) {
         if (c.inside)
             break;
-        if (c.name == name && c.pid == calls.first().pid)
+        if (c.name == name)
             ++count;
     }
     return count;
 }
 
-struct Counted {
-    QList<SaveCall> calls;
-    QList<TracedCall> all;
+// The paths under the mod directory and the run's home that the save's calls name (quoted, or
+// as a descriptor's file), written with @DIR@ and @HOME@ for those two.
+QSet<QString> namedPaths(const QList<SaveCall>& calls, const QString& dir, const QString& home) {
+    static const QRegularExpression path(QStringLiteral("(?:\"|\\d<)(/[^\"<>]*)[\">]"));
+    QSet<QString> out;
+    for (const SaveCall& c : calls)
+        for (auto it = path.globalMatch(c.call.line); it.hasNext();) {
+            const QString p = it.next().captured(1);
+            if (p == dir || p.startsWith(dir + u'/'))
+                out << QStringLiteral("@DIR@") + p.mid(dir.size());
+            else if (p == home || p.startsWith(home + u'/'))
+                out << QStringLiteral("@HOME@") + p.mid(home.size());
+        }
+    return out;
+}
+
+QString placed(const QString& path, const QString& dir, const QString& home) {
+    return QString(path)
+        .replace(QStringLiteral("@DIR@"), dir)
+        .replace(QStringLiteral("@HOME@"), home);
+}
+
+// Whether strace's -P with these paths takes the call, as strace decides it: by the arguments
+// it looks at for that call (a path, a descriptor's file, or both for the *at calls).
+bool pinnedBy(const TracedCall& c, const QStringList& paths) {
+    static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression fdFile(QStringLiteral("^\\d+<([^>]*)>"));
+    static const QStringList fdThenPath{QStringLiteral("openat"),
+                                        QStringLiteral("newfstatat"),
+                                        QStringLiteral("statx"),
+                                        QStringLiteral("faccessat"),
+                                        QStringLiteral("faccessat2"),
+                                        QStringLiteral("fchmodat"),
+                                        QStringLiteral("fchownat"),
+                                        QStringLiteral("unlinkat"),
+                                        QStringLiteral("readlinkat"),
+                                        QStringLiteral("utimensat"),
+                                        QStringLiteral("mkdirat"),
+                                        QStringLiteral("mknodat"),
+                                        QStringLiteral("inotify_add_watch")};
+    static const QStringList anyOfFour{QStringLiteral("linkat"), QStringLiteral("renameat"),
+                                       QStringLiteral("renameat2")};
+    QString args = c.line.mid(c.line.indexOf(c.name + u'(') + c.name.size() + 1);
+    if (const qsizetype at = args.indexOf(QLatin1String("<unfinished")); at >= 0)
+        args.truncate(at);
+    QStringList strings;
+    for (auto it = quoted.globalMatch(args); it.hasNext();)
+        strings << it.next().captured(1);
+    QStringList files; // the descriptors' files, in the order of the arguments
+    for (const QString& arg : args.split(QLatin1String(", ")))
+        if (const auto m = fdFile.match(arg); m.hasMatch())
+            files << m.captured(1);
+    const QString firstFile = fdFile.match(args).captured(1);
+    const auto pinned = [&](const QString& path) {
+        return paths.contains(path);
+    };
+    if (anyOfFour.contains(c.name) || c.name == QLatin1String("link"))
+        return std::any_of(strings.begin(), strings.end(), pinned) ||
+               std::any_of(files.begin(), files.end(), pinned);
+    if (fdThenPath.contains(c.name))
+        return pinned(firstFile) || (!strings.isEmpty() && pinned(strings.first()));
+    if (args.startsWith(u'"'))
+        return pinned(strings.value(0));
+    return pinned(firstFile);
+}
+
+// The calls -P with these paths leaves, counted again as strace then counts them.
+QList<TracedCall> pinnedCalls(const QList<TracedCall>& calls, const QStringList& paths) {
+    QList<TracedCall> out;
+    QHash<QString, int> counts;
+    for (TracedCall c : calls) {
+        if (!pinnedBy(c, paths))
+            continue;
+        c.ordinal = ++counts[c.name];
+        out << c;
+    }
+    return out;
+}
+
+// One of the save's calls as a row pins it: by the files it acts on (-P), or, acting on no
+// fixed path, among all the thread's calls of its name (pins empty).
+struct RowCall {
+    SaveCall call;          // its signature and ordinal as counted under its pins
+    QStringList pins;       // with DIR for the mod directory
+    QList<SaveCall> before; // the save's calls before it in the counting run, all of them
+    int callsBefore = 0;    // the thread's calls of its name before the save, in that run
 };
+
+struct Counted {
+    QList<RowCall> calls;
+};
+
+const QStringList marks{QStringLiteral("/tarven-fault-begin"), QStringLiteral("/tarven-fault-end")};
+
+// Whether injections can be pinned here; empty when they can, else the reason.
+QString missingFacility() {
+    if (const QString missing = missingTool(QStringLiteral("strace")); !missing.isEmpty())
+        return missing;
+    ScratchTmpfs disk;
+    if (!disk.mounted())
+        return QStringLiteral("a tmpfs of its own for each run needs root (the unnamed files' "
+                              "paths are fixed only there): not tested.");
+    return {};
+}
 
 // The calls of one scenario's save, counted once per run of the suite.
 const Counted& callsOfSave(int scenario) {
     static QMap<int, Counted> counted;
     if (!counted.contains(scenario)) {
         const Scenario& s = scenarios[scenario];
-        SaveCase save(s.save, s.hardLinked);
-        QTemporaryDir records;
-        const QString record = records.filePath(QStringLiteral("count"));
-        DriverOptions options;
-        options.prefix = straceCommand(record, {});
-        const DriverRun run = runDriver(save.dir(), save.commands(), save.options(options));
+        // Counted twice: the paths both runs name are the fixed ones a row can be pinned by
+        // (the mod's files, the unnamed files' "#N", the home's folders); a name made up anew
+        // each run (a temporary file's) is in one run alone.
+        QList<TracedCall> all;
+        QList<SaveCall> every;
+        QString dir;
+        QString home;
+        QSet<QString> fixed;
+        for (int pass = 0; pass < 2; ++pass) {
+            ScratchTmpfs disk;
+            SaveCase save(s.save, s.hardLinked, disk.path());
+            QTemporaryDir records;
+            const QString record = records.filePath(QStringLiteral("count"));
+            DriverOptions options;
+            options.prefix = straceCommand(record, {});
+            if (!runDriver(save.dir(), save.commands(), save.options(options)).finished)
+                break;
+            const QList<TracedCall> traced = readTrace(readBytes(record));
+            const QList<SaveCall> calls = saveCalls(traced, save.dir(), save.options().home);
+            const QSet<QString> named = namedPaths(calls, save.dir(), save.options().home);
+            if (pass == 0) {
+                all = traced;
+                every = calls;
+                dir = save.dir();
+                home = save.options().home;
+                fixed = named;
+            } else {
+                fixed.intersect(named);
+            }
+        }
         Counted c;
-        if (run.finished) {
-            c.all = readTrace(readBytes(record));
-            c.calls = saveCalls(c.all, save.dir(), save.options().home);
+        if (!every.isEmpty()) {
+            QStringList paths;
+            for (const QString& path : fixed)
+                paths << placed(path, dir, home);
+            QHash<QString, int> occurrences; // a line's count so far, for lines that repeat
+            for (qsizetype i = 0; i < every.size(); ++i) {
+                const SaveCall& call = every.at(i);
+                const int occurrence = ++occurrences[call.call.line];
+                RowCall row{call, {}, every.mid(0, i), callsBefore(all, call.call.name)};
+                QStringList pins;
+                for (const QString& path : paths)
+                    if (pinnedBy(call.call, {path}))
+                        pins << path;
+                if (!pins.isEmpty()) {
+                    // Counted and numbered as a run pinned by these files sees the calls.
+                    int seen = 0;
+                    for (const SaveCall& p : saveCalls(pinnedCalls(all, pins + marks), dir, home))
+                        if (p.call.line == call.call.line && ++seen == occurrence)
+                            row.call = p;
+                    if (seen < occurrence)
+                        pins.clear(); // not found as pinned: counted among all calls instead
+                }
+                for (const QString& path : pins)
+                    row.pins << QString(path)
+                                    .replace(dir, QStringLiteral("@DIR@"))
+                                    .replace(home, QStringLiteral("@HOME@"));
+                c.calls << row;
+            }
         }
         counted.insert(scenario, c);
     }
@@ -216,23 +388,23 @@ private:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("ordinal");
+        QTest::addColumn<int>("index"); // among the scenario's RowCalls
         QTest::addColumn<QString>("traced");
         QTest::addColumn<QString>("signature");
-        // One row that skips with the reason, where strace is missing or may not trace.
-        const QString missing = missingTool(QStringLiteral("strace"));
-        if (!missing.isEmpty() || callsOfSave(0).calls.isEmpty()) {
-            QTest::addRow("strace unavailable")
-                << -1 << QString() << QString() << 0
-                << (missing.isEmpty() ? QStringLiteral("strace cannot trace the driver here (no "
-                                                       "ptrace permission?): not tested.")
-                                      : missing)
-                << QString();
+        // One row that skips with the reason, where the machine lacks a means of the test.
+        QString missing = missingFacility();
+        if (missing.isEmpty() && callsOfSave(0).calls.isEmpty())
+            missing = QStringLiteral("strace cannot trace the driver here (no ptrace "
+                                     "permission?): not tested.");
+        if (!missing.isEmpty()) {
+            QTest::addRow("the machine lacks a means")
+                << -1 << QString() << QString() << 0 << 0 << missing << QString();
             return;
         }
         for (int s = 0; s < int(std::size(scenarios)); ++s) {
-            const QList<SaveCall>& calls = callsOfSave(s).calls;
+            const QList<RowCall>& calls = callsOfSave(s).calls;
             for (qsizetype i = 0; i < calls.size(); ++i) {
-                const TracedCall& call = calls.at(i).call;
+                const TracedCall& call = calls.at(i).call.call;
                 QString error;
                 if (withErrors) {
                     for (const Injection& f : failures)
@@ -240,14 +412,14 @@ private:
                             error = QLatin1String(f.error);
                     if (error.isEmpty())
                         continue;
-                } else if (i > 0 && !changesDisk(calls.at(i - 1).call)) {
+                } else if (i > 0 && !changesDisk(calls.at(i - 1).call.call)) {
                     continue;
                 }
                 QTest::addRow("%s: %s", scenarios[s].name,
-                              qPrintable(calls.at(i).signature.left(90) + u' ' +
+                              qPrintable(calls.at(i).call.signature.left(90) + u' ' +
                                          (error.isEmpty() ? QStringLiteral("SIGKILL") : error)))
-                    << s << call.name << error << call.ordinal << call.line
-                    << calls.at(i).signature;
+                    << s << call.name << error << call.ordinal << int(i) << call.line
+                    << calls.at(i).call.signature;
             }
         }
     }
@@ -257,56 +429,79 @@ private:
         QFETCH(QString, call);
         QFETCH(QString, error);
         QFETCH(int, ordinal);
+        QFETCH(int, index);
         QFETCH(QString, traced);
         QFETCH(QString, signature);
         if (scenario < 0)
             QSKIP(qPrintable(traced));
         const Scenario& s = scenarios[scenario];
-        const int countedBefore = callsBefore(callsOfSave(scenario).all, call);
+        const RowCall& row = callsOfSave(scenario).calls.at(index);
+        const bool pinned = !row.pins.isEmpty();
         const QString effect =
             error.isEmpty() ? QStringLiteral("signal=SIGKILL") : QStringLiteral("error=") + error;
-        // strace counts a thread's calls from its start, and other threads make the main
-        // thread's count differ from run to run: a run that hit another call is repeated with
-        // the count that run showed, and a row that cannot be hit is skipped, never failed.
+        // The count of a run that hit another call aims the next one: a pinned count moves
+        // only when the window did something else with the mod's files.
         int when = ordinal;
+        QStringList missed;
         for (int attempt = 0; attempt < 4; ++attempt) {
-            SaveCase save(s.save, s.hardLinked);
+            ScratchTmpfs disk;
+            SaveCase save(s.save, s.hardLinked, disk.path());
             QTemporaryDir records;
             const QString record = records.filePath(QStringLiteral("run"));
+            QStringList strace;
+            for (const QString& path : row.pins)
+                strace << QStringLiteral("-P") << placed(path, save.dir(), save.options().home);
+            if (pinned)
+                for (const QString& path : marks)
+                    strace << QStringLiteral("-P") << path;
+            strace << QStringLiteral("-e")
+                   << QStringLiteral("inject=%1:%2:when=%3").arg(call, effect).arg(when);
             DriverOptions options;
-            options.prefix = straceCommand(
-                record, {QStringLiteral("-e"),
-                         QStringLiteral("inject=%1:%2:when=%3").arg(call, effect).arg(when)});
+            options.prefix = straceCommand(record, strace);
             const DriverRun run = runDriver(save.dir(), save.commands(), save.options(options));
             const QList<TracedCall> all = readTrace(readBytes(record));
             const QList<SaveCall> calls = saveCalls(all, save.dir(), save.options().home);
             const SaveCall* hit = nullptr;
             int seenAt = -1;
+            QString injectedAt;
             for (const SaveCall& c : calls) {
                 const bool injected = error.isEmpty()
                                           ? c.call.line.contains(QLatin1String(" = ?"))
                                           : c.call.line.contains(QLatin1String("(INJECTED)"));
                 if (injected && c.signature == signature)
                     hit = &c;
+                else if (injected)
+                    injectedAt = c.signature;
                 if (c.signature == signature)
                     seenAt = c.call.ordinal;
             }
             if (!hit) {
-                const int next =
-                    seenAt > 0 ? seenAt : when + callsBefore(all, call) - countedBefore;
-                if (next == when)
+                missed << QStringLiteral("when=%1 met %2")
+                              .arg(when)
+                              .arg(injectedAt.isEmpty() ? QStringLiteral("no call of the save")
+                                                        : injectedAt);
+                // Another occurrence of the same call was met: the run made one more or one
+                // fewer before it, and the next aims that much further.
+                const QString ours = signature.section(QStringLiteral(" #"), 0, 0);
+                if (seenAt < 0 && injectedAt.section(QStringLiteral(" #"), 0, 0) == ours)
+                    seenAt = when + signature.section(QStringLiteral(" #"), -1).toInt() -
+                             injectedAt.section(QStringLiteral(" #"), -1).toInt();
+                // Counted among all the thread's calls: by how many more it made before the save.
+                if (seenAt < 0 && !pinned)
+                    seenAt = when + callsBefore(all, call) - row.callsBefore;
+                if (seenAt <= 0 || seenAt == when)
                     break;
-                when = next;
+                when = seenAt;
                 continue;
             }
-            // What the killed run left is known from its own record: the calls it completed.
+            // What the killed run left is known from the calls before the one it was killed at,
+            // as the counting run made them (a pinned run's record shows only the pinned ones).
             QString known;
             if (error.isEmpty()) {
                 Leftovers left;
                 left.inPlace = s.hardLinked;
-                for (const SaveCall& c : calls)
-                    if (!c.call.line.contains(QLatin1String(" = ?")))
-                        left.follow(c.call);
+                for (const SaveCall& c : row.before)
+                    left.follow(c.call);
                 known = left.known();
             }
             const QString problems = save.check(error.isEmpty() ? nullptr : &run);
@@ -316,9 +511,10 @@ private:
                      qPrintable(hit->call.line + QStringLiteral(" -> ") + problems));
             return;
         }
-        QSKIP(qPrintable(QStringLiteral("the call could not be hit: the runs numbered it "
-                                        "differently (%1)")
-                             .arg(traced)));
+        QFAIL(qPrintable(QStringLiteral("the injection did not meet its call (%1; %2): %3")
+                             .arg(pinned ? QStringLiteral("pinned by its files")
+                                         : QStringLiteral("counted among the thread's calls"),
+                                  missed.join(QStringLiteral(", ")), traced)));
     }
 };
 
