@@ -103,6 +103,27 @@ void BM_ScintillaEditKeystroke(benchmark::State& state) {
 BENCHMARK(BM_RichEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScintillaEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The preview's load: a wrapping view that refuses edits takes the file from disk, until
+// painted (the "&See" page's control alone, without the window's click).
+void BM_ScintillaPreviewLoad(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.qc"));
+    const QString b = dir.filePath(QStringLiteral("b.qc"));
+    tarven::text::writeTextFile(a, quakeC(int(state.range(0))));
+    tarven::text::writeTextFile(b, quakeC(int(state.range(0))));
+    tarven::ScintillaEdit preview;
+    preview.setRefusesEdits(true);
+    preview.setWrapMode(QsciScintilla::WrapWord);
+    show(preview);
+    bool first = false;
+    for (auto _ : state) {
+        first = !first;
+        preview.loadFromFile(first ? a : b);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ScintillaPreviewLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 #if defined(__GLIBC__)
 // The heap an editor and a preview of the same file hold once it is coloured and shown, against
 // the text's size: the rich edit's preview holds a second document, the QScintilla preview
