@@ -1,5 +1,6 @@
 #include "navigation/mod_index.h"
 
+#include "navigation/folder_watcher.h"
 #include "navigation/text_search.h"
 #include "platform/file_names.h"
 #include "platform/text/text_file.h"
@@ -39,7 +40,7 @@ void runThen(QThreadPool& pool, QObject* owner, Work&& work, Then&& then) {
 
 } // namespace
 
-ModIndex::ModIndex(QObject* parent) : QObject(parent) {
+ModIndex::ModIndex(QObject* parent, int watchLimit) : QObject(parent), watchLimit_(watchLimit) {
     // One worker: builds, rescans and searches run in the order they were asked for, so a
     // file's newer scan always lands after its older one.
     pool_.setMaxThreadCount(1);
@@ -57,18 +58,17 @@ ModIndex::ModIndex(QObject* parent) : QObject(parent) {
     QMetaObject::invokeMethod(
         watchHost_,
         [this] {
-            watcher_ = new QFileSystemWatcher(watchHost_);
+            watcher_ = new FolderWatcher(watchHost_);
             // A signal queued before the watcher let go of an older directory's paths can still
             // come in after a new root is set: only paths of the current mod are followed.
-            connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
-                if (isWatchedPath(path))
+            connect(watcher_, &FolderWatcher::fileChanged, this, [this](const QString& path) {
+                if (isWatchedPath(path) && isIndexedFile(path))
                     refresh(path);
             });
-            connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
-                    [this](const QString& path) {
-                        if (isWatchedPath(path))
-                            refreshFolder(path);
-                    });
+            connect(watcher_, &FolderWatcher::folderChanged, this, [this](const QString& path) {
+                if (isWatchedPath(path))
+                    refreshFolder(path);
+            });
         },
         Qt::QueuedConnection);
 }
@@ -95,12 +95,8 @@ void ModIndex::setRoot(const QString& directory) {
     if (cancel_)
         *cancel_ = true;
     cancel_ = std::make_shared<std::atomic_bool>(false);
-    onWatcher([](QFileSystemWatcher& watcher) {
-        if (!watcher.files().isEmpty())
-            watcher.removePaths(watcher.files());
-        if (!watcher.directories().isEmpty())
-            watcher.removePaths(watcher.directories());
-    });
+    unwatchedTold_ = false;
+    onWatcher([](FolderWatcher& watcher) { watcher.clear(); });
     runThen(
         pool_, this,
         [root = root_, cancel = cancel_] {
@@ -153,37 +149,77 @@ void ModIndex::watch() {
     const QSet<QString>& extra = folders_;
 #endif
     onWatcher([files, extra = QStringList(extra.begin(), extra.end()), root = root_,
-               generation = generation_,
-               self = QPointer<ModIndex>(this)](QFileSystemWatcher& watcher) {
+               generation = generation_, limit = watchLimit_,
+               self = QPointer<ModIndex>(this)](FolderWatcher& watcher) {
         QSet<QString> folders(extra.begin(), extra.end());
         folders.insert(root);
         for (const QString& file : files)
             folders.insert(folderOf(file).toString());
-        const QStringList watchedList = watcher.files() + watcher.directories();
+        const QStringList watchedList = watcher.watched();
         const QSet<QString> watched(watchedList.begin(), watchedList.end());
+        // The directory first, then the folders in path order: those past the limit are the
+        // last of them.
         QStringList fresh;
-        for (const QString& path : files + QStringList(folders.begin(), folders.end()))
-            if (!watched.contains(path))
-                fresh << path;
-        if (fresh.isEmpty())
+        int kept = 0;
+        for (const QString& folder : folders) {
+            if (watched.contains(folder))
+                ++kept;
+            else if (folder != root)
+                fresh << folder;
+        }
+        fresh.sort();
+        if (!watched.contains(root))
+            fresh.prepend(root);
+        const int room = std::max(0, limit - kept);
+        const QStringList past = fresh.mid(room);
+        fresh = fresh.mid(0, room);
+        FolderWatcher::Refused refused = watcher.watch(fresh, files);
+        if (!past.isEmpty()) {
+            refused.folders += past;
+            refused.reason = QStringLiteral("at most %1 are watched").arg(limit);
+        }
+        if (fresh.isEmpty() && refused.folders.isEmpty())
             return;
-        watcher.addPaths(fresh);
         // A file another program changed after the scan read it but before it was watched
         // raises no signal: the folders newly watched are compared with the table once.
         QStringList newFolders;
-        for (const QString& folder : folders)
-            if (!watched.contains(folder))
+        const QSet<QString> notWatched(refused.folders.begin(), refused.folders.end());
+        for (const QString& folder : std::as_const(fresh))
+            if (!notWatched.contains(folder))
                 newFolders << folder;
+        const int count = int(folders.size());
         QMetaObject::invokeMethod(
             self.data(),
-            [self, newFolders, generation] {
+            [self, newFolders, generation, refused, count] {
                 // A comparison for a directory left since would fill the new table with it.
-                if (self && self->generation_ == generation)
-                    for (const QString& folder : newFolders)
-                        self->refreshFolder(folder);
+                if (!self || self->generation_ != generation)
+                    return;
+                for (const QString& folder : newFolders)
+                    self->refreshFolder(folder);
+                if (!refused.folders.isEmpty())
+                    self->tellUnwatched(int(refused.folders.size()), count, refused.reason);
             },
             Qt::QueuedConnection);
     });
+}
+
+void ModIndex::tellUnwatched(int unwatched, int folders, const QString& reason) {
+    if (unwatchedTold_)
+        return;
+    unwatchedTold_ = true;
+    emit notice(QStringLiteral(":: Index: %1 of %2 folders not watched (%3): what changes there "
+                               "shows when the directory is opened again")
+                    .arg(unwatched)
+                    .arg(folders)
+                    .arg(reason));
+}
+
+bool ModIndex::isIndexedFile(const QString& path) const {
+    const QString clean = cleaned(path);
+    const QStringView name = QStringView(clean).mid(clean.lastIndexOf(u'/') + 1);
+    if (name.startsWith(u'.'))
+        return false;
+    return isSourceName(name) || table_.file(clean);
 }
 
 bool ModIndex::isWatchedPath(const QString& path) const {
@@ -224,11 +260,8 @@ void ModIndex::refresh(const QString& path) {
                 table_.removeFile(file);
             } else {
                 table_.replaceFile(scanned);
-                // A file replaced by a rename is no longer the one watched.
-                onWatcher([file](QFileSystemWatcher& watcher) {
-                    if (!watcher.files().contains(file))
-                        watcher.addPath(file);
-                });
+                // A file replaced by a rename is no longer the one watched (Windows).
+                onWatcher([file](FolderWatcher& watcher) { watcher.follow(file); });
             }
             emit changed();
         });
@@ -320,14 +353,7 @@ void ModIndex::forgetFolder(const QString& folder) {
     // Read again, each is found missing and dropped, in order with any scan under way.
     for (const QString& path : files)
         refresh(path);
-    onWatcher([folder, inside](QFileSystemWatcher& watcher) {
-        QStringList paths;
-        for (const QString& path : watcher.directories() + watcher.files())
-            if (path == folder || path.startsWith(inside))
-                paths << path;
-        if (!paths.isEmpty())
-            watcher.removePaths(paths);
-    });
+    onWatcher([folder](FolderWatcher& watcher) { watcher.forget(folder); });
 }
 
 void ModIndex::search(Search kind, const QString& what, const QHash<QString, QString>& texts,

@@ -2,7 +2,6 @@
 #include "navigation/symbol_table.h"
 #include "platform/result_entry.h"
 
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -14,15 +13,21 @@
 
 namespace tarven::navigation {
 
+class FolderWatcher;
+
 // The symbol index of the working directory's mod, kept current off the user-interface thread:
 // one worker thread reads and scans, the window's thread only swaps finished results in (a
-// pointer's move), so no keystroke ever waits on a disk or a scan. Files are watched
-// (QFileSystemWatcher): a save, by this program or another, is read again; a result that
-// arrives after its file changed once more is dropped, as is a build for a directory left since.
+// pointer's move), so no keystroke ever waits on a disk or a scan. Its folders are watched
+// (FolderWatcher), at most `watchLimit` of them: a save, by this program or another, is read
+// again; a result that arrives after its file changed once more is dropped, as is a build for a
+// directory left since.
 class ModIndex : public QObject {
     Q_OBJECT
 public:
-    explicit ModIndex(QObject* parent = nullptr);
+    // A watch is taken from the user's limit that every program shares: a mod (or a home
+    // directory opened as one) takes at most this many.
+    static constexpr int maxWatchedFolders = 2000;
+    explicit ModIndex(QObject* parent = nullptr, int watchLimit = maxWatchedFolders);
     ~ModIndex() override;
 
     // Indexes another directory (or the same one anew).
@@ -60,6 +65,10 @@ signals:
 private:
     void install(SymbolTable table, int generation);
     void tellNotRead(const QString& path, const QString& reason);
+    void tellUnwatched(int unwatched, int folders, const QString& reason);
+    // True for a changed file the index reads: a source, or a file the table holds (one that
+    // progs.src names); not a compile's output or an editor's hidden files beside them.
+    bool isIndexedFile(const QString& path) const;
     // Runs work(watcher) on the watcher's thread.
     template <class F> void onWatcher(F&& work);
     void watch();
@@ -77,7 +86,10 @@ private:
     QThread watchThread_;
     // Lives on watchThread_; the watcher is made, used and read there only.
     QObject* watchHost_ = nullptr;
-    QFileSystemWatcher* watcher_ = nullptr;
+    FolderWatcher* watcher_ = nullptr;
+    int watchLimit_;
+    // The folders past the limit were told of for this directory.
+    bool unwatchedTold_ = false;
     QString root_;
     SymbolTable table_;
     // The folders of the tree: those the build walked and those seen appear since (a new

@@ -203,6 +203,11 @@ QStringList progsSrcEntries(const QByteArray& bytes) {
     return entries;
 }
 
+bool isSourceName(QStringView name) {
+    return name.endsWith(QLatin1String(".qc"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".qh"), Qt::CaseInsensitive);
+}
+
 QStringView folderOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
@@ -215,8 +220,7 @@ QStringView folderOf(const QString& path) {
 namespace {
 
 bool isSource(const QString& name) {
-    return name.endsWith(QLatin1String(".qc"), Qt::CaseInsensitive) ||
-           name.endsWith(QLatin1String(".qh"), Qt::CaseInsensitive);
+    return isSourceName(name);
 }
 
 bool isProgsSrc(const QString& name) {

@@ -108,6 +108,8 @@ QStringList subfoldersOf(const QString& folder);
 // The `.qc` and `.qh` files of a folder (not its subfolders) as the walk finds them, each by its
 // exact name (names::fromSystem), in no particular order.
 QStringList sourcesIn(const QString& folder);
+// A `.qc` or `.qh` name, letter case ignored.
+bool isSourceName(QStringView name);
 SymbolTable buildSymbolTable(const QString& root, int maxFolders = 2000,
                              const std::atomic_bool* cancel = nullptr);
 

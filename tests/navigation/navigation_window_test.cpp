@@ -99,6 +99,29 @@ public:
     std::unique_ptr<FormFixture> form;
 };
 
+#ifdef Q_OS_LINUX
+// The inotify watches this process holds, as the system counts them against the user's limit.
+int inotifyWatches() {
+    int watches = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(fds.filePath(fd));
+        if (::readlink(link.constData(), target, sizeof target - 1) <= 0 ||
+            QByteArray(target) != "anon_inode:inotify")
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("inotify wd:"))
+                ++watches;
+    }
+    return watches;
+}
+#endif
+
 } // namespace
 
 class NavigationWindowTest : public QObject {
@@ -417,6 +440,59 @@ private slots:
         dir.write("b.qc", "float b;\r\n");
         QTRY_VERIFY(!index->table().definitionsOf(u"b").isEmpty());
         QCOMPARE(form.logLines().count(line), 1);
+    }
+#endif
+
+#ifdef Q_OS_LINUX
+    void foldersAreWatchedNotFiles() {
+        // One watch a folder, whatever it holds: a mod of 60,000 files once took a watch for
+        // nearly each, out of the limit the user's programs share.
+        ModDir dir;
+        for (int i = 0; i < 150; ++i) {
+            dir.write(QStringLiteral("f%1.qc").arg(i), "float x;\r\n");
+            dir.write(QStringLiteral("sub/g%1.qc").arg(i), "float y;\r\n");
+        }
+        dir.write("sub/deeper/last.qc", "float last;\r\n");
+        const int before = inotifyWatches();
+        navigation::ModIndex index;
+        QSignalSpy notices(&index, &navigation::ModIndex::notice);
+        index.setRoot(dir.path());
+        QTRY_VERIFY(index.isReady());
+        QTRY_COMPARE(inotifyWatches() - before, 3);
+        // Each folder's files are still followed, written in place or anew.
+        dir.write("sub/deeper/last.qc", "float last;\r\nfloat changed_deep;\r\n");
+        QTRY_VERIFY(!index.table().definitionsOf(u"changed_deep").isEmpty());
+        dir.write("sub/made.qc", "float made_later;\r\n");
+        QTRY_VERIFY(!index.table().definitionsOf(u"made_later").isEmpty());
+        // A compile's output and an editor's hidden file beside the sources are not read.
+        dir.write("sub/log", "float in_log;\r\n");
+        dir.write("sub/.made.qc.swp", "float in_swap;\r\n");
+        dir.write("f0.qc", "float after_them;\r\n");
+        QTRY_VERIFY(!index.table().definitionsOf(u"after_them").isEmpty());
+        QVERIFY(index.table().definitionsOf(u"in_log").isEmpty());
+        QVERIFY(index.table().definitionsOf(u"in_swap").isEmpty());
+        QCOMPARE(notices.count(), 0);
+    }
+
+    void foldersPastTheWatchLimitAreTold() {
+        ModDir dir;
+        dir.write("top.qc", "float top;\r\n");
+        dir.write("a/a.qc", "float a;\r\n");
+        dir.write("b/b.qc", "float b;\r\n");
+        dir.write("c/c.qc", "float c;\r\n");
+        const int before = inotifyWatches();
+        navigation::ModIndex index(nullptr, 2);
+        QSignalSpy notices(&index, &navigation::ModIndex::notice);
+        index.setRoot(dir.path());
+        QTRY_COMPARE(notices.count(), 1);
+        QCOMPARE(notices.at(0).at(0).toString(),
+                 QStringLiteral(":: Index: 2 of 4 folders not watched (at most 2 are watched): "
+                                "what changes there shows when the directory is opened again"));
+        QCOMPARE(inotifyWatches() - before, 2);
+        // The directory itself is among those watched.
+        dir.write("top.qc", "float top;\r\nfloat top_changed;\r\n");
+        QTRY_VERIFY(!index.table().definitionsOf(u"top_changed").isEmpty());
+        QCOMPARE(notices.count(), 1);
     }
 #endif
 
