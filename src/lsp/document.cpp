@@ -73,11 +73,10 @@ int columnOf(QStringView line, int units, Encoding encoding) {
 void Document::setText(QString text) {
     text_ = std::move(text);
     starts_ = {0};
-    index(0);
+    index(0, text_.size());
 }
 
-void Document::index(qsizetype from) {
-    const qsizetype n = text_.size();
+void Document::index(qsizetype from, qsizetype n) {
     const QChar* data = text_.constData();
     for (qsizetype i = from; i < n; ++i) {
         const char16_t c = data[i].unicode();
@@ -123,18 +122,35 @@ Position Document::fromColumn(int lineNumber, int column, Encoding encoding) con
 }
 
 void Document::replace(Position start, Position end, const QString& text, Encoding encoding) {
-    qsizetype from = offsetOf(start, encoding);
-    qsizetype to = std::max(from, offsetOf(end, encoding));
-    text_.replace(from, to - from, text);
+    const qsizetype from = offsetOf(start, encoding);
+    const qsizetype to = std::max(from, offsetOf(end, encoding));
+    auto lineAt = [this](qsizetype offset) {
+        return int(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
+    };
     // The lines before the change keep their starts; a CR just before it may now pair with an
     // LF the change put first, so its line is indexed again.
-    int line = int(std::upper_bound(starts_.begin(), starts_.end(), from) - starts_.begin()) - 1;
-    if (line > 0 && starts_[line] == from)
-        --line;
-    const qsizetype keptEnd = starts_[line];
-    starts_.resize(line + 1);
-    Q_UNUSED(to);
-    index(keptEnd);
+    int first = lineAt(from);
+    if (first > 0 && starts_[first] == from)
+        --first;
+    const int last = lineAt(to);
+    const qsizetype delta = text.size() - (to - from);
+    text_.replace(from, to - from, text);
+    const qsizetype keptEnd = starts_[first];
+    // The lines from the one after the change's last onwards keep their shape, moved by delta:
+    // only the text up to there is indexed again (a keystroke in a file of 100k lines no longer
+    // walks the rest of it).
+    if (last + 2 < starts_.size()) {
+        const qsizetype stopAt = starts_[last + 2] + delta;
+        QList<qsizetype> tail = starts_.mid(last + 3);
+        starts_.resize(first + 1);
+        index(keptEnd, stopAt);
+        for (qsizetype& at : tail)
+            at += delta;
+        starts_.append(tail);
+    } else {
+        starts_.resize(first + 1);
+        index(keptEnd, text_.size());
+    }
 }
 
 } // namespace tarven::lsp

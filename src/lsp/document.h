@@ -47,7 +47,8 @@ public:
     void replace(Position start, Position end, const QString& text, Encoding encoding);
 
 private:
-    void index(qsizetype from);
+    // Appends the starts of the lines that begin in (from, end].
+    void index(qsizetype from, qsizetype end);
 
     QString text_;
     QList<qsizetype> starts_{0}; // where each line starts

@@ -228,6 +228,15 @@ void Server::reply(const QJsonValue& id, const QJsonValue& result) {
                      {QStringLiteral("result"), result}}));
 }
 
+void Server::replyRaw(const QJsonValue& id, const QByteArray& result) {
+    if (!asked_.remove(idKey(id)))
+        return;
+    const QByteArray idText = QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact);
+    const QByteArray body = "{\"id\":" + idText.mid(1, idText.size() - 2) +
+                            ",\"jsonrpc\":\"2.0\",\"result\":" + result + '}';
+    emit send("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+}
+
 void Server::replyError(const QJsonValue& id, int code, const QString& message) {
     if (!id.isNull() && !asked_.remove(idKey(id)))
         return;
@@ -659,7 +668,8 @@ const Document* Server::textOf(const QString& path, QHash<QString, Document>& ca
 }
 
 QJsonObject Server::locationJson(const QString& path, const QString& uriIfNoFile, int line,
-                                 int column, int length, QHash<QString, Document>& cache) const {
+                                 int column, int length, QHash<QString, Document>& cache,
+                                 bool uriFromPath) const {
     Position start{std::max(0, line - 1), std::max(0, column - 1)};
     Position end{start.line, start.character + length};
     // A column counts QChars; only UTF-8 needs the line to count its units.
@@ -677,7 +687,7 @@ QJsonObject Server::locationJson(const QString& path, const QString& uriIfNoFile
             end.character = unitsOf(text, column - 1 + length, encoding_);
         }
     }
-    return {{QStringLiteral("uri"), path.isEmpty() ? uriIfNoFile : uriOfPath(path)},
+    return {{QStringLiteral("uri"), path.isEmpty() || !uriFromPath ? uriIfNoFile : uriOfPath(path)},
             {QStringLiteral("range"), rangeJson(start, end)}};
 }
 
@@ -811,17 +821,49 @@ void Server::references(const QJsonValue& id, const QJsonObject& params) {
         mod->index->search(
             ModIndex::Search::References, word.name, openTexts(mod),
             [this, id, word, declarations](const ModIndex::Found& found) {
+                // Thousands of places: the answer's text is written directly (building and
+                // writing a JSON object a place cost over three times as long), each file's URI
+                // made once.
                 QHash<QString, Document> cache;
-                QJsonArray locations;
+                QHash<QString, QByteArray> uris;
+                QByteArray locations = "[";
+                locations.reserve(found.entries.size() * 160);
                 for (const ResultEntry& entry : found.entries) {
                     const QString path = QDir::fromNativeSeparators(entry.path);
-                    if (declarations.contains(
+                    if (!declarations.isEmpty() &&
+                        declarations.contains(
                             QStringLiteral("%1:%2:%3").arg(path).arg(entry.line).arg(entry.column)))
                         continue;
-                    locations.append(locationJson(path, QString(), entry.line, entry.column,
-                                                  int(word.name.size()), cache));
+                    auto uri = uris.find(path);
+                    if (uri == uris.end()) {
+                        QByteArray quoted = QJsonDocument(QJsonArray{uriOfPath(path)})
+                                                .toJson(QJsonDocument::Compact);
+                        uri = uris.insert(path, quoted.mid(1, quoted.size() - 2));
+                    }
+                    const int line = std::max(0, entry.line - 1);
+                    int start = std::max(0, entry.column - 1);
+                    int end = start + int(word.name.size());
+                    if (encoding_ == Encoding::Utf8) {
+                        const QStringView text = textOf(path, cache)->line(line);
+                        end = unitsOf(text, end, encoding_);
+                        start = unitsOf(text, start, encoding_);
+                    }
+                    if (locations.size() > 1)
+                        locations += ',';
+                    locations += "{\"range\":{\"end\":{\"character\":";
+                    locations += QByteArray::number(end);
+                    locations += ",\"line\":";
+                    locations += QByteArray::number(line);
+                    locations += "},\"start\":{\"character\":";
+                    locations += QByteArray::number(start);
+                    locations += ",\"line\":";
+                    locations += QByteArray::number(line);
+                    locations += "}},\"uri\":";
+                    locations += uri.value();
+                    locations += '}';
                 }
-                reply(id, locations);
+                locations += ']';
+                replyRaw(id, locations);
             });
     });
 }

@@ -92,6 +92,8 @@ private:
 
     void reply(const QJsonValue& id, const QJsonValue& result);
     void replyError(const QJsonValue& id, int code, const QString& message);
+    // An answer whose result is JSON text already written.
+    void replyRaw(const QJsonValue& id, const QByteArray& result);
     void notify(const QString& method, const QJsonObject& params);
     bool stillAsked(const QJsonValue& id) const;
 
@@ -138,7 +140,8 @@ private:
     // `cache`).
     const Document* textOf(const QString& path, QHash<QString, Document>& cache) const;
     QJsonObject locationJson(const QString& path, const QString& uriIfNoFile, int line, int column,
-                             int length, QHash<QString, Document>& cache) const;
+                             int length, QHash<QString, Document>& cache,
+                             bool uriFromPath = true) const;
     // True for a name the engine binds by name or position: a builtin, or a system global or
     // field, declared before end_sys_globals / end_sys_fields.
     bool boundByEngine(const navigation::SymbolTable& table, const navigation::Location& location,
