@@ -110,10 +110,12 @@ private slots:
                                                           << "ab\r\nx";
         QTest::addRow("delete a line") << "a\nb\nc" << 1 << 0 << 2 << 0 << ""
                                        << "a\nc";
-        QTest::addRow("lines after the change move") << "a\nb\nc\nd\ne\nf" << 1 << 1 << 2 << 0 << "x\r\ny\rz"
-                                                     << "a\nbx\r\ny\rzc\nd\ne\nf";
-        QTest::addRow("a CR typed before an LF makes one break") << "ab\ncd\nef\ngh" << 1 << 2 << 1 << 2 << "\r"
-                                                                 << "ab\ncd\r\nef\ngh";
+        QTest::addRow("lines after the change move")
+            << "a\nb\nc\nd\ne\nf" << 1 << 1 << 2 << 0 << "x\r\ny\rz"
+            << "a\nbx\r\ny\rzc\nd\ne\nf";
+        QTest::addRow("a CR typed before an LF makes one break")
+            << "ab\ncd\nef\ngh" << 1 << 2 << 1 << 2 << "\r"
+            << "ab\ncd\r\nef\ngh";
         QTest::addRow("lines joined") << "a\r\nb\r\nc\r\nd\r\ne" << 0 << 1 << 2 << 0 << ""
                                       << "ac\r\nd\r\ne";
         QTest::addRow("past the end appends") << "a" << 5 << 0 << 5 << 0 << "!"
