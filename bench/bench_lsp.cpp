@@ -22,7 +22,7 @@
 namespace {
 
 // The server's log lines (an index started, ...) would interleave with the figures.
-const bool quiet = [] {
+[[maybe_unused]] const bool quiet = [] {
     QLoggingCategory::setFilterRules(QStringLiteral("default.info=false"));
     return true;
 }();

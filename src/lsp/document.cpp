@@ -76,7 +76,8 @@ void Document::setText(QString text) {
     index(0, text_.size());
 }
 
-void Document::index(qsizetype from, qsizetype n) {
+void Document::index(qsizetype from, qsizetype end) {
+    const qsizetype n = end;
     const QChar* data = text_.constData();
     for (qsizetype i = from; i < n; ++i) {
         const char16_t c = data[i].unicode();

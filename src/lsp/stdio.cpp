@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 #include <cerrno>
@@ -23,20 +24,11 @@ namespace tarven::lsp {
 namespace {
 
 // Reads standard input on a thread of its own: a blocking read is the one way that works for a
-// pipe, a file and a terminal alike on every system.
-class InputReader : public QThread {
-    Q_OBJECT
-public:
-    using QThread::QThread;
-
-signals:
-    // moc defines the signal with a parameter named _t1.
-    // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
-    void bytes(const QByteArray& bytes);
-    void closed();
-
-protected:
-    void run() override {
+// pipe, a file and a terminal alike on every system. What it reads is handed to `receiver`'s
+// thread in order; `closed` runs there once the input ends.
+QThread* readInput(QObject* receiver, std::function<void(const QByteArray&)> bytes,
+                   std::function<void()> closed) {
+    return QThread::create([receiver, bytes = std::move(bytes), closed = std::move(closed)] {
         char buffer[65536];
         for (;;) {
 #ifdef Q_OS_WIN
@@ -48,11 +40,13 @@ protected:
 #endif
             if (got <= 0)
                 break;
-            emit bytes(QByteArray(buffer, qsizetype(got)));
+            QMetaObject::invokeMethod(
+                receiver, [bytes, chunk = QByteArray(buffer, qsizetype(got))] { bytes(chunk); },
+                Qt::QueuedConnection);
         }
-        emit closed();
-    }
-};
+        QMetaObject::invokeMethod(receiver, closed, Qt::QueuedConnection);
+    });
+}
 
 void writeAll(const QByteArray& frame) {
     std::fwrite(frame.constData(), 1, size_t(frame.size()), stdout);
@@ -69,25 +63,22 @@ int runLanguageServer(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     setApplicationNames();
     auto server = std::make_unique<Server>();
-    InputReader reader;
     QObject::connect(server.get(), &Server::send, &app, &writeAll);
-    QObject::connect(&reader, &InputReader::bytes, server.get(), &Server::receiveBytes);
     int code = 0;
     QObject::connect(server.get(), &Server::exitRequested, &app, [&code](int exitCode) {
         code = exitCode;
         QCoreApplication::exit(exitCode);
     });
     // A client gone without `exit`: the server ends with it.
-    QObject::connect(
-        &reader, &InputReader::closed, &app,
+    QThread* reader = readInput(
+        &app, [&server](const QByteArray& bytes) { server->receiveBytes(bytes); },
         [&code] {
             qInfo("tarven-lsp: standard input closed");
             code = 1;
             QCoreApplication::exit(1);
-        },
-        Qt::QueuedConnection);
+        });
     qInfo("tarven-lsp: ready on standard input");
-    reader.start();
+    reader->start();
     QCoreApplication::exec();
     // The indexes' workers and a compile's scratch folder are let go of; the reader may still
     // wait in read(), and the process ends without waiting for a thread nothing can wake.
@@ -98,5 +89,3 @@ int runLanguageServer(int argc, char** argv) {
 }
 
 } // namespace tarven::lsp
-
-#include "stdio.moc"

@@ -4,6 +4,9 @@
 #include "lsp/framing.h"
 #include "lsp/server.h"
 
+#include "support/fixtures.h"
+
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,6 +122,18 @@ inline QString place(const QJsonValue& location) {
         .arg(start.value(QLatin1String("line")).toInt())
         .arg(start.value(QLatin1String("character")).toInt())
         .arg(end.value(QLatin1String("character")).toInt());
+}
+
+// Every file of a tree with its bytes: what must not change under the server.
+inline QMap<QString, QByteArray> treeOf(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(root).relativeFilePath(path), readBytes(path));
+    }
+    return files;
 }
 
 inline QStringList places(const QJsonValue& locations) {

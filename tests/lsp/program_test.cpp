@@ -6,6 +6,7 @@
 
 #include "lsp/framing.h"
 #include "lsp/server.h"
+#include "lsp_client.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -17,18 +18,6 @@
 using namespace tarven::test;
 
 namespace {
-
-// Every file of a tree with its bytes: what must not change under the server.
-QMap<QString, QByteArray> treeOf(const QString& root) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(root).relativeFilePath(path), readBytes(path));
-    }
-    return files;
-}
 
 // The program on pipes, read frame by frame.
 class Program {

@@ -605,6 +605,37 @@ private slots:
             QStringList{"c.qc:0:7-8"});
     }
 
+    // A mod of 600 files: the index comes in, answers cover every file, nothing is written.
+    void aModOfSixHundredFiles() {
+        ModDir mod;
+        QByteArray progs = "../progs.dat\r\ndefs.qc\r\n";
+        mod.write(QStringLiteral("defs.qc"), defs);
+        for (int f = 0; f < 600; ++f) {
+            const QByteArray id = QByteArray::number(f);
+            const QString name = QStringLiteral("sub%1/file%2.qc").arg(f % 10).arg(f);
+            mod.write(name, "void() func" + id + " =\r\n{\r\n\tself.health = self.health + " + id +
+                                ";\r\n\theal(1);\r\n};\r\n");
+            progs += name.toLatin1() + "\r\n";
+        }
+        mod.write(QStringLiteral("world.qc"), world);
+        mod.write(QStringLiteral("progs.src"), progs + "world.qc\r\n");
+        const QMap<QString, QByteArray> before = treeOf(mod.path());
+        LspClient client;
+        client.initialize(mod.path());
+        QCOMPARE(symbolPlaces(client.result(
+                     QStringLiteral("workspace/symbol"),
+                     QJsonObject{{QStringLiteral("query"), QStringLiteral("func599")}})),
+                 QStringList{"file599.qc:0:7-14"});
+        QJsonObject params =
+            LspClient::at(QDir::cleanPath(mod.filePath(QStringLiteral("world.qc"))), 3, 8);
+        params.insert(QStringLiteral("context"),
+                      QJsonObject{{QStringLiteral("includeDeclaration"), false}});
+        // Two uses in each of the 600 files and two in world.qc.
+        QCOMPARE(client.result(QStringLiteral("textDocument/references"), params).toArray().size(),
+                 1202);
+        QCOMPARE(treeOf(mod.path()), before);
+    }
+
 private:
     static QJsonObject rangeAt(int l1, int c1, int l2, int c2) {
         return tarven::lsp::rangeJson({l1, c1}, {l2, c2});
