@@ -159,6 +159,9 @@ bool TForm1::offerRecovered(const RecoveredText& copy) {
 }
 
 void TForm1::offerRecoveredTexts() {
+    // A signal may have ended the run before the start got here: no question then.
+    if (!isVisible())
+        return;
     QStringList refused;
     const QList<RecoveredText> copies = recovery_->leftOver(&refused);
     for (const QString& why : refused)
@@ -166,7 +169,7 @@ void TForm1::offerRecoveredTexts() {
     QList<RecoveryKind> restored;
     for (const RecoveredText& copy : copies) {
         // One text a control: a second restore would replace the first.
-        if (restored.contains(copy.kind))
+        if (restored.contains(copy.kind) || !isVisible())
             continue;
         if (offerRecovered(copy))
             restored << copy.kind;

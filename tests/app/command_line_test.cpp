@@ -4,11 +4,15 @@
 #include "support/test_registry.h"
 
 #include "app/start_target.h"
+#include "workspace/recovery.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace tarven;
 using namespace tarven::test;
@@ -147,7 +151,69 @@ private slots:
     }
 #endif
 
+#ifdef Q_OS_LINUX
+    // SIGTERM, SIGHUP (its terminal closed) and SIGINT (Ctrl+C) end the program, also while its
+    // start asks about a text an earlier run left: no question is left waiting for an answer,
+    // and the left-over text stays for a later start.
+    void signalsEndTheProgram_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("leftOver");
+        for (const auto& [name, signal] :
+             {std::pair{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}}) {
+            QTest::addRow("%s", name) << signal << false;
+            QTest::addRow("%s, a text left over", name) << signal << true;
+        }
+    }
+    void signalsEndTheProgram() {
+        QFETCH(int, signal);
+        QFETCH(bool, leftOver);
+        ModDir mod;
+        const QString a = mod.write(QStringLiteral("a.qc"), "void() main =\r\n{\r\n};\r\n");
+        QString copy;
+        if (leftOver) {
+            // What a run killed with unsaved text leaves, in the store the program reads.
+            workspace::RecoverySession ended;
+            ended.keep(workspace::RecoveryKind::Editor, a, mod.path(),
+                       QStringLiteral("void() main =\n{\n\tkept();\n};\n"));
+            ended.setKeepOnExit(true);
+            copy = ended.copyPathOf(workspace::RecoveryKind::Editor);
+        }
+        QProcessEnvironment env = offscreen();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), qEnvironmentVariable("XDG_DATA_HOME"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(mod.path());
+        program.start(builtProgram(QStringLiteral(TARVEN_PROGRAM)), {});
+        QVERIFY(program.waitForStarted(30000));
+        const qint64 pid = program.processId();
+        // Only once its handlers are in place: before, the signal's default would end it.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(pid, signal), 30000);
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
+        QVERIFY2(program.waitForFinished(30000), "the program did not end");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(readBytes(a), QByteArray("void() main =\r\n{\r\n};\r\n"));
+        if (leftOver) {
+            QVERIFY(QFileInfo::exists(copy));
+            QFile::remove(copy);
+        }
+    }
+#endif
+
 private:
+#ifdef Q_OS_LINUX
+    // The process has a handler of its own for the signal (its SigCgt mask in /proc).
+    static bool catchesSignal(qint64 pid, int signal) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+        return false;
+    }
+#endif
+
     // A path of the mod directory, as the program names it; empty stays empty.
     static QString inMod(const ModDir& mod, const QString& relative) {
         return relative.isEmpty() ? QString() : QDir::cleanPath(mod.filePath(relative));
