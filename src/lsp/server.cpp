@@ -6,13 +6,13 @@
 #include "navigation/text_search.h"
 #include "platform/error.h"
 #include "platform/text/text_file.h"
+#include "quakec/names.h"
 #include "reference/reference_pages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
@@ -46,10 +46,6 @@ QString idKey(const QJsonValue& id) {
     if (id.isString())
         return u's' + id.toString();
     return u'n' + QString::number(id.toDouble(), 'g', 17);
-}
-
-bool isWordChar(QChar c) {
-    return c == u'_' || c.isLetterOrNumber();
 }
 
 // The protocol's symbol kinds.
@@ -639,15 +635,13 @@ Server::Word Server::wordAt(const Document& doc, Position position) const {
     Word word;
     const QStringView line = doc.line(position.line);
     const int column = columnOf(line, position.character, encoding_);
-    word.name = navigation::wordAt(line, column);
-    if (word.name.isEmpty())
+    const quakec::NameSpan span = quakec::nameSpanAt(line, column);
+    if (span.isEmpty())
         return word;
-    int start = column;
-    while (start > 0 && isWordChar(line[start - 1]))
-        --start;
+    word.name = line.mid(span.start, span.length).toString();
     word.line = position.line;
-    word.start = start;
-    word.end = start + int(word.name.size());
+    word.start = int(span.start);
+    word.end = int(span.end());
     return word;
 }
 
@@ -1136,7 +1130,7 @@ void Server::completion(const QJsonValue& id, const QJsonObject& params) {
     const QStringView line = target->doc->line(position.line);
     const int column = columnOf(line, position.character, encoding_);
     int start = column;
-    while (start > 0 && isWordChar(line[start - 1]))
+    while (start > 0 && quakec::isNameChar(line[start - 1]))
         --start;
     const QString prefix = line.mid(start, column - start).toString();
     int before = start;
@@ -1223,10 +1217,10 @@ void Server::signatureHelp(const QJsonValue& id, const QJsonObject& params) {
     while (end > 0 && text[end - 1].isSpace())
         --end;
     qsizetype start = end;
-    while (start > 0 && isWordChar(text[start - 1]))
+    while (start > 0 && quakec::isNameChar(text[start - 1]))
         --start;
     const QString name = open < 0 ? QString() : text.mid(start, end - start);
-    if (name.isEmpty() || name[0].isDigit()) {
+    if (name.isEmpty() || !quakec::isNameStart(name[0])) {
         reply(id, QJsonValue::Null);
         return;
     }
@@ -1341,11 +1335,11 @@ void Server::semanticTokens(const QJsonValue& id, const QJsonObject& params) {
                 classes[i] = String;
                 continue;
             }
-            if (isWordChar(c) && (i == 0 || !isWordChar(plain[i - 1]))) {
+            if (quakec::isNameChar(c) && (i == 0 || !quakec::isNameChar(plain[i - 1]))) {
                 qsizetype end = i;
-                while (end < n && isWordChar(plain[end]))
+                while (end < n && quakec::isNameChar(plain[end]))
                     ++end;
-                if (!c.isDigit()) {
+                if (quakec::isNameStart(c)) {
                     const auto it = names.constFind(plain.mid(i, end - i));
                     if (it != names.cend())
                         std::fill(classes.begin() + i, classes.begin() + end, it.value());
@@ -1446,8 +1440,7 @@ void Server::rename(const QJsonValue& id, const QJsonObject& params) {
         reply(id, QJsonValue::Null);
         return;
     }
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!identifier.match(newName).hasMatch()) {
+    if (!quakec::isName(newName)) {
         replyError(id, RequestFailed, QStringLiteral("%1 is no QuakeC name").arg(newName));
         return;
     }

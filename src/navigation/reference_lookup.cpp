@@ -1,12 +1,10 @@
 #include "navigation/reference_lookup.h"
 
+#include "quakec/names.h"
+
 namespace tarven::navigation {
 
 namespace {
-
-bool isWordChar(QChar c) {
-    return c == u'_' || c.isLetterOrNumber();
-}
 
 // The head of a declaration: `.float` (a field, followed by its description in the entity
 // table), `float(entity e)` (a function type) or one of QuakeC's type words.
@@ -18,9 +16,9 @@ Head headOf(QStringView before) {
     if (dotted)
         before = before.mid(1);
     qsizetype i = 0;
-    while (i < before.size() && isWordChar(before[i]))
+    while (i < before.size() && quakec::isNameChar(before[i]))
         ++i;
-    if (i == 0 || before[0].isDigit())
+    if (i == 0 || !quakec::isNameStart(before[0]))
         return Head::None;
     const QStringView word = before.left(i);
     const QStringView rest = before.mid(i).trimmed();
@@ -71,8 +69,8 @@ ReferenceEntry findReferenceEntry(const QList<ReferencePage>& pages, QStringView
             for (qsizetype at = text.indexOf(name, 0, cs); at >= 0;
                  at = text.indexOf(name, at + 1, cs)) {
                 const qsizetype end = at + name.size();
-                if ((at > 0 && isWordChar(text[at - 1])) ||
-                    (end < text.size() && isWordChar(text[end])))
+                if ((at > 0 && quakec::isNameChar(text[at - 1])) ||
+                    (end < text.size() && quakec::isNameChar(text[end])))
                     continue;
                 for (; counted < at; ++counted) {
                     if (text[counted] == u'\n') {

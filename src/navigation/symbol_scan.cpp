@@ -1,6 +1,7 @@
 #include "navigation/symbol_scan.h"
 
 #include "platform/text/text_file.h"
+#include "quakec/names.h"
 
 #include <QHash>
 
@@ -59,8 +60,10 @@ QString decode(const char16_t* data, qsizetype size) {
 }
 
 // What the lexer needs to know of a character, one table lookup for a byte of the file (or a
-// UTF-16 unit of the editor's text below 256). Every unit from 0x80 on continues a name: the
-// letters of Windows-1252 are names' letters, and the names are decoded only where kept.
+// UTF-16 unit of the editor's text below 256). Names are the compilers' (quakec/names.h): a
+// unit from 0x80 on is in none. Both compilers pass such a byte as a blank; here it is a token
+// of its own, so that `float a\xd7b;` declares `a` (as fteqcc does before it reports the
+// missing semicolon) rather than `b`, the last name of the head.
 enum CharClass : quint8 {
     NameStart = 1,
     NameChar = 2,
@@ -71,9 +74,9 @@ enum CharClass : quint8 {
 constexpr std::array<quint8, 256> charClasses = [] {
     std::array<quint8, 256> table{};
     for (int c = 0; c < 256; ++c) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80)
+        if (quakec::isNameStart(char16_t(c)))
             table[c] = NameStart | NameChar;
-        else if (c >= '0' && c <= '9')
+        else if (quakec::isNameChar(char16_t(c)))
             table[c] = NameChar;
     }
     for (const char c : {' ', '\t', '\f', '\v', '\x1a', '\r', '\n'})
@@ -88,7 +91,7 @@ quint8 classOf(unsigned char c) {
 }
 
 quint8 classOf(char16_t c) {
-    return c < 256 ? charClasses[c] : quint8(NameStart | NameChar);
+    return c < 256 ? charClasses[c] : quint8(0);
 }
 
 bool isIdentStart(char16_t c) {
@@ -928,6 +931,8 @@ private:
         }
     }
 
+    static bool isStrayByte(const Token& t) { return t.type == Tok::Punct && t.punct >= 0x80; }
+
     bool isModifier(const Token& t) const {
         static constexpr std::array<QLatin1StringView, 36> modifiers = {
             QLatin1StringView("var"),          QLatin1StringView("const"),
@@ -1073,6 +1078,9 @@ private:
     void declaration(Scope scope, const QString& container) {
         Head& head = head_;
         bool isVar = false;
+        // A byte from 0x80 on is a blank to the compilers (see charClasses).
+        while (isStrayByte(head[0]))
+            lex(head[0]);
         while (isModifier(head[0])) {
             if (isWord(head[0], QLatin1StringView("var")))
                 isVar = true;
@@ -1132,7 +1140,10 @@ private:
                     if (c != u'}')
                         skipStatement();
                     return;
-                } else if (nesting == 0 && (c == u'=' || c == u';' || c == u'{' || c == u',')) {
+                } else if (nesting == 0 &&
+                           (c == u'=' || c == u';' || c == u'{' || c == u',' || c >= 0x80)) {
+                    // After a byte from 0x80 on, as after a missing semicolon, fteqcc has
+                    // declared the name before it and reads what follows as a new declaration.
                     term = slot;
                     head.pop_back();
                     break;

@@ -1,14 +1,10 @@
 #include "navigation/text_search.h"
 
-#include <algorithm>
+#include "quakec/names.h"
 
 namespace tarven::navigation {
 
 namespace {
-
-bool isWordChar(QChar c) {
-    return c == u'_' || c.isLetterOrNumber();
-}
 
 // Walks the lines of a text, so a position's line and the line's text are known without a
 // second pass.
@@ -91,9 +87,9 @@ QList<TextHit> referencesInText(QStringView text, QStringView name) {
                 i += (text[i] == u'\\' && i + 1 < n) ? 2 : 1;
             if (i < n && text[i] == c)
                 ++i;
-        } else if (isWordChar(text[i])) {
+        } else if (quakec::isNameChar(text[i])) {
             const qsizetype start = i;
-            while (i < n && isWordChar(text[i]))
+            while (i < n && quakec::isNameChar(text[i]))
                 ++i;
             if (i - start == name.size() && text.mid(start, i - start) == name) {
                 lines.advanceTo(start);
@@ -107,15 +103,7 @@ QList<TextHit> referencesInText(QStringView text, QStringView name) {
 }
 
 QString wordAt(QStringView line, int column) {
-    qsizetype end = std::clamp<qsizetype>(column, 0, line.size());
-    qsizetype start = end;
-    while (start > 0 && isWordChar(line[start - 1]))
-        --start;
-    while (end < line.size() && isWordChar(line[end]))
-        ++end;
-    if (start == end || line[start].isDigit())
-        return QString();
-    return line.mid(start, end - start).toString();
+    return quakec::nameAt(line, column);
 }
 
 } // namespace tarven::navigation

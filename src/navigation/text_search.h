@@ -20,9 +20,9 @@ QList<TextHit> findInText(QStringView text, QStringView needle);
 // and after `.`, as fields are), outside comments and strings.
 QList<TextHit> referencesInText(QStringView text, QStringView name);
 
-// The name at a column (counted from 0) of a line: the letters, digits and underscores around
-// it, with a position just past its end still on it; empty where there is none or it starts
-// with a digit.
+// The name at a column (counted from 0) of a line, as the compilers read names (see
+// quakec/names.h), with a position just past its end still on it; empty where there is none or
+// on a number.
 QString wordAt(QStringView line, int column);
 
 } // namespace tarven::navigation

@@ -144,13 +144,13 @@ private slots:
         QTest::addRow("unclosed string costs one line")
             << QByteArray("string s = \"oops;\nfloat next;\n")
             << QStringList{"1 constant s", "2 global next"};
-        // Bytes from 0x80 on are letters in names and nothing special in strings and comments.
+        // Bytes from 0x80 on end a name (as both compilers read them) and are nothing special in
+        // strings and comments.
         QTest::addRow("Windows-1252 bytes in names, strings, comments")
             << QByteArray("float na\xefve;\n// comm\xe9nt { \x80\nstring s = \"\xe9t\xe9 }\";\n"
-                          "void() f\xfc = {\n\tbprint(\"\x80{\\\"\xff\");\n\t/* \xa0} */\n};\n"
+                          "void() fu = {\n\tbprint(\"\x80{\\\"\xff\");\n\t/* \xa0} */\n};\n"
                           "float after;\n")
-            << QStringList{"1 global na\u00efve", "3 constant s", "4 function f\u00fc",
-                           "8 global after"};
+            << QStringList{"1 global na", "3 constant s", "4 function fu", "8 global after"};
         QTest::addRow("lone CR breaks throughout")
             << QByteArray("float a;\rvoid() b =\r{\r\tx = 1;\r};\r$frame f1 f2\r#define M 1\r"
                           "/* two\rlines */ float c;")
@@ -177,14 +177,14 @@ private slots:
     }
 
     void positionAndText() {
-        const FileScan scan = scanSymbols(
-            QByteArray("\r\n\tfloat(float v)   rint = #36;   \r\nfloat \xe9t\xe9;\r\n"));
+        const FileScan scan =
+            scanSymbols(QByteArray("\r\n\tfloat(float v)   rint = #36;   \r\nfloat et\xe9;\r\n"));
         QCOMPARE(scan.symbols.size(), 2);
         QCOMPARE(scan.symbols[0].line, 2);
         QCOMPARE(scan.symbols[0].column, 19);
         QCOMPARE(scan.textOf(scan.symbols[0]), QStringLiteral("float(float v)   rint = #36;"));
-        // Windows-1252 names come out as the editor shows them.
-        QCOMPARE(scan.nameOf(scan.symbols[1]), QStringLiteral("\u00e9t\u00e9"));
+        // A Windows-1252 letter ends a name, as in both compilers.
+        QCOMPARE(scan.nameOf(scan.symbols[1]), QStringLiteral("et"));
     }
 
     void textsBeyondLatin1() {
@@ -195,7 +195,7 @@ private slots:
                                "float cost; // 5 \x80\r\nfloat b\xe9;\r\n");
         const QString decoded = tarven::text::decodeWindows1252(bytes);
         QString editor = decoded;
-        editor.replace(QStringLiteral("b\u00e9"), QStringLiteral("\u03b1"));
+        editor.replace(QStringLiteral("b\u00e9"), QStringLiteral("b\u03b1"));
         for (const FileScan& scan : {scanSymbols(bytes), scanSymbols(QStringView(decoded)),
                                      scanSymbols(QStringView(editor))}) {
             QCOMPARE(scan.symbols.size(), 4);
@@ -204,11 +204,12 @@ private slots:
             QCOMPARE(scan.containerOf(scan.symbols[2]), QString());
             QCOMPARE(scan.textOf(scan.symbols[2]), QStringLiteral("float cost; // 5 \u20ac"));
         }
-        QCOMPARE(scanSymbols(bytes).nameOf(scanSymbols(bytes).symbols[3]),
-                 QStringLiteral("b\u00e9"));
+        QCOMPARE(scanSymbols(bytes).nameOf(scanSymbols(bytes).symbols[3]), QStringLiteral("b"));
+        QCOMPARE(scanSymbols(bytes).textOf(scanSymbols(bytes).symbols[3]),
+                 QStringLiteral("float b\u00e9;"));
         const FileScan greek = scanSymbols(QStringView(editor));
-        QCOMPARE(greek.nameOf(greek.symbols[3]), QStringLiteral("\u03b1"));
-        QCOMPARE(greek.textOf(greek.symbols[3]), QStringLiteral("float \u03b1;"));
+        QCOMPARE(greek.nameOf(greek.symbols[3]), QStringLiteral("b"));
+        QCOMPARE(greek.textOf(greek.symbols[3]), QStringLiteral("float b\u03b1;"));
     }
 
     void manyContainers() {

@@ -335,28 +335,22 @@ private slots:
         QCOMPARE(table.matching(u"aim", 2).size(), 2);
     }
 
-    void namesBeyondAscii() {
-        // Names kept as Latin-1 bytes and names kept as UTF-16 (the editor's text) are found
-        // alike, letter case ignored.
+    void namesEndBeforeHighBytes() {
+        // A byte from 0x80 on is in no name (both compilers pass it as a blank): the names
+        // before such bytes are kept and found, from a file's bytes and from the editor's text.
         ModDir mod;
         mod.write("a.qc", "float b\xe9ta;\nfloat cost; // \x80\nfloat b\xe9;\n");
         mod.write("b.qc", "float caf\xe9;\n");
         const SymbolTable table = buildSymbolTable(mod.path());
         FileSymbols live;
         live.path = table.files().at(0)->path;
-        static_cast<FileScan&>(live) = scanSymbols(QStringView(u"float \u03b1lpha;"));
-        QCOMPARE(places(table.definitionsOf(u"B\u00c9TA"), mod), QStringList{"a.qc:1 global"});
-        QCOMPARE(places(table.definitionsOf(u"CAF\u00c9"), mod), QStringList{"b.qc:1 global"});
-        QCOMPARE(places(table.definitionsOf(u"\u0391LPHA", &live), mod),
-                 QStringList{"a.qc:1 global"});
-        QStringList names;
-        for (const Location& l : table.matching(u"\u00c9", 10))
-            names << l.name;
-        QCOMPARE(names, (QStringList{"b\u00e9ta", "b\u00e9", "caf\u00e9"}));
-        names.clear();
-        for (const Location& l : table.matching(u"\u0391", 10, &live))
-            names << l.name;
-        QCOMPARE(names, QStringList{"\u03b1lpha"});
+        static_cast<FileScan&>(live) = scanSymbols(QStringView(u"float x\u03b1lpha;"));
+        QCOMPARE(places(table.definitionsOf(u"B"), mod),
+                 (QStringList{"a.qc:1 global", "a.qc:3 global"}));
+        QCOMPARE(places(table.definitionsOf(u"CAF"), mod), QStringList{"b.qc:1 global"});
+        QVERIFY(table.definitionsOf(u"b\u00e9ta").isEmpty());
+        QCOMPARE(places(table.definitionsOf(u"X", &live), mod), QStringList{"a.qc:1 global"});
+        QVERIFY(table.definitionsOf(u"b", &live).isEmpty());
     }
 
     void replaceAndRemove() {
