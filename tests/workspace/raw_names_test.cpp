@@ -9,6 +9,7 @@
 #include "app/tform1.h"
 #include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
+#include "platform/controls/directory_list_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
@@ -18,6 +19,7 @@
 
 #include <QTest>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarven;
@@ -51,6 +53,7 @@ public:
     ~RawCleanup() {
         for (const QByteArray& name : {latinName, latinName + ".bak", replacementName})
             ::unlink((folder_ + '/' + name).constData());
+        ::rmdir((folder_ + "/m\xe9ps").constData());
     }
     RawCleanup(const RawCleanup&) = delete;
     RawCleanup& operator=(const RawCleanup&) = delete;
@@ -90,9 +93,12 @@ private slots:
         writeRaw(mod, latinName, "float latin_one;\r\n");
         writeRaw(mod, replacementName, "float replacement_one;\r\n");
         mod.write("plain.qc", "float plain_one;\r\n");
+        QVERIFY(::mkdir((QFile::encodeName(mod.path()) + "/m\xe9ps").constData(), 0755) == 0);
         FormFixture fx(mod.path());
         TForm1& f = fx.form();
 
+        // A folder's line in the directory list reads the same way.
+        QVERIFY(!f.dir->findItems(QStringLiteral("m\\xE9ps"), Qt::MatchEndsWith).isEmpty());
         // Apart in both lists, each shown so a reader tells them apart.
         QCOMPARE(shownEntries(f.qclista),
                  (QStringList{latinShown, replacementShown, QStringLiteral("plain.qc")}));

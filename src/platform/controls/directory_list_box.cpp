@@ -3,6 +3,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/file_listing.h"
 #include "platform/drives/drives.h"
+#include "platform/file_names.h"
 #include "platform/paths.h"
 
 #include <QApplication>
@@ -91,8 +92,9 @@ void DirectoryListBox::rebuildLines() {
     }
     const int currentRowIndex = count() - 1;
     for (const QString& sub : listing::listSubdirectories(directory_)) {
-        auto* line =
-            new QListWidgetItem(closedIcon, QString(qsizetype(depth) * 2, u' ') + sub, this);
+        // A name with bytes that are not UTF-8 reads as the file lists show one.
+        auto* line = new QListWidgetItem(
+            closedIcon, QString(qsizetype(depth) * 2, u' ') + names::shown(sub), this);
         line->setData(PathRole, paths::joinSelected(directory_, sub));
     }
     setCurrentRow(currentRowIndex);
