@@ -612,7 +612,7 @@ std::optional<Server::Target> Server::targetOf(const QJsonObject& params) {
     target.uri = uri;
     if (auto it = open_.find(uri); it != open_.end()) {
         target.path = it->path;
-        target.doc = &it->doc;
+        target.doc = it->doc;
         target.mod = it->mod;
         if (it->path.isEmpty())
             target.live = symbolsOf(it.value());
@@ -622,11 +622,10 @@ std::optional<Server::Target> Server::targetOf(const QJsonObject& params) {
     if (target.path.isEmpty() || !QFileInfo(target.path).isFile())
         return std::nullopt;
     try {
-        target.read = std::make_shared<Document>(text::readTextFile(target.path));
+        target.doc.setText(text::readTextFile(target.path));
     } catch (const TarvenError&) {
         return std::nullopt;
     }
-    target.doc = target.read.get();
     target.mod = modForPath(target.path);
     return target;
 }
@@ -751,7 +750,7 @@ void Server::definition(const QJsonValue& id, const QJsonObject& params, bool de
         reply(id, QJsonValue::Null);
         return;
     }
-    const Word word = wordAt(*target->doc, positionFrom(params.value(QLatin1String("position"))));
+    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
     if (word.name.isEmpty()) {
         reply(id, QJsonValue::Null);
         return;
@@ -782,7 +781,7 @@ void Server::references(const QJsonValue& id, const QJsonObject& params) {
         reply(id, QJsonArray());
         return;
     }
-    const Word word = wordAt(*target->doc, positionFrom(params.value(QLatin1String("position"))));
+    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
     if (word.name.isEmpty()) {
         reply(id, QJsonArray());
         return;
@@ -795,7 +794,7 @@ void Server::references(const QJsonValue& id, const QJsonObject& params) {
         // A text that is no file's: its own uses only.
         QJsonArray locations;
         for (const navigation::TextHit& hit :
-             navigation::referencesInText(target->doc->text(), word.name)) {
+             navigation::referencesInText(target->doc.text(), word.name)) {
             QHash<QString, Document> cache;
             locations.append(locationJson(QString(), target->uri, hit.line, hit.column,
                                           int(word.name.size()), cache));
@@ -876,11 +875,11 @@ void Server::documentSymbol(const QJsonValue& id, const QJsonObject& params) {
         } else {
             auto scanned = std::make_shared<FileSymbols>();
             static_cast<navigation::FileScan&>(*scanned) =
-                navigation::scanSymbols(target->doc->text());
+                navigation::scanSymbols(target->doc.text());
             symbols = std::move(scanned);
         }
     }
-    const Document& doc = *target->doc;
+    const Document& doc = target->doc;
     struct Node {
         QJsonObject symbol;
         int lastLine = 0;
@@ -1072,7 +1071,7 @@ void Server::hover(const QJsonValue& id, const QJsonObject& params) {
         reply(id, QJsonValue::Null);
         return;
     }
-    const Word word = wordAt(*target->doc, positionFrom(params.value(QLatin1String("position"))));
+    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
     if (word.name.isEmpty()) {
         reply(id, QJsonValue::Null);
         return;
@@ -1089,7 +1088,7 @@ void Server::hover(const QJsonValue& id, const QJsonObject& params) {
             QHash<QString, Document> cache;
             const Document* doc = nullptr;
             if (l.path.isEmpty()) {
-                doc = target.doc;
+                doc = &target.doc;
             } else {
                 doc = textOf(l.path, cache);
             }
@@ -1109,10 +1108,10 @@ void Server::hover(const QJsonValue& id, const QJsonObject& params) {
             reply(id, QJsonValue::Null);
             return;
         }
-        const Position start = target.doc->positionOf(
-            target.doc->offsetOf({word.line, 0}, encoding_) + word.start, encoding_);
-        const Position end = target.doc->positionOf(
-            target.doc->offsetOf({word.line, 0}, encoding_) + word.end, encoding_);
+        const Position start = target.doc.positionOf(
+            target.doc.offsetOf({word.line, 0}, encoding_) + word.start, encoding_);
+        const Position end = target.doc.positionOf(
+            target.doc.offsetOf({word.line, 0}, encoding_) + word.end, encoding_);
         reply(id, QJsonObject{{QStringLiteral("contents"),
                                QJsonObject{{QStringLiteral("kind"), QStringLiteral("markdown")},
                                            {QStringLiteral("value"), value}}},
@@ -1127,7 +1126,7 @@ void Server::completion(const QJsonValue& id, const QJsonObject& params) {
         return;
     }
     const Position position = positionFrom(params.value(QLatin1String("position")));
-    const QStringView line = target->doc->line(position.line);
+    const QStringView line = target->doc.line(position.line);
     const int column = columnOf(line, position.character, encoding_);
     int start = column;
     while (start > 0 && quakec::isNameChar(line[start - 1]))
@@ -1190,8 +1189,8 @@ void Server::signatureHelp(const QJsonValue& id, const QJsonObject& params) {
         return;
     }
     const Position position = positionFrom(params.value(QLatin1String("position")));
-    const QString& text = target->doc->text();
-    const qsizetype at = target->doc->offsetOf(position, encoding_);
+    const QString& text = target->doc.text();
+    const qsizetype at = target->doc.offsetOf(position, encoding_);
     // Back from the caret to the parenthesis of the call it is in, counting the commas of this
     // call on the way; a statement's end or a brace stops the walk.
     int depth = 0;
@@ -1259,14 +1258,14 @@ void Server::documentHighlight(const QJsonValue& id, const QJsonObject& params) 
         reply(id, QJsonArray());
         return;
     }
-    const Word word = wordAt(*target->doc, positionFrom(params.value(QLatin1String("position"))));
+    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
     QJsonArray highlights;
     if (!word.name.isEmpty()) {
         for (const navigation::TextHit& hit :
-             navigation::referencesInText(target->doc->text(), word.name)) {
-            const Position start = target->doc->fromColumn(hit.line, hit.column, encoding_);
+             navigation::referencesInText(target->doc.text(), word.name)) {
+            const Position start = target->doc.fromColumn(hit.line, hit.column, encoding_);
             const Position end =
-                target->doc->fromColumn(hit.line, hit.column + int(word.name.size()), encoding_);
+                target->doc.fromColumn(hit.line, hit.column + int(word.name.size()), encoding_);
             highlights.append(QJsonObject{{QStringLiteral("range"), rangeJson(start, end)},
                                           {QStringLiteral("kind"), 1}});
         }
@@ -1284,7 +1283,7 @@ void Server::semanticTokens(const QJsonValue& id, const QJsonObject& params) {
         if (!stillAsked(id))
             return;
         enum : quint8 { None = 0, Type = 1, Comment, String, Function, Field };
-        const Document& doc = *target.doc;
+        const Document& doc = target.doc;
         // The colouring works on text whose line breaks are one '\n' each; the classes are
         // laid back on the document's own text by line and column.
         const QString plain = text::normalizeLineBreaks(doc.text());
@@ -1396,7 +1395,7 @@ void Server::prepareRename(const QJsonValue& id, const QJsonObject& params) {
         reply(id, QJsonValue::Null);
         return;
     }
-    const Word word = wordAt(*target->doc, positionFrom(params.value(QLatin1String("position"))));
+    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
     if (word.name.isEmpty()) {
         reply(id, QJsonValue::Null);
         return;
@@ -1425,10 +1424,10 @@ void Server::prepareRename(const QJsonValue& id, const QJsonObject& params) {
                 return;
             }
         }
-        const qsizetype lineAt = target.doc->offsetOf({word.line, 0}, encoding_);
+        const qsizetype lineAt = target.doc.offsetOf({word.line, 0}, encoding_);
         reply(id, QJsonObject{{QStringLiteral("range"),
-                               rangeJson(target.doc->positionOf(lineAt + word.start, encoding_),
-                                         target.doc->positionOf(lineAt + word.end, encoding_))},
+                               rangeJson(target.doc.positionOf(lineAt + word.start, encoding_),
+                                         target.doc.positionOf(lineAt + word.end, encoding_))},
                               {QStringLiteral("placeholder"), word.name}});
     });
 }
@@ -1444,7 +1443,7 @@ void Server::rename(const QJsonValue& id, const QJsonObject& params) {
         replyError(id, RequestFailed, QStringLiteral("%1 is no QuakeC name").arg(newName));
         return;
     }
-    const Word word = wordAt(*target->doc, positionFrom(params.value(QLatin1String("position"))));
+    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
     if (word.name.isEmpty()) {
         reply(id, QJsonValue::Null);
         return;

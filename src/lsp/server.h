@@ -80,10 +80,11 @@ private:
     struct Target {
         QString uri;
         QString path;
-        const Document* doc = nullptr;
+        // A copy (shared until either changes): an answer that waits for the index must not
+        // point into the open documents, which a later message may change or move.
+        Document doc;
         Mod* mod = nullptr;
         std::shared_ptr<const navigation::FileSymbols> live; // its symbols, for a live text
-        std::shared_ptr<Document> read;                      // the disk's text when not open
     };
 
     void handle(const QJsonObject& message);

@@ -184,6 +184,46 @@ private slots:
         QCOMPARE(answers, 1);
     }
 
+    // An answer that waits for the index works on the text as it was asked about: documents
+    // opened, changed and closed meanwhile (the open documents' table grows and moves) leave
+    // it whole.
+    void anAnswerWaitingForTheIndexKeepsItsText() {
+        Fixture fx;
+        const QString path = fx.file(QStringLiteral("world.qc"));
+        fx.client.sendRequest(
+            QStringLiteral("initialize"),
+            QJsonObject{{QStringLiteral("rootUri"), LspClient::uri(fx.mod.path())}});
+        fx.client.open(path, QString::fromLatin1(world));
+        const int hover =
+            fx.client.sendRequest(QStringLiteral("textDocument/hover"), LspClient::at(path, 7, 23));
+        const int rename = fx.client.sendRequest(QStringLiteral("textDocument/prepareRename"),
+                                                 LspClient::at(path, 7, 23));
+        for (int i = 0; i < 64; ++i)
+            fx.client.open(fx.file(QStringLiteral("other%1.qc").arg(i)),
+                           QStringLiteral("float x%1;").arg(i));
+        fx.client.notify(QStringLiteral("textDocument/didChange"),
+                         {{QStringLiteral("textDocument"),
+                           QJsonObject{{QStringLiteral("uri"), LspClient::uri(path)},
+                                       {QStringLiteral("version"), 2}}},
+                          {QStringLiteral("contentChanges"),
+                           QJsonArray{QJsonObject{{QStringLiteral("text"), QString()}}}}});
+        fx.client.notify(QStringLiteral("textDocument/didClose"),
+                         {{QStringLiteral("textDocument"),
+                           QJsonObject{{QStringLiteral("uri"), LspClient::uri(path)}}}});
+        const QJsonObject hovered =
+            fx.client.answer(hover).value(QLatin1String("result")).toObject();
+        QCOMPARE(
+            place(QJsonObject{{QStringLiteral("uri"), QStringLiteral("file:///x")},
+                              {QStringLiteral("range"), hovered.value(QLatin1String("range"))}}),
+            QStringLiteral("x:7:22-26"));
+        QCOMPARE(fx.client.answer(rename)
+                     .value(QLatin1String("result"))
+                     .toObject()
+                     .value(QLatin1String("placeholder"))
+                     .toString(),
+                 QStringLiteral("heal"));
+    }
+
     // Definitions across files: the body for definition, the prototype for declaration.
     void definitionsAndDeclarations_data() {
         QTest::addColumn<QString>("method");
