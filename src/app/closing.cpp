@@ -94,8 +94,9 @@ bool TForm1::saveUnsavedTexts() {
             return;
         try {
             const QString target = path.isEmpty() ? newFileFor(here, name, ext) : path;
-            text::writeTextFile(target, plainTextOf(memo));
-            memo.document()->setModified(false);
+            // Through the memo's file tie: the file's own line breaks, and the memo knows the
+            // file as written.
+            memo.saveToFile(target);
             if (path.isEmpty())
                 addLog(QStringLiteral(":: Saved: ") + target);
         } catch (const TarvenError& error) {

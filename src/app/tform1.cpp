@@ -9,6 +9,7 @@
 #include "platform/controls/file_listing.h"
 #include "platform/controls/filter_combo_box.h"
 #include "platform/controls/memo.h"
+#include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/drives/drives.h"
@@ -212,6 +213,25 @@ void TForm1::setManagerCaption(int page, const QString& caption) {
 
 QString TForm1::managerCaption(int page) const {
     return Manager->caption(page);
+}
+
+void TForm1::showFailure(const QString& text) {
+    if (!messagebar) {
+        // Between the header strip and the pages: seen whichever page shows, and while hidden
+        // it takes no room, so no designed control moves until a failure is shown.
+        messagebar = new tarven::MessageBar(Panel2);
+        static_cast<QVBoxLayout*>(Panel2->layout())->insertWidget(1, messagebar);
+    }
+    messagebar->showMessage(text);
+}
+
+QString TForm1::failureShown() const {
+    return messagebar ? messagebar->message() : QString();
+}
+
+void TForm1::clearFailure() {
+    if (messagebar)
+        messagebar->clearMessage();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "navigation/back_history.h"
+#include "workspace/write_back.h"
 
 class QAction;
 class QCheckBox;
@@ -36,6 +37,7 @@ class EditBox;
 class FileListBox;
 class FilterComboBox;
 class Memo;
+class MessageBar;
 class Notebook;
 class RichEdit;
 class ScintillaEdit;
@@ -215,13 +217,8 @@ public:
     void openLocation(const QString& path, int line, int column = 0);
 
     // ---- Keeping the user's text (src/workspace/editor_saving.cpp, src/app/closing.cpp) ----
-    // What writing the editor's text back to editPath did.
-    enum class EditorWrite {
-        Unchanged,  // nothing to write: no file, no text, or the text is the file's
-        Written,    // written to editPath
-        KeptBeside, // the file changed on disk meanwhile: the text went to a copy beside it
-        Failed,     // nothing written; reason says why
-    };
+    // What writing the editor's text back to editPath did (the rule the memos share).
+    using EditorWrite = tarven::workspace::WriteBack;
     // Writes the editor's text to editPath only when it differs from what was last read or
     // written there; never over a file another program changed since (see EditorWrite).
     // An emptied text is written only when asked (the save key): a switch keeps the file.
@@ -265,6 +262,25 @@ public:
     void salvamanClick(QObject* Sender);
     void salvaxssClick(QObject* Sender);
     void xxtfileboxDblClick(QObject* Sender);
+    // Before a click replaces a memo's edited text (the Man page's, the snippets'): written back
+    // to path while "autosave edit" is ticked, else the user is asked. False when the text must
+    // stay (the question cancelled, or the text could not be written).
+    bool keepMemoText(tarven::Memo& memo, const QString& path, const QString& whose,
+                      const QString& next);
+    // Writes a memo back to its file by the editor's rule (see workspace::writeBack), logging and
+    // showing a failure (and clearing the one shown after a write).
+    tarven::workspace::WriteBack saveMemoBack(tarven::Memo& memo, const QString& path,
+                                              const QString& whose);
+
+    // ---- Failures in sight ----
+    // Shows a failure with its reason and the way out in the bar over the pages, whichever page
+    // shows (the log line is written besides); clearFailure hides it.
+    void showFailure(const QString& text);
+    void clearFailure();
+    // The failure the bar shows; empty when none.
+    QString failureShown() const;
+    // The bar, made with the first failure.
+    tarven::MessageBar* messagebar = nullptr;
 
     // ---- Code editor tool handlers ----
     void buildIndex();

@@ -65,6 +65,10 @@ bool TForm1::autosaveEditor(EditorWrite& outcome) {
     addLog(QStringLiteral("Autosaved fail!!: "));
     // The reason and the way out: the fixed line alone tells neither.
     addLog(reason + QStringLiteral("; untick autosave edit to leave without saving"));
+    showFailure(QStringLiteral("Not saved: %1. The text stays in the editor; make the file "
+                               "writable (or free the disk), or untick autosave edit to leave "
+                               "without saving.")
+                    .arg(reason));
     loadFailed = true;
     return false;
 }
@@ -79,6 +83,8 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
         // write again.
         showManagerPage(PageEdit);
         qcedit->setSelStart(savedCaret);
+        showFailure(QStringLiteral("%1 not opened. ").arg(QDir::toNativeSeparators(path)) +
+                    failureShown());
         return false;
     }
     // Before the load: the colouring ends by focusing the editor, which must be on the page shown.

@@ -4,6 +4,8 @@
 #include "editor/caret_status_text.h"
 #include "platform/controls/rich_edit.h"
 
+#include <QDir>
+
 void TForm1::Salva1Click(QObject*) {
     // The file written is the one being edited, never the QC list's selection: after a single
     // click the selection is a previewed other file, and writing the editor's text there would
@@ -18,13 +20,21 @@ void TForm1::Salva1Click(QObject*) {
     case EditorWrite::Failed:
         addLog(QStringLiteral("Save fail!!: "));
         addLog(reason);
+        showFailure(QStringLiteral("Not saved: %1. The text stays in the editor; make the file "
+                                   "writable (or free the disk) and press Ctrl+S again.")
+                        .arg(reason));
         return;
     case EditorWrite::KeptBeside:
+        showFailure(QStringLiteral("%1 was changed by another program: your text is kept in a "
+                                   ".mine copy beside it (see the log), and the file is as that "
+                                   "program left it.")
+                        .arg(QDir::toNativeSeparators(editPath)));
         return;
     case EditorWrite::Unchanged:
     case EditorWrite::Written:
         break;
     }
+    clearFailure();
     setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
     // The index follows the saved text; the picture stays as it is: a repaint here once took the
     // comments' colour off the whole file, lost the selection and cleared the undo history.

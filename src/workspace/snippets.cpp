@@ -5,14 +5,10 @@
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
-#include "platform/controls/plain_text.h"
 #include "platform/error.h"
-#include "platform/text/text_file.h"
-#include "workspace/memo_files.h"
 #include "workspace/recovery.h"
 
 #include <QDir>
-#include <QTextDocument>
 
 using namespace tarven;
 
@@ -22,8 +18,9 @@ void TForm1::salvaxssClick(QObject* /*Sender*/) {
         reenterWorkingDirectory();
         try {
             const QString path = QDir(dir->directory()).filePath(name + QStringLiteral(".snip"));
-            text::writeTextFile(path, plainTextOf(*xxtcode));
-            xxtcode->document()->setModified(false); // what a close asks about
+            // Saved as named, over a snippet of that name as ever; a snippet read from this
+            // file keeps its line breaks.
+            xxtcode->saveToFile(path);
             snipPath = path;
             xxtfilebox->readAnew();
             addLog(QStringLiteral("Save snip!!: "));
@@ -39,9 +36,11 @@ void TForm1::xxtfileboxDblClick(QObject* /*Sender*/) {
     const QString path = xxtfilebox->FileName();
     if (path.isEmpty())
         return;
+    // A double click replaces the memo's text: edits are kept first.
+    if (!keepMemoText(*xxtcode, snipPath, QStringLiteral("the snippet memo's text"), path))
+        return;
     try {
-        xxtcode->setPlainText(workspace::readMemoFile(path));
-        xxtcode->document()->setModified(false);
+        xxtcode->loadFromFile(path);
         snipPath = path;
         offerRecoveredTextOf(workspace::RecoveryKind::SnippetMemo, path);
     } catch (...) {

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -95,6 +96,7 @@ private slots:
         }
         FormFixture fixture(dir.path());
         TForm1& form = fixture.form();
+        MessageBoxAnswerer discard(QMessageBox::Discard);
         QVERIFY(form.auto_->isChecked());
 
         auto pick = [&](const QStringList& from) {
@@ -152,7 +154,20 @@ private slots:
             } else if (action < 70) {
                 const QString name = pick(manNames);
                 did = QStringLiteral("Man page: load ") + name;
+                // Edited text is written back first while autosave is ticked; else the
+                // question is answered "Discard".
+                const bool edited = !model.manPath.isEmpty() &&
+                                    model.memo != textOf(model.disk.value(model.manPath));
+                if (edited && model.autosave)
+                    model.disk[model.manPath] = text::toFileBytes(model.memo);
+                const qsizetype asked = discard.seen().size();
                 clickEntry(form.listado, name);
+                if (discard.seen().size() != asked) {
+                    // The offscreen platform gives the window no activation back after the
+                    // question, as a desktop would: without it no shortcut reaches the editor.
+                    form.activateWindow();
+                    QTRY_VERIFY(form.isActiveWindow());
+                }
                 model.manPath = name;
                 model.memo = textOf(model.disk.value(name));
             } else if (action < 78) {

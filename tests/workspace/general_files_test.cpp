@@ -9,10 +9,13 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/filter_combo_box.h"
 #include "platform/controls/memo.h"
+#include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,6 +61,12 @@ private slots:
     void saveFailureIsLoggedAndKeepsTheFile();
     void readOnlyFileFailsToSaveAndStaysWhole();
     void keyboardMoveLoadsEachFilePassed();
+    void saveKeepsTheFilesLineBreaks_data();
+    void saveKeepsTheFilesLineBreaks();
+    void anotherProgramsChangeIsKept();
+    void clickKeepsEditedText_data();
+    void clickKeepsEditedText();
+    void failedAutosaveRefusesTheClick();
     void filterEntriesSetTheMask_data();
     void filterEntriesSetTheMask();
 };
@@ -189,13 +198,19 @@ void GeneralFilesTest::saveFailureIsLoggedAndKeepsTheFile() {
     mod.write(QStringLiteral("a.txt"), "a\r\n");
     FormFixture fx(mod.path());
     clickAll(fx, QStringLiteral("a.txt"));
-    // The file's name now stands for a directory: nothing can be written there.
-    QVERIFY(QFile::remove(mod.filePath(QStringLiteral("a.txt"))));
-    QVERIFY(QDir(mod.path()).mkdir(QStringLiteral("a.txt")));
+    fx->test->setFocus();
+    QTest::keyClicks(fx->test, QStringLiteral("typed "));
+    // The file's folder is gone: nothing can be written there.
+    fx->manPath = mod.filePath(QStringLiteral("gone/a.txt"));
     fx.markLog();
     clickSave(fx);
-    QCOMPARE(fx.newLogLines(), QStringList{"Save fail!!: "});
-    QVERIFY(QFileInfo(mod.filePath(QStringLiteral("a.txt"))).isDir());
+    const QStringList lines = fx.newLogLines();
+    QCOMPARE(lines.value(0), QStringLiteral("Save fail!!: "));
+    // The reason, in the log and on the page the user looks at.
+    QVERIFY2(lines.value(1).contains(fx->manPath), qPrintable(lines.join(u'|')));
+    QVERIFY(fx->messagebar && fx->messagebar->isVisible());
+    QVERIFY(fx->messagebar->message().contains(lines.value(1)));
+    QVERIFY(!mod.exists(QStringLiteral("gone")));
     QVERIFY(!fx->loadFailedState());
 }
 
@@ -214,7 +229,7 @@ void GeneralFilesTest::readOnlyFileFailsToSaveAndStaysWhole() {
         Unprivileged nobody;
         clickSave(fx);
     }
-    QCOMPARE(fx.newLogLines(), QStringList{"Save fail!!: "});
+    QCOMPARE(fx.newLogLines().value(0), QStringLiteral("Save fail!!: "));
     QCOMPARE(mod.read(QStringLiteral("locked.txt")), QByteArray("locked\r\n"));
     QCOMPARE(QDir(mod.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.txt"});
 }
@@ -229,6 +244,133 @@ void GeneralFilesTest::keyboardMoveLoadsEachFilePassed() {
     QTest::keyClick(fx->listado, Qt::Key_Down);
     QCOMPARE(fx->test->toPlainText(), QStringLiteral("b\n"));
     QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("b.txt")));
+}
+
+void GeneralFilesTest::saveKeepsTheFilesLineBreaks_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addRow("LF") << QByteArray("one\ntwo\n") << QByteArray("one\ntwo more\n");
+    QTest::addRow("CR LF") << QByteArray("one\r\ntwo\r\n") << QByteArray("one\r\ntwo more\r\n");
+    QTest::addRow("CR") << QByteArray("one\rtwo\r") << QByteArray("one\rtwo more\r");
+}
+
+// The save once turned every line feed of a Unix file into CR LF, a change on every line.
+void GeneralFilesTest::saveKeepsTheFilesLineBreaks() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    ModDir mod;
+    mod.write(QStringLiteral("notes.txt"), bytes);
+    FormFixture fx(mod.path());
+    clickAll(fx, QStringLiteral("notes.txt"));
+    fx->test->setFocus();
+    fx->test->moveCursor(QTextCursor::Start);
+    QTest::keyClick(fx->test, Qt::Key_Down);
+    QTest::keyClick(fx->test, Qt::Key_End);
+    QTest::keyClicks(fx->test, QStringLiteral(" more"));
+    clickSave(fx);
+    QCOMPARE(mod.read(QStringLiteral("notes.txt")), saved);
+}
+
+// The save once wrote over a file another program had changed since it was loaded.
+void GeneralFilesTest::anotherProgramsChangeIsKept() {
+    ModDir mod;
+    mod.write(QStringLiteral("notes.txt"), "mine\r\n");
+    FormFixture fx(mod.path());
+    clickAll(fx, QStringLiteral("notes.txt"));
+    fx->test->setFocus();
+    QTest::keyClicks(fx->test, QStringLiteral("typed "));
+    mod.write(QStringLiteral("notes.txt"), "theirs, a longer line\r\n");
+    fx.markLog();
+    clickSave(fx);
+    QCOMPARE(mod.read(QStringLiteral("notes.txt")), QByteArray("theirs, a longer line\r\n"));
+    QCOMPARE(mod.read(QStringLiteral("notes.txt.mine")), QByteArray("typed mine\r\n"));
+    const QStringList lines = fx.newLogLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral(":: Changed on disk: ")) &&
+                 lines.at(0).endsWith(mod.filePath(QStringLiteral("notes.txt.mine"))),
+             qPrintable(lines.at(0)));
+    QVERIFY(fx->messagebar && fx->messagebar->message().contains(QStringLiteral("notes.txt.mine")));
+}
+
+void GeneralFilesTest::clickKeepsEditedText_data() {
+    QTest::addColumn<bool>("autosave");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("replaced");
+    const int none = QMessageBox::NoButton;
+    QTest::addRow("autosave") << true << none << false << true << true;
+    QTest::addRow("autosave, arrow key") << true << none << true << true << true;
+    QTest::addRow("asked: save") << false << int(QMessageBox::Save) << false << true << true;
+    QTest::addRow("asked: discard") << false << int(QMessageBox::Discard) << false << false << true;
+    QTest::addRow("asked: cancel") << false << int(QMessageBox::Cancel) << false << false << false;
+    QTest::addRow("asked: cancel, arrow key")
+        << false << int(QMessageBox::Cancel) << true << false << false;
+}
+
+// A single click on another file (or an arrow key in the list) once replaced the memo's edited
+// text without a word.
+void GeneralFilesTest::clickKeepsEditedText() {
+    QFETCH(bool, autosave);
+    QFETCH(int, answer);
+    QFETCH(bool, keys);
+    QFETCH(bool, written);
+    QFETCH(bool, replaced);
+    ModDir mod;
+    mod.write(QStringLiteral("a.txt"), "a\n");
+    mod.write(QStringLiteral("b.txt"), "b\r\n");
+    FormFixture fx(mod.path());
+    fx->auto_->setChecked(autosave);
+    clickAll(fx, QStringLiteral("a.txt"));
+    fx->test->setFocus();
+    QTest::keyClicks(fx->test, QStringLiteral("typed "));
+    fx.markLog();
+    MessageBoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+    if (keys) {
+        fx->listado->setFocus();
+        QTest::keyClick(fx->listado, Qt::Key_Down);
+    } else {
+        clickAll(fx, QStringLiteral("b.txt"));
+    }
+    QCOMPARE(answerer.seen().size(), autosave ? 0 : 1);
+    QCOMPARE(mod.read(QStringLiteral("a.txt")), written ? "typed a\n" : "a\n");
+    QCOMPARE(fx->test->toPlainText(),
+             replaced ? QStringLiteral("b\n") : QStringLiteral("typed a\n"));
+    QCOMPARE(fx->manPath,
+             mod.filePath(replaced ? QStringLiteral("b.txt") : QStringLiteral("a.txt")));
+    QCOMPARE(fx.newLogLines(), autosave ? QStringList{QStringLiteral(":: Autosaved: ") +
+                                                      mod.filePath(QStringLiteral("a.txt"))}
+                                        : QStringList());
+    // Once saved or loaded anew, a click asks nothing more.
+    if (replaced) {
+        clickAll(fx, QStringLiteral("a.txt"));
+        QCOMPARE(answerer.seen().size(), autosave ? 0 : 1);
+    }
+}
+
+// A text that could not be written stays, tied to its file, and the user is told why.
+void GeneralFilesTest::failedAutosaveRefusesTheClick() {
+    ModDir mod;
+    mod.write(QStringLiteral("a.txt"), "a\r\n");
+    mod.write(QStringLiteral("b.txt"), "b\r\n");
+    FormFixture fx(mod.path());
+    clickAll(fx, QStringLiteral("a.txt"));
+    fx->test->setFocus();
+    QTest::keyClicks(fx->test, QStringLiteral("typed "));
+    fx->manPath = mod.filePath(QStringLiteral("gone/a.txt"));
+    fx.markLog();
+    clickAll(fx, QStringLiteral("b.txt"));
+    QCOMPARE(fx->test->toPlainText(), QStringLiteral("typed a\n"));
+    QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("gone/a.txt")));
+    const QStringList lines = fx.newLogLines();
+    QCOMPARE(lines.value(0), QStringLiteral("Autosaved fail!!: "));
+    QVERIFY(fx->messagebar && fx->messagebar->isVisible());
+    QVERIFY2(fx->messagebar->message().contains(mod.filePath(QStringLiteral("b.txt"))),
+             qPrintable(fx->messagebar->message()));
+    // Its close button hides it.
+    QTest::mouseClick(fx->messagebar->findChild<QWidget*>(QStringLiteral("messageclose")),
+                      Qt::LeftButton);
+    QVERIFY(!fx->messagebar->isVisible());
 }
 
 void GeneralFilesTest::filterEntriesSetTheMask_data() {

@@ -10,8 +10,10 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -65,6 +67,8 @@ private slots:
     void readOnlyDirectoryFailsToSave();
     void nameWithAPathGoesWhereItSays();
     void doubleClickLoadsASnippet();
+    void doubleClickKeepsAnEditedSnippet_data();
+    void doubleClickKeepsAnEditedSnippet();
     void doubleClickOnAFileThatIsNoTextKeepsTheMemo_data();
     void doubleClickOnAFileThatIsNoTextKeepsTheMemo();
 };
@@ -180,7 +184,12 @@ void SnippetsTest::doubleClickLoadsASnippet() {
     FormFixture fx(mod.path());
     typeSnippet(fx, QStringLiteral("replaced"));
     fx.markLog();
-    doubleClickEntry(fx->xxtfilebox, QStringLiteral("walk.snip"));
+    {
+        // Typed text that no file holds is not replaced without a question.
+        MessageBoxAnswerer discard(QMessageBox::Discard);
+        doubleClickEntry(fx->xxtfilebox, QStringLiteral("walk.snip"));
+        QCOMPARE(discard.seen().size(), 1);
+    }
     QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("void() walk =\n{\n};\n"));
     QCOMPARE(fx.newLogLines(), QStringList());
     // A single click selects only.
@@ -188,6 +197,45 @@ void SnippetsTest::doubleClickLoadsASnippet() {
     fx->xxtfilebox->readAnew();
     clickEntry(fx->xxtfilebox, QStringLiteral("run.snip"));
     QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("void() walk =\n{\n};\n"));
+}
+
+// A double click once replaced an edited snippet without a word; the code editor's rules hold
+// now: written back while "autosave edit" is ticked, else a question.
+void SnippetsTest::doubleClickKeepsAnEditedSnippet_data() {
+    QTest::addColumn<bool>("autosave");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("replaced");
+    QTest::addRow("autosave") << true << int(QMessageBox::NoButton) << true << true;
+    QTest::addRow("asked: save") << false << int(QMessageBox::Save) << true << true;
+    QTest::addRow("asked: discard") << false << int(QMessageBox::Discard) << false << true;
+    QTest::addRow("asked: cancel") << false << int(QMessageBox::Cancel) << false << false;
+}
+
+void SnippetsTest::doubleClickKeepsAnEditedSnippet() {
+    QFETCH(bool, autosave);
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    QFETCH(bool, replaced);
+    ModDir mod;
+    mod.write(QStringLiteral("walk.snip"), "walk\n");
+    mod.write(QStringLiteral("run.snip"), "run\r\n");
+    FormFixture fx(mod.path());
+    fx->auto_->setChecked(autosave);
+    showSnip(fx);
+    doubleClickEntry(fx->xxtfilebox, QStringLiteral("walk.snip"));
+    fx->xxtcode->setFocus();
+    fx->xxtcode->moveCursor(QTextCursor::End);
+    QTest::keyClicks(fx->xxtcode, QStringLiteral("more"));
+    MessageBoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+    doubleClickEntry(fx->xxtfilebox, QStringLiteral("run.snip"));
+    QCOMPARE(answerer.seen().size(), autosave ? 0 : 1);
+    // Written with the file's own line feeds.
+    QCOMPARE(mod.read(QStringLiteral("walk.snip")), written ? "walk\nmore\n" : "walk\n");
+    QCOMPARE(fx->xxtcode->toPlainText(),
+             replaced ? QStringLiteral("run\n") : QStringLiteral("walk\nmore"));
+    QCOMPARE(fx->snipPath,
+             mod.filePath(replaced ? QStringLiteral("run.snip") : QStringLiteral("walk.snip")));
 }
 
 void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo_data() {
@@ -209,6 +257,7 @@ void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo() {
         QVERIFY(QFile::remove(path));
     fx.markLog();
     const bool failed = fx->loadFailedState();
+    MessageBoxAnswerer discard(QMessageBox::Discard);
     doubleClickEntry(fx->xxtfilebox, QStringLiteral("odd.snip"));
     QCOMPARE(withoutReasons(fx.newLogLines()), QStringList{"Load fail!!: "});
     QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("kept"));

@@ -5,7 +5,6 @@
 #include "platform/file_names.h"
 #include "platform/text/text_file.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -439,14 +438,6 @@ void RichEdit::mergeFormats(const std::vector<FormatRun>& runs) {
 
 // ---- Files ----
 
-namespace {
-QByteArray digestOf(const QString& text) {
-    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
-                                                   text.size() * qsizetype(sizeof(QChar))),
-                                    QCryptographicHash::Sha1);
-}
-} // namespace
-
 text::LoadedFile RichEdit::loadFromFile(const QString& path) {
     // The same file again, unchanged on disk, into a document nothing has changed since (the
     // click and the change event of one click, a double click's second press) would make the
@@ -457,7 +448,7 @@ text::LoadedFile RichEdit::loadFromFile(const QString& path) {
         QTextCharFormat plain;
         plain.setForeground(defaultColor());
         setCurrentCharFormat(plain);
-        file_ = shown_;
+        file_.remember(*shown_);
         textSinceFile_ = false;
         text::LoadedFile loaded;
         loaded.lineBreak = shown_->lineBreak;
@@ -465,43 +456,37 @@ text::LoadedFile RichEdit::loadFromFile(const QString& path) {
         loaded.safetyCopies = text::safetyCopiesOf(path);
         return loaded;
     }
-    text::LoadedFile loaded = text::loadTextFile(path, text::Limits::Editable);
+    text::FileTie read;
+    text::LoadedFile loaded = read.load(path);
     setText(loaded.text);
-    file_ = FileVersion{path, loaded.stamp, loaded.lineBreak, digestOf(loaded.text)};
+    file_ = read;
     textSinceFile_ = false;
-    shown_ = file_;
+    shown_ = file_.version();
     loaded.text.clear();
     return loaded;
 }
 
 void RichEdit::saveToFile(const QString& path) {
-    const QString text = plainText();
-    const text::LineBreak lineBreak =
-        file_ && file_->path == path ? file_->lineBreak : text::LineBreak::CrLf;
-    const text::FileStamp stamp = text::writeTextFile(path, text, lineBreak);
-    file_ = FileVersion{path, stamp, lineBreak, digestOf(text)};
+    file_.save(path, plainText());
     textSinceFile_ = false;
 }
 
 void RichEdit::saveCopyTo(const QString& path) const {
-    text::writeTextFile(path, plainText(), file_ ? file_->lineBreak : text::LineBreak::CrLf);
+    file_.saveCopy(path, plainText());
 }
 
 bool RichEdit::differsFromFile(const QString& path) const {
-    if (!file_ || file_->path != path)
+    if (!file_.version() || file_.version()->path != path)
         return true;
-    return textSinceFile_ && file_->textDigest != digestOf(plainText());
+    return textSinceFile_ && file_.differs(path, plainText());
 }
 
 bool RichEdit::holdsFileText() const {
-    return file_ && (!textSinceFile_ || file_->textDigest == digestOf(plainText()));
+    return file_.version() && (!textSinceFile_ || file_.holds(plainText()));
 }
 
 bool RichEdit::fileChangedOnDisk(const QString& path) const {
-    // A file never read here is taken as another's version, unless there is none yet.
-    if (!file_ || file_->path != path)
-        return names::exists(path);
-    return text::changedOnDisk(file_->stamp, path);
+    return file_.changedOnDisk(path);
 }
 
 // ---- A document prepared ahead ----
@@ -547,7 +532,7 @@ int PreparedDocument::characterCount() const {
 
 void PreparedDocument::insertPlainText() {
     // Needed only once the control takes the document: made meanwhile on another thread.
-    read_->textDigest = QtConcurrent::run(digestOf, text_);
+    read_->textDigest = QtConcurrent::run(text::textDigest, text_);
     QTextDocument* doc = document_.get();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
@@ -638,8 +623,9 @@ bool RichEdit::adopt(PreparedDocument& prepared) {
     shown_.reset();
     uniform_ = prepared.uniform_;
     // The file as read, as loadFromFile remembers it: a later write back checks against it.
-    file_ = FileVersion{prepared.path_, prepared.read_->loaded.stamp,
-                        prepared.read_->loaded.lineBreak, prepared.read_->textDigest.result()};
+    file_.remember(text::FileVersion{prepared.path_, prepared.read_->loaded.stamp,
+                                     prepared.read_->loaded.lineBreak,
+                                     prepared.read_->textDigest.result()});
     textSinceFile_ = false;
     emit documentContentsChange(0, removed, doc->characterCount());
     return true;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/controls/file_text.h"
+#include "platform/text/file_tie.h"
 #include "platform/text/text_file.h"
 #include <QColor>
 #include <QFuture>
@@ -100,7 +102,7 @@ private:
 // text is read from the document raw, never through toPlainText(), which turns U+00A0 into a
 // blank. Loading a file and the fast colouring are not undo steps: the undo history starts at
 // each load.
-class RichEdit : public QPlainTextEdit {
+class RichEdit : public QPlainTextEdit, public FileText {
     Q_OBJECT
 public:
     explicit RichEdit(QWidget* parent = nullptr);
@@ -173,17 +175,17 @@ public:
     // Writes the whole text, every line ended by the break the file was read with (CR LF for
     // any other file), replacing the file atomically; throws TarvenError when it cannot be
     // written, and the file is then unchanged. Remembers the file as written.
-    void saveToFile(const QString& path);
+    void saveToFile(const QString& path) override;
     // Writes the text to another file, with the line break of the file read, remembering
     // nothing: a copy kept beside the file being edited.
-    void saveCopyTo(const QString& path) const;
+    void saveCopyTo(const QString& path) const override;
     // True unless the text is what was last read from or written to path.
-    bool differsFromFile(const QString& path) const;
+    bool differsFromFile(const QString& path) const override;
     // True when the text is what was last read from or written to a file (any file).
     bool holdsFileText() const;
     // True when the file last read or written (path) was changed on disk by someone else since;
     // for a path that was not read or written here, true when a file is there.
-    bool fileChangedOnDisk(const QString& path) const;
+    bool fileChangedOnDisk(const QString& path) const override;
 
     // ---- A document prepared ahead ----
     DocumentSettings documentSettings() const;
@@ -234,13 +236,7 @@ private:
 
     // The file as last read or written: the text is compared by its digest, so a second copy
     // of a large file is not kept.
-    struct FileVersion {
-        QString path;
-        text::FileStamp stamp;
-        text::LineBreak lineBreak = text::LineBreak::CrLf;
-        QByteArray textDigest;
-    };
-    std::optional<FileVersion> file_;
+    text::FileTie file_;
     // False while the text is known to be file_'s (no change of text since it was set): the
     // text then needs no digest to be compared with the file's.
     bool textSinceFile_ = true;
@@ -248,7 +244,7 @@ private:
     // The file the document was last built from, until the next change of text or format: as
     // long as the file is that version on disk, loading it again needs neither a read nor a new
     // document.
-    std::optional<FileVersion> shown_;
+    std::optional<text::FileVersion> shown_;
 
     // Any change of text or format from outside the batches ends a uniform format; follows the
     // document the control holds.

@@ -1,3 +1,4 @@
 target_sources(tarven_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/text_file.cpp ${CMAKE_CURRENT_LIST_DIR}/text_file.h
-  ${CMAKE_CURRENT_LIST_DIR}/private_store.cpp ${CMAKE_CURRENT_LIST_DIR}/private_store.h)
+  ${CMAKE_CURRENT_LIST_DIR}/private_store.cpp ${CMAKE_CURRENT_LIST_DIR}/private_store.h
+  ${CMAKE_CURRENT_LIST_DIR}/file_tie.cpp ${CMAKE_CURRENT_LIST_DIR}/file_tie.h)

@@ -1,0 +1,29 @@
+#pragma once
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+namespace tarven {
+
+// A bar that tells of a failure where the user is looking: the reason and what to do, in one
+// or a few wrapped lines, with a button that closes it. Hidden until given a message; a layout
+// gives it room only while it shows.
+class MessageBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit MessageBar(QWidget* parent = nullptr);
+
+    // Shows the message, in place of the one shown before.
+    void showMessage(const QString& text);
+    // The message shown; empty while the bar is hidden.
+    QString message() const;
+    // Hides the bar (its close button does the same).
+    void clearMessage();
+
+private:
+    QLabel* text_ = nullptr;
+    QToolButton* close_ = nullptr;
+};
+
+} // namespace tarven

@@ -1,0 +1,50 @@
+#include "platform/text/file_tie.h"
+
+#include "platform/file_names.h"
+
+#include <QCryptographicHash>
+
+namespace tarven::text {
+
+QByteArray textDigest(const QString& text) {
+    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                                   text.size() * qsizetype(sizeof(QChar))),
+                                    QCryptographicHash::Sha1);
+}
+
+LoadedFile FileTie::load(const QString& path) {
+    LoadedFile loaded = loadTextFile(path, Limits::Editable);
+    version_ = FileVersion{path, loaded.stamp, loaded.lineBreak, textDigest(loaded.text)};
+    return loaded;
+}
+
+LineBreak FileTie::lineBreakFor(const QString& path) const {
+    return version_ && version_->path == path ? version_->lineBreak : LineBreak::CrLf;
+}
+
+bool FileTie::holds(const QString& text) const {
+    return version_ && version_->textDigest == textDigest(text);
+}
+
+bool FileTie::differs(const QString& path, const QString& text) const {
+    return !version_ || version_->path != path || version_->textDigest != textDigest(text);
+}
+
+bool FileTie::changedOnDisk(const QString& path) const {
+    // A file never read here is taken as another's version, unless there is none yet.
+    if (!version_ || version_->path != path)
+        return names::exists(path);
+    return text::changedOnDisk(version_->stamp, path);
+}
+
+void FileTie::save(const QString& path, const QString& text) {
+    const LineBreak lineBreak = lineBreakFor(path);
+    const FileStamp stamp = writeTextFile(path, text, lineBreak);
+    version_ = FileVersion{path, stamp, lineBreak, textDigest(text)};
+}
+
+void FileTie::saveCopy(const QString& path, const QString& text) const {
+    writeTextFile(path, text, version_ ? version_->lineBreak : LineBreak::CrLf);
+}
+
+} // namespace tarven::text
