@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <chrono>
 
 #if defined(__GLIBC__)
@@ -231,6 +233,53 @@ void BM_Keystroke(benchmark::State& state) {
     state.counters["builds"] = double(builds);
 }
 BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Find in files over the mod, its index ready, from the search asked to the lines handed back
+// to the window's thread; beside it ripgrep over the same files, the same letter-case-blind
+// fixed text, one line a hit with its column, as a user would run it in a terminal.
+const QString searched = QStringLiteral("self.origin");
+
+void BM_FindInFiles(benchmark::State& state) {
+    TForm1& w = form();
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        bool done = false;
+        w.modIndex->search(tarven::navigation::ModIndex::Search::Text, searched, {},
+                           [&](const tarven::navigation::ModIndex::Found& found) {
+                               lines = found.entries.size();
+                               done = true;
+                           });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_FindInFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FindInFilesRipgrepFloor(benchmark::State& state) {
+    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    if (rg.isEmpty()) {
+        state.SkipWithError("ripgrep (rg) is not installed");
+        return;
+    }
+    form(); // the same mod, in the page cache as for the search
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.setWorkingDirectory(mod().path());
+        // Without a terminal on its input ripgrep would search that input instead.
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(rg, {QStringLiteral("--ignore-case"), QStringLiteral("--fixed-strings"),
+                           QStringLiteral("--line-number"), QStringLiteral("--column"),
+                           QStringLiteral("--no-heading"), QStringLiteral("--type-add"),
+                           QStringLiteral("qc:*.{qc,qh}"), QStringLiteral("--type"),
+                           QStringLiteral("qc"), searched, QStringLiteral(".")});
+        process.waitForFinished(-1);
+        lines = process.readAllStandardOutput().count('\n');
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_FindInFilesRipgrepFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

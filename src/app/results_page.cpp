@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 
 #include "platform/file_names.h"
+#include "platform/fonts.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
@@ -31,6 +32,8 @@ QString entryLine(const tarven::ResultEntry& entry, const QString& within) {
         place = place.mid(within.size());
     if (entry.line > 0)
         place += QLatin1Char(':') + QString::number(entry.line);
+    if (entry.line > 0 && entry.columnShown && entry.column > 0)
+        place += QLatin1Char(':') + QString::number(entry.column);
     // The path stays exact in the entry, for the double click; it reads as the lists show it.
     return tarven::names::shown(place) + QStringLiteral(": ") + entry.text;
 }
@@ -96,6 +99,8 @@ void TForm1::buildResultsPage(QWidget* page) {
 void TForm1::showResults(const QString& summary, const QList<tarven::ResultEntry>& entries,
                          bool show) {
     resultline->setText(summary);
+    // The editor's fixed-pitch font: code lines with tabs line up as they do in the editor.
+    resultlist->setFont(tarven::designFont(QStringLiteral("Lucida Console"), 9));
     resultlist->clear();
     resultlist->setProperty(openedRowProperty, -1);
     // Once for the whole list: a search can give thousands of entries.

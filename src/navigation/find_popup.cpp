@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tarven::navigation {
@@ -21,9 +22,11 @@ constexpr int shownSymbols = 200;
 
 enum Role { PathRole = Qt::UserRole, LineRole, ColumnRole };
 
-QString shownPath(const QString& path) {
-    const QString current = QDir::cleanPath(QDir::currentPath()) + u'/';
-    return QDir::toNativeSeparators(path.startsWith(current) ? path.mid(current.size()) : path);
+// A path as the list shows it: from the mod's root, "../" up to a file outside it.
+QString shownPath(const QString& path, const QString& root) {
+    if (root.isEmpty())
+        return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(QDir(root).relativeFilePath(path));
 }
 
 } // namespace
@@ -93,17 +96,28 @@ void FindPopup::filter(const QString& text) {
         return;
     list_->clear();
     const QList<Location> found = index_->table().matching(text, shownSymbols, live_.get());
+    const QString root = index_->root();
+    const QFontMetrics metrics = list_->fontMetrics();
+    // What is left of a row for the path once the name and kind are written; a long path is
+    // cut in its middle, so that both the folder it starts from and the file's name show.
+    const int room = list_->width() - 2 * list_->frameWidth() -
+                     list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                     2 * metrics.averageCharWidth();
     for (const Location& l : found) {
-        auto* item = new QListWidgetItem(
-            QStringLiteral("%1  (%2)  %3:%4")
+        const QString head =
+            QStringLiteral("%1  (%2)  ")
                 .arg(l.container.isEmpty() ? l.name : l.container + QStringLiteral("::") + l.name,
-                     kindName(l.symbol.kind), shownPath(l.path))
-                .arg(l.symbol.line),
-            list_);
+                     kindName(l.symbol.kind));
+        const QString line = QStringLiteral(":%1").arg(l.symbol.line);
+        const int pathRoom = std::max(room - metrics.horizontalAdvance(head + line),
+                                      12 * metrics.averageCharWidth());
+        const QString path = metrics.elidedText(shownPath(l.path, root), Qt::ElideMiddle, pathRoom);
+        auto* item = new QListWidgetItem(head + path + line, list_);
         item->setData(PathRole, l.path);
         item->setData(LineRole, l.symbol.line);
         item->setData(ColumnRole, l.symbol.column);
-        item->setToolTip(l.text);
+        item->setToolTip(QDir::toNativeSeparators(l.path) +
+                         QStringLiteral(":%1\n").arg(l.symbol.line) + l.text);
     }
     if (list_->count() > 0)
         list_->setCurrentRow(0);

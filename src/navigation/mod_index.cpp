@@ -417,7 +417,7 @@ void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, 
                         return found;
                     }
                     found.entries.append({native, hit.line, hit.column, hit.lineText.trimmed(),
-                                          ResultEntry::Kind::Info});
+                                          ResultEntry::Kind::Info, true});
                 }
             }
             return found;

@@ -219,8 +219,19 @@ void TForm1::showReferenceEntry() {
     const QString word = wordAtCaret(qcedit);
     if (word.isEmpty())
         return;
-    if (!showHelpEntry(word))
-        tell(qcedit, QStringLiteral("No reference entry for %1").arg(word));
+    if (showHelpEntry(word))
+        return;
+    // The pages know the engine's names; a name of the mod's own is found with F12.
+    FileSymbols live;
+    static_cast<FileScan&>(live) = scanSymbols(qcedit->plainText());
+    live.path = editPath.isEmpty() ? QString() : indexPath(editPath);
+    const bool own = !modIndex->table().definitionsOf(word, &live).isEmpty();
+    tell(qcedit, own ? QStringLiteral("No reference entry for %1: it is the mod's own, F12 goes to "
+                                      "its definition")
+                           .arg(word)
+                     : QStringLiteral("No reference entry for %1 (the reference pages know the "
+                                      "engine's names; F12 finds the mod's own)")
+                           .arg(word));
 }
 
 void TForm1::findInHelpPage() {

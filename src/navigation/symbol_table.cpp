@@ -609,9 +609,26 @@ QList<Location> SymbolTable::matching(QStringView filter, int limit,
     QList<Location> whole;
     QList<Location> starts;
     QList<Location> inside;
+    // "Class::member" (as the list shows a member): the class's name holds what stands before
+    // the last "::", the member's name is matched by what follows it.
+    const qsizetype scope = filter.lastIndexOf(u"::");
+    const bool scoped = scope >= 0;
+    const QStringView container = scoped ? filter.left(scope) : QStringView();
+    if (scoped)
+        filter = filter.mid(scope + 2);
     forEachFile(live, [&](const FileSymbols& file) {
+        // The containers of this file that the filter's class part names, by their number.
+        std::vector<bool> named;
+        if (scoped) {
+            named.reserve(file.containers.size() + 1);
+            named.push_back(false); // the mod's global names
+            for (const QString& name : file.containers)
+                named.push_back(name.contains(container, Qt::CaseInsensitive));
+        }
         for (const Symbol& symbol : file.symbols) {
             if (symbol.nameLength < filter.size())
+                continue;
+            if (scoped && !named.at(static_cast<size_t>(symbol.container)))
                 continue;
             file.withName(symbol, [&](auto name) {
                 if (name.startsWith(filter, Qt::CaseInsensitive)) {

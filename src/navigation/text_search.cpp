@@ -28,6 +28,8 @@ public:
             ++line_;
         }
     }
+    // The position of the current line's break (or the text's end).
+    qsizetype end() { return lineEnd(); }
     TextHit hit(qsizetype pos) {
         return {line_, static_cast<int>(pos - start_ + 1),
                 text_.mid(start_, lineEnd() - start_).toString()};
@@ -59,6 +61,8 @@ QList<TextHit> findInText(QStringView text, QStringView needle) {
          at = text.indexOf(needle, at + 1, Qt::CaseInsensitive)) {
         lines.advanceTo(at);
         hits.append(lines.hit(at));
+        // A line with two hits was listed twice: the search goes on after this line's end.
+        at = lines.end();
     }
     return hits;
 }

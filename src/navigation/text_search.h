@@ -12,8 +12,8 @@ struct TextHit {
     QString lineText; // the whole line, without its line break
 };
 
-// Every occurrence of `needle` (letter case ignored), in text order, overlapping ones too.
-// Lines end in CR LF, a lone CR or a lone LF, each one line break.
+// Every line that holds `needle` (letter case ignored), once, in text order, with the column
+// of its first occurrence. Lines end in CR LF, a lone CR or a lone LF, each one line break.
 QList<TextHit> findInText(QStringView text, QStringView needle);
 
 // Every use of the name as a whole word (exact letter case; also after `$`, as frames are used,

@@ -14,6 +14,9 @@ struct ResultEntry {
     int column = 0; // counted from 1; 0 when unknown
     QString text;   // what the list shows after "file:line: "
     Kind kind = Kind::Info;
+    // The column is written after the line ("file:12:5: "): a search's hits, where it tells
+    // two places on one line apart.
+    bool columnShown = false;
 };
 
 } // namespace tarven

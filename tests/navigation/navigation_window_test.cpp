@@ -13,11 +13,13 @@
 #include "platform/result_entry.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #ifdef Q_OS_LINUX
 #include <unistd.h>
@@ -227,6 +229,33 @@ private slots:
         QVERIFY2(
             list->item(1)->text().startsWith(QStringLiteral("T_Damage  (prototype)  defs.qc:2")),
             qPrintable(list->item(1)->text()));
+        // The full path, which the row may cut, is the tooltip.
+        QVERIFY2(list->item(0)->toolTip().startsWith(
+                     QDir::toNativeSeparators(mod.dir.filePath(QStringLiteral("combat.qc:4")))),
+                 qPrintable(list->item(0)->toolTip()));
+    }
+
+    // Ctrl+T once cut long paths off at the right, where the file's name is; and "Class::member",
+    // the form its rows show, found nothing.
+    void symbolsOfDeepFilesAndClasses() {
+        Mod mod;
+        const QString deep = QStringLiteral("%1/%1/%1/items.qc").arg(QString(40, u'd'));
+        QDir(mod.dir.path()).mkpath(QFileInfo(mod.dir.filePath(deep)).path());
+        mod.dir.write(deep, "class CItem : entity {\n\tvirtual void(void) Touch;\n};\n");
+        mod->modIndex->setRoot(mod.dir.path());
+        QTRY_VERIFY(mod->modIndex->isReady());
+        mod.edit("weapons.qc", 0, 0);
+        QTest::keyClick(mod->qcedit, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClicks(mod->navfind->field(), QStringLiteral("citem::tou"));
+        QListWidget* list = mod->navfind->list();
+        QCOMPARE(list->count(), 1);
+        const QString row = list->item(0)->text();
+        QVERIFY2(row.startsWith(QStringLiteral("CItem::Touch  (prototype)  dddd")) &&
+                     row.endsWith(QStringLiteral("items.qc:2")) && row.contains(QChar(0x2026)),
+                 qPrintable(row));
+        QVERIFY(list->fontMetrics().horizontalAdvance(row) <= list->viewport()->width());
+        QCOMPARE(list->item(0)->toolTip().section(u'\n', 0, 0),
+                 QDir::toNativeSeparators(mod.dir.filePath(deep)) + QStringLiteral(":2"));
     }
 
     void findInFiles() {
@@ -238,24 +267,29 @@ private slots:
         QCOMPARE(mod->navfind->field()->selectedText(), QStringLiteral("T_Damage"));
         QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
         QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
-        // Every occurrence, letter case ignored, comments and strings too, lines from 1.
-        QCOMPARE(mod.results(),
-                 (QStringList{"defs.qc:2:33", "combat.qc:3:4", "combat.qc:4:33", "weapons.qc:3:2",
-                              "weapons.qc:3:23", "weapons.qc:4:10"}));
-        QCOMPARE(mod->resultline->text(), QStringLiteral("6 lines with \"T_Damage\" in 3 files"));
+        // Every line, letter case ignored, comments and strings too, lines from 1; a line with
+        // two hits once, at the first.
+        QCOMPARE(mod.results(), (QStringList{"defs.qc:2:33", "combat.qc:3:4", "combat.qc:4:33",
+                                             "weapons.qc:3:2", "weapons.qc:4:10"}));
+        QCOMPARE(mod->resultline->text(), QStringLiteral("5 lines with \"T_Damage\" in 3 files"));
+        // The column shows, in the editor's fixed-pitch font (tab-aligned code stays aligned).
+        QVERIFY2(mod->resultlist->item(3)->text().startsWith(QStringLiteral("weapons.qc:3:2: ")),
+                 qPrintable(mod->resultlist->item(3)->text()));
+        QVERIFY(QFontInfo(mod->resultlist->font()).fixedPitch());
+        QCOMPARE(mod->resultlist->font().family(), mod->qcedit->font().family());
         // Enter on a result opens it.
-        mod->resultlist->setCurrentRow(4);
+        mod->resultlist->setCurrentRow(3);
         mod->resultlist->setFocus();
         QTest::keyClick(mod->resultlist, Qt::Key_Return);
         QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
-        QCOMPARE(mod->qcedit->SelStart(), mod->qcedit->positionOfLine(2) + 22);
+        QCOMPARE(mod->qcedit->SelStart(), mod->qcedit->positionOfLine(2) + 1);
     }
 
     void resultSummaries_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("summary");
         QTest::addRow("several") << "T_Damage"
-                                 << "6 lines with \"T_Damage\" in 3 files";
+                                 << "5 lines with \"T_Damage\" in 3 files";
         QTest::addRow("one line in one file") << "W_Fire"
                                               << "1 line with \"W_Fire\" in 1 file";
         QTest::addRow("none") << "nowhere"
@@ -315,10 +349,13 @@ private slots:
                  qPrintable(entry));
         QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
 
-        // A name no page knows leaves the pages alone.
+        // A name no page knows leaves the pages alone, and says so: F1 once did nothing.
         mod.edit("weapons.qc", 0, 8);
         QTest::keyClick(mod->qcedit, Qt::Key_F1);
         QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageEdit));
+        QTRY_VERIFY2(QToolTip::text().startsWith(QStringLiteral("No reference entry for ")) &&
+                         QToolTip::text().contains(QStringLiteral("F12")),
+                     qPrintable(QToolTip::text()));
     }
 
     void searchOfAHelpPage() {

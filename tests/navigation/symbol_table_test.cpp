@@ -335,6 +335,38 @@ private slots:
         QCOMPARE(table.matching(u"aim", 2).size(), 2);
     }
 
+    void matchingClassMembers_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("found");
+        QTest::addRow("class and member")
+            << "CBase::resp"
+            << QStringList{"CBaseEntity::Respawn function", "CBaseEntity::Respawn prototype"};
+        QTest::addRow("letter case ignored")
+            << "cbaseentity::M_I" << QStringList{"CBaseEntity::m_iHealth member"};
+        QTest::addRow("every member")
+            << "Item::" << QStringList{"CItem::Touch prototype", "CItem::weight member"};
+        QTest::addRow("no such class") << "Nothing::Respawn" << QStringList{};
+        QTest::addRow("a global is no member") << "::after" << QStringList{};
+    }
+
+    // Ctrl+T once found nothing for "Class::member", the form its own list shows.
+    void matchingClassMembers() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, found);
+        ModDir mod;
+        mod.write("a.qc",
+                  "class CBaseEntity : entity {\n\tfloat m_iHealth;\n"
+                  "\tvirtual void(void) Respawn;\n};\n"
+                  "void CBaseEntity::Respawn(void) {}\nfloat after;\n"
+                  "class CItem : entity {\n\tfloat weight;\n\tvirtual void(void) Touch;\n};\n");
+        const SymbolTable table = buildSymbolTable(mod.path());
+        QStringList names;
+        for (const Location& l : table.matching(filter, 10))
+            names << QStringLiteral("%1::%2 %3").arg(l.container, l.name, kindName(l.symbol.kind));
+        names.sort();
+        QCOMPARE(names, found);
+    }
+
     void namesEndBeforeHighBytes() {
         // A byte from 0x80 on is in no name (both compilers pass it as a blank): the names
         // before such bytes are kept and found, from a file's bytes and from the editor's text.

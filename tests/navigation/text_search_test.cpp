@@ -31,11 +31,12 @@ private slots:
         QTest::addRow("every line break kind")
             << QStringLiteral("a x\r\nb\rx c\nd x\r\n\r\nx") << QStringLiteral("x")
             << QStringList{"1:3 a x", "3:1 x c", "4:3 d x", "6:1 x"};
+        // A line is listed once, at its first hit: twice, it read as two lines.
         QTest::addRow("letter case ignored, several on a line")
-            << QStringLiteral("T_Damage(t_damage);") << QStringLiteral("t_DAMAGE")
-            << QStringList{"1:1 T_Damage(t_damage);", "1:10 T_Damage(t_damage);"};
-        QTest::addRow("overlapping")
-            << QStringLiteral("aaa") << QStringLiteral("aa") << QStringList{"1:1 aaa", "1:2 aaa"};
+            << QStringLiteral("T_Damage(t_damage);\nx t_damage") << QStringLiteral("t_DAMAGE")
+            << QStringList{"1:1 T_Damage(t_damage);", "2:3 x t_damage"};
+        QTest::addRow("overlapping") << QStringLiteral("aaa\raa") << QStringLiteral("aa")
+                                     << QStringList{"1:1 aaa", "2:1 aa"};
         QTest::addRow("nothing") << QStringLiteral("abc") << QStringLiteral("x") << QStringList{};
     }
     void find() {
