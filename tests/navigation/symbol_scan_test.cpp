@@ -151,6 +151,13 @@ private slots:
                           "void() fu = {\n\tbprint(\"\x80{\\\"\xff\");\n\t/* \xa0} */\n};\n"
                           "float after;\n")
             << QStringList{"1 global na", "3 constant s", "4 function fu", "8 global after"};
+        // Both compilers pass such a byte as a blank; fteqcc declares the name before one in a
+        // declaration and reads what follows as a new one.
+        QTest::addRow("bytes from 0x80 on between names")
+            << QByteArray("float a\xd7"
+                          "b;\n\xa0"
+                          "float c;\nvoid() f\xfc = {\n};\nfloat d;\n")
+            << QStringList{"1 global a", "2 global c", "3 prototype f", "5 global d"};
         QTest::addRow("lone CR breaks throughout")
             << QByteArray("float a;\rvoid() b =\r{\r\tx = 1;\r};\r$frame f1 f2\r#define M 1\r"
                           "/* two\rlines */ float c;")
