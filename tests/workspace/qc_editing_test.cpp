@@ -8,6 +8,7 @@
 #include "platform/controls/definition_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
+#include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
@@ -273,6 +274,12 @@ private slots:
         QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
         QCOMPARE(mod_->read(QStringLiteral("b.qc")), bQc);
+        // Shown where the user looks, too: the refused switch, the reason and the way out.
+        QVERIFY(form()->messagebar && form()->messagebar->isVisible());
+        const QString shown = form()->messagebar->message();
+        QVERIFY2(shown.contains(mod_->filePath(QStringLiteral("b.qc"))) && shown.contains(reason) &&
+                     shown.contains(QStringLiteral("untick autosave edit")),
+                 qPrintable(shown));
 
         form().markLog();
         doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));

@@ -2,6 +2,7 @@
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
 #include "support/editor_page.h"
 #include "support/real_looking_quakec.h"
@@ -196,6 +197,13 @@ void SaveKeyTest::undoAndRedoSurviveTheSave() {
     QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(page->qcedit->crlfText().toLatin1(), edited);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
+    // The autosave of the same file (a compile's, a close's) keeps the history as well.
+    page.select(0, 0);
+    QTest::keyClicks(page->qcedit, QStringLiteral("more"));
+    QVERIFY(page->autosaveEditor());
+    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "more" + edited);
+    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page->qcedit->crlfText().toLatin1(), edited);
 }
 
 void SaveKeyTest::writesNothingWithoutAFileOrText_data() {
@@ -273,6 +281,11 @@ void SaveKeyTest::failureIsLogged() {
              qPrintable(lines.at(1)));
     QVERIFY(!page.dir().exists(QStringLiteral("gone")));
     QVERIFY(!page->loadFailedState());
+    // On the page the user looks at, besides the log: the Edit page once looked the same.
+    QVERIFY(page->messagebar && page->messagebar->isVisible());
+    QVERIFY2(page->messagebar->message().contains(lines.at(1)) &&
+                 page->messagebar->message().contains(QStringLiteral("Ctrl+S")),
+             qPrintable(page->messagebar->message()));
     // The marker stays: the text is not saved.
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
 }
