@@ -217,10 +217,9 @@ QString TForm1::managerCaption(int page) const {
 
 void TForm1::showFailure(const QString& text) {
     if (!messagebar) {
-        // Between the header strip and the pages: seen whichever page shows, and while hidden
-        // it takes no room, so no designed control moves until a failure is shown.
-        messagebar = new tarven::MessageBar(Panel2);
-        static_cast<QVBoxLayout*>(Panel2->layout())->insertWidget(1, messagebar);
+        // Over the lower edge of the pages: seen whichever page shows, and in no layout, so no
+        // designed control moves when a failure is shown.
+        messagebar = new tarven::MessageBar(Manager);
     }
     messagebar->showMessage(text);
 }

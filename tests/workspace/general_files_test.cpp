@@ -359,14 +359,21 @@ void GeneralFilesTest::failedAutosaveRefusesTheClick() {
     QTest::keyClicks(fx->test, QStringLiteral("typed "));
     fx->manPath = mod.filePath(QStringLiteral("gone/a.txt"));
     fx.markLog();
+    const QRect memoBefore = fx->test->geometry();
+    const QRect pagesBefore = fx->Manager->geometry();
     clickAll(fx, QStringLiteral("b.txt"));
     QCOMPARE(fx->test->toPlainText(), QStringLiteral("typed a\n"));
+    // The bar lies over the pages' lower edge: no control of the window moves for it.
+    QCOMPARE(fx->test->geometry(), memoBefore);
+    QCOMPARE(fx->Manager->geometry(), pagesBefore);
     QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("gone/a.txt")));
     const QStringList lines = fx.newLogLines();
     QCOMPARE(lines.value(0), QStringLiteral("Autosaved fail!!: "));
     QVERIFY(fx->messagebar && fx->messagebar->isVisible());
     QVERIFY2(fx->messagebar->message().contains(mod.filePath(QStringLiteral("b.txt"))),
              qPrintable(fx->messagebar->message()));
+    QCOMPARE(fx->messagebar->geometry().bottom(), fx->Manager->height() - 1);
+    QCOMPARE(fx->messagebar->width(), fx->Manager->width());
     // Its close button hides it.
     QTest::mouseClick(fx->messagebar->findChild<QWidget*>(QStringLiteral("messageclose")),
                       Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "platform/controls/message_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -31,12 +32,31 @@ MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
     close_->setToolTip(QStringLiteral("Close this message"));
     layout->addWidget(close_, 0, Qt::AlignTop);
     connect(close_, &QToolButton::clicked, this, &MessageBar::clearMessage);
+    if (parent)
+        parent->installEventFilter(this);
     hide();
 }
 
 void MessageBar::showMessage(const QString& text) {
     text_->setText(text);
+    place();
     show();
+    raise();
+}
+
+void MessageBar::place() {
+    QWidget* over = parentWidget();
+    if (!over)
+        return;
+    const int height = heightForWidth(over->width());
+    const int shown = std::min(height > 0 ? height : sizeHint().height(), over->height());
+    setGeometry(0, over->height() - shown, over->width(), shown);
+}
+
+bool MessageBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden())
+        place();
+    return QFrame::eventFilter(watched, event);
 }
 
 QString MessageBar::message() const {

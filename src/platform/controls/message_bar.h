@@ -7,8 +7,9 @@ class QToolButton;
 namespace tarven {
 
 // A bar that tells of a failure where the user is looking: the reason and what to do, in one
-// or a few wrapped lines, with a button that closes it. Hidden until given a message; a layout
-// gives it room only while it shows.
+// or a few wrapped lines, with a button that closes it. Hidden until given a message. It lies
+// over the lower edge of its parent, in no layout, so no control of the window moves when it
+// shows; it follows the parent's size.
 class MessageBar : public QFrame {
     Q_OBJECT
 public:
@@ -21,7 +22,12 @@ public:
     // Hides the bar (its close button does the same).
     void clearMessage();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void place();
+
     QLabel* text_ = nullptr;
     QToolButton* close_ = nullptr;
 };
