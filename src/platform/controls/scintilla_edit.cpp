@@ -399,7 +399,7 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
         firstByte.push_back(int(at));
         const unsigned char c = text[at];
         if (c == '\r' && at + 1 < length && text[at + 1] == '\n')
-            at += 2;
+            at += 2; // NOLINT(bugprone-branch-clone): CR LF, two bytes as a two-byte character
         else if (c < 0x80)
             at += 1;
         else if (c >= 0xF0) {
