@@ -724,16 +724,28 @@ QString Server::referenceEntryOf(const QString& name) {
         referencePagesRead_ = true;
     }
     const navigation::ReferenceEntry entry = navigation::findReferenceEntry(referencePages_, name);
-    if (entry.page < 0)
+    // Only a line that declares the name is its entry: a local or a parameter that the pages
+    // merely mention in prose or in an example has none.
+    if (entry.page < 0 || !entry.declares)
         return QString();
+    const auto indentOf = [](QStringView line) {
+        qsizetype i = 0;
+        while (i < line.size() && line[i].isSpace())
+            ++i;
+        return i;
+    };
     for (const navigation::ReferencePage& page : std::as_const(referencePages_)) {
         if (page.page != entry.page)
             continue;
-        // The entry's line and those that follow it up to a blank line: its description.
+        // The entry's line and the lines indented deeper below it: its description. The pages
+        // list builtins and fields one under another, so the next line at the entry's own depth
+        // is the next entry, not part of this one.
         const QStringList lines = page.text.split(u'\n');
+        const qsizetype depth = indentOf(lines.value(entry.line));
         QStringList taken;
         for (int i = entry.line; i < lines.size() && taken.size() < 12; ++i) {
-            if (i > entry.line && lines.at(i).trimmed().isEmpty())
+            if (i > entry.line &&
+                (lines.at(i).trimmed().isEmpty() || indentOf(lines.at(i)) <= depth))
                 break;
             taken << lines.at(i).trimmed();
         }

@@ -86,7 +86,7 @@ ReferenceEntry findReferenceEntry(const QList<ReferencePage>& pages, QStringView
                 if (s > bestScore) {
                     bestScore = s;
                     best = {page.page, line, static_cast<int>(at - lineStart),
-                            static_cast<int>(name.size())};
+                            static_cast<int>(name.size()), s == 3};
                 }
             }
         }

@@ -18,6 +18,9 @@ struct ReferenceEntry {
     int line = 0;   // counted from 0
     int column = 0; // counted from 0, where the name starts
     int length = 0;
+    // The line declares the name (a builtin's or a constant's declaration, a field of the
+    // entity table) rather than starting with it or merely mentioning it.
+    bool declares = false;
 };
 
 // The pages are given in the order they are preferred in when two lines are as good. The name

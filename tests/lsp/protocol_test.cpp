@@ -401,35 +401,57 @@ private slots:
     }
 
     // Hover: the declaration and the comment above it; a builtin or a system field also gets
-    // its entry from the reference pages.
+    // its entry from the reference pages, and only its own entry: not the next builtin listed
+    // under it, nor a line of prose that happens to hold a local's name.
     void hover_data() {
+        QTest::addColumn<QString>("opened"); // world.qc's unsaved text, or empty for the disk's
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("character");
-        QTest::addColumn<QStringList>("holds");
+        QTest::addColumn<QStringList>("holds"); // empty: no hover at all
+        QTest::addColumn<QStringList>("lacks");
+        const QString locals = QStringLiteral("void() f =\n{\n\tlocal float points, head;\n"
+                                              "\tpoints = stof(\"2\");\n\thead = points;\n};\n");
         QTest::addRow("a function and its comment")
-            << 7 << 23
-            << QStringList{"void(float amount) heal =", "Heals the player by an amount."};
+            << QString() << 7 << 23
+            << QStringList{"void(float amount) heal =", "Heals the player by an amount."}
+            << QStringList{};
         QTest::addRow("a builtin: its reference entry")
-            << 4 << 2 << QStringList{"void(string s) dprint = #25;", "developer"};
-        QTest::addRow("a system field") << 3 << 8 << QStringList{".float health;", "---"};
+            << QString() << 4 << 2 << QStringList{"void(string s) dprint = #25;", "developer"}
+            << QStringList{};
+        QTest::addRow("a system field")
+            << QString() << 3 << 8 << QStringList{".float health;", "---"} << QStringList{};
+        QTest::addRow("a builtin listed above another")
+            << locals << 3 << 11 << QStringList{"float(string s) stof = #81;"}
+            << QStringList{"multicast", "#82"};
+        QTest::addRow("a local the pages mention in prose")
+            << locals << 3 << 2 << QStringList{} << QStringList{};
+        QTest::addRow("a local the pages use in an example")
+            << locals << 4 << 2 << QStringList{} << QStringList{};
     }
     void hover() {
+        QFETCH(QString, opened);
         QFETCH(int, line);
         QFETCH(int, character);
         QFETCH(QStringList, holds);
+        QFETCH(QStringList, lacks);
         Fixture fx;
         fx.start();
-        const QString value =
-            fx.client
-                .result(QStringLiteral("textDocument/hover"),
-                        LspClient::at(fx.file(QStringLiteral("world.qc")), line, character))
-                .toObject()
-                .value(QLatin1String("contents"))
-                .toObject()
-                .value(QLatin1String("value"))
-                .toString();
+        const QString path = fx.file(QStringLiteral("world.qc"));
+        if (!opened.isEmpty())
+            fx.client.open(path, opened);
+        const QJsonValue result = fx.client.result(QStringLiteral("textDocument/hover"),
+                                                   LspClient::at(path, line, character));
+        const QString value = result.toObject()
+                                  .value(QLatin1String("contents"))
+                                  .toObject()
+                                  .value(QLatin1String("value"))
+                                  .toString();
+        if (holds.isEmpty())
+            QVERIFY2(result.isNull(), qPrintable(value));
         for (const QString& part : holds)
             QVERIFY2(value.contains(part), qPrintable(value));
+        for (const QString& part : lacks)
+            QVERIFY2(!value.contains(part), qPrintable(value));
     }
 
     // Completion: fields after a dot; otherwise the mod's names, keywords and builtins.

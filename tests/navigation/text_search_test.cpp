@@ -86,17 +86,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("line");
-        QTest::addRow("builtin declaration over its mentions") << "vectoangles" << 3 << 2;
-        QTest::addRow("constant") << "MOVETYPE_FLY" << 4 << 0;
-        QTest::addRow("field of the entity table") << "health" << 5 << 1;
-        QTest::addRow("console variable, other case") << "SV_GRAVITY" << 0 << 1;
-        QTest::addRow("only mentioned") << "makevectors" << 3 << 0;
-        QTest::addRow("unknown") << "nothing_here" << -1 << 0;
+        QTest::addColumn<bool>("declares");
+        QTest::addRow("builtin declaration over its mentions") << "vectoangles" << 3 << 2 << true;
+        QTest::addRow("constant") << "MOVETYPE_FLY" << 4 << 0 << true;
+        QTest::addRow("field of the entity table") << "health" << 5 << 1 << true;
+        QTest::addRow("console variable, other case") << "SV_GRAVITY" << 0 << 1 << false;
+        QTest::addRow("only mentioned") << "makevectors" << 3 << 0 << false;
+        QTest::addRow("unknown") << "nothing_here" << -1 << 0 << false;
     }
     void referenceEntry() {
         QFETCH(QString, name);
         QFETCH(int, page);
         QFETCH(int, line);
+        QFETCH(bool, declares);
         // Earlier pages are preferred when two lines are as good.
         const QList<ReferencePage> pages = {
             {3, QStringLiteral(" Use vectoangles or makevectors.\n"
@@ -113,6 +115,7 @@ private slots:
             QCOMPARE(entry.line, line);
             QCOMPARE(entry.length, name.size());
         }
+        QCOMPARE(entry.declares, declares);
     }
 };
 
