@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following a compile costs the window nothing a user can feel: a keystroke in the editor while
 // fteqcc compiles a mod of the size of id's v1.01 gamecode (17 files, about 14,000 lines),
 // beside the same keystroke with no compile running, in the same run. Also the one-off cost at

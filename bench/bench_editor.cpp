@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code editor on generated QuakeC of 1k, 10k and 100k lines, each figure beside its floor
 // in the same run: a plain QPlainTextEdit::setPlainText of the same text, until painted.
 // "Painted" is the window painting what the operation made dirty, as it does when the event

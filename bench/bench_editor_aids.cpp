@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor aids on a 100k-line file, each through the real key event a user gives it and
 // until the window has painted, beside the load floor: a plain QPlainTextEdit::setPlainText of
 // the same text until painted. Each aid must stay linear in the text or better.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a launch click costs the window: the handler writes its script and hands it to the shell,
 // then returns; the programs run detached. Beside it, its two floors: starting one detached
 // process, and replacing a small file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language server on the generated mod of 600 files: initialize to the first answered
 // workspace/symbol beside the index build alone (the window's index, built and watched), an
 // incremental change and a definition in an open file of 100k lines, and the references of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Common start of every benchmark: an offscreen QApplication around Google Benchmark's main.
 #include "platform/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mod's symbol index: indexing a generated mod of 600 files and 240k lines in both dialects
 // beside the floor of reading the same bytes, a lookup once indexed, and go to definition and
 // a keystroke on the real window (the latter while the index builds), each beside its floor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, as the user meets it: from launching the program until the main window's first
 // paint, in a directory of 500 files, beside two floors measured in the same run as whole
 // processes (the bench starts itself in a child mode): a plain Qt program that paints the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switch of files as the user makes it: a real double click on an entry of the QC list
 // (press, release, press, double click, release: the click and change previews, the second
 // press, then the switch) until the window has painted, beside the floor of a plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rich edit (a QPlainTextEdit) and its QScintilla counterpart side by side on generated
 // QuakeC of 10k and 100k lines, beside the floor of reading the same file and decoding it
 // (QFile::readAll and QString::fromLatin1, in the same run): the text taken and coloured, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Man page with large files: a click in the All list that loads a file into the memo, and
 // "Save Man -->" writing it back, beside their floors in the same run (reading the file alone,
 // a plain QPlainTextEdit taking the same text, writing the same text through the layer).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A generated mod of 600 files and 240k lines (6 MB), every other file in the classic dialect
 // and the others in FTEQCC's, made once a run in a temporary directory, for the benchmarks of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up floor: a plain Qt program that paints the main window's first frame and nothing
 // else. The same widgets are visible (the left notebook with the QC list of the working

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (the posix thread model, which
 # std::thread and Qt need). Used for the Windows build of the editor and of the Qt it links.
 set(CMAKE_SYSTEM_NAME Windows)

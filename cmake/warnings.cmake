@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target carries the warning set; every target of the project links it.
 add_library(tarven_warnings INTERFACE)
 if(MSVC)

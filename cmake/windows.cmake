@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What only a Windows build needs: the Windows headers' switches, the tests run under wine when
 # cross-compiling, and the zip a Windows user unpacks and runs (the program beside the Qt and
 # compiler libraries and plugins it loads). Included after src/ and before tests/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colouring's ranges over any text: in order, disjoint, inside the text; the stretches
 // cover it whole.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command interpreter's reader over any batch file: every line read, each step planned,
 // nothing run.
 #include "fuzz_support.h"

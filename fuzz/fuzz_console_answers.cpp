@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's answers to any typed command: no crash, the same answer twice, the tick only
 // changed by its own commands.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The definition index over any line or text: the filter, the entry cut after its "=".
 #include "fuzz_support.h"
 

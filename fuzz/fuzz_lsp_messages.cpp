@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language server's framing and message handling over any bytes: no fault, and every frame
 // it writes is one whole JSON-RPC message. The stream is read once whole and once a byte at a
 // time: the answers are the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launch scripts' lines over any typed settings and file names, read back by the command
 // interpreter: a script written line by line reads back as those lines, and a file name in
 // "open with notepad" or "shell open" reaches the program whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: the input read as the program reads outside text, and a check
 // that stops the run (libFuzzer reports the input) when a property fails.

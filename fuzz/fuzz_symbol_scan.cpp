@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbol scanner over any bytes: no fault, the file's bytes and the editor's text of them
 // give the same symbols, and every symbol's name stands on its line at its column.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text layer's codec and line model over any bytes a file may hold.
 #include "fuzz_support.h"
 

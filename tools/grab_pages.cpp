@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window offscreen and saves one picture per page of the main notebook (and
 // of the Help notebook), so a change to the layout can be looked at without a display.
 //   grab_pages OUTPUT_DIR [WORKING_DIR [QC_FILE]]

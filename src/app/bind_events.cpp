@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // All wiring of events in one place. Every handler runs through the guard, so an error that a
 // handler does not catch ends in the default error box and the window stays usable.
 #include "app/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window: the editor is autosaved as a switch would, and any other unsaved text
 // gets one question, so nothing typed is lost by a close or a session end; a signal asks
 // nothing (see closeWithoutQuestion).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's keyboard commands, one row each: every shortcut of the program is made from this
 // table, so a command exists once and a test can see that no two of them share a key.

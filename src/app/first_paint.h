@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work the first frame does not need, run once that frame is on the screen.
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "&Results" page: places in the mod's files that an operation found (a compiler's
 // messages, the hits of a search, the definitions of a name), one a line; a double click or
 // Enter on one opens it in the editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command line names at start: a directory to work in, or a file whose directory is
 // worked in with that file switched to in the editor.

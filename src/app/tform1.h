@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the map of the program. Every control is a member under its design name,
 // every handler a member function under its design name, and the workspace state lives here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the pages of Manager, one function a page, in the order of the window design.
 #include "app/console_log.h"
 #include "app/first_paint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's size and place, kept between runs in the program's settings: a first run
 // opens where the design puts it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compile loop inside the window: the compile buttons save the edited file, run their script
 // and follow it; the report fills the "&Results" page and marks the edited file's lines.
 #include "app/tform1.h"

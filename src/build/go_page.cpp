@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "&GO!" page's fields kept between runs, where the programs they name are found, and a
 // game that cannot start told as such.
 #include "app/tform1.h"

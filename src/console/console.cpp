@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command console: the input box echoes a command into the log and runs it.
 #include "app/tform1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caret status on the editor's bottom bar and the edit marker on its tab.
 #include "app/tform1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/caret_status_text.h"
 
 #include "platform/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Syntax colouring of the code editor: type words bold, comments green, typed text blue.
 #include "app/tform1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's document for a file of the QC list, built on a worker thread while the user's
 // press on the entry is previewed, so that the double click that follows only has to take it.

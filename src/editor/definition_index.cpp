@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The definition index of the Edit page: the drop-down of the editor's definition lines.
 #include "app/tform1.h"
 

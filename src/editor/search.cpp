@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text search, the find box, go-to-line and the head line of the "&Edit" page.
 #include "app/tform1.h"
 

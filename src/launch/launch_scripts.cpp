@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiler and game launchers: each click writes its script afresh into the working
 // directory and hands it to the shell, or, for a compiler, runs it and follows it (see
 // compileScript). Nothing is caught: a script that cannot be written ends the click in the

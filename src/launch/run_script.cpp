@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/run_script.h"
 
 #include "launch/script_lines.h"

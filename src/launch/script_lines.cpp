@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/script_lines.h"
 
 #include "platform/error.h"

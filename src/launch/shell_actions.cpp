@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command box and the file lists' shell entries. Each writes its script afresh (paths from a
 // file list stand in double quotes, so blanks and command separators stay part of the name) and
 // hands it, or the folder, to the shell; nothing is caught.

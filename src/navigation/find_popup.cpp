@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/find_popup.h"
 
 #include "navigation/mod_index.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/mod_index.h"
 
 #include "navigation/folder_watcher.h"

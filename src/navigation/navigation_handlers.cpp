@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Navigation over the whole mod: go to a definition and back, find a symbol, find in files, the
 // references of a name, the reference entry of a name.
 #include "app/tform1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/symbol_scan.h"
 
 #include "platform/text/text_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/symbol_table.h"
 
 #include "platform/file_names.h"

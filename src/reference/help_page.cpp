@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "&Help" page: the reference notebook, its thirteen designed memos and the reference pages
 // added after them.
 #include "app/tform1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the editor's text back: only what was edited, never over another program's change.
 #include "app/tform1.h"
 

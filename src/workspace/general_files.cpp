@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Man page: any text file of the All list loads into the memo and is saved back, and the
 // memos keep their text as the code editor keeps its own: the file's line breaks, another
 // program's change, and a question or an autosave before a click replaces edited text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating, setting aside and re-listing the QuakeC files of the working directory.
 #include "app/tform1.h"
 

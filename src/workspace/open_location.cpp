@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a place in a file: a compiler's message, a definition, a hit of a search.
 #include "app/tform1.h"
 

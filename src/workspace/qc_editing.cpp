@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing QC files without dialogs: a click previews a file, a double click (or "refresh")
 // writes the edited file back and switches the editor to the selected one.
 #include "app/tform1.h"

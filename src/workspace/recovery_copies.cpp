@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery copies of the unsaved texts: written a few seconds after an edit, removed once
 // saved, offered at the next start and when the file is opened again.
 #include "app/tform1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Snip page: the memo is stored as a .snip file of the working directory.
 #include "app/tform1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command line opens: the path a user or a file manager names, resolved without the
 // window, and the built program itself answering and starting as a terminal user sees it.
 #include "support/fixtures.h"

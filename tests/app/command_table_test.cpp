@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's table of commands: no two commands can be reached by one key, none takes a
 // designed accelerator away, the README lists every key, and the new keys act in the window.
 #include "support/fixtures.h"

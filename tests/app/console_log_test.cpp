@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console log: its start lines, the 201-line cap and the newest line kept in view.
 #include "support/fixtures.h"
 #include "support/test_registry.h"

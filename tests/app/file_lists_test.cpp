@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working directory and the three file lists: what they show, the event order the
 // handlers rely on, and how the directory list, the drive box and the filter box move them.
 #include "support/fixtures.h"

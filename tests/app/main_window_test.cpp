@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user first meets it: its controls, start pages, caption, the page
 // accelerators and the default error box.
 #include "support/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compile loop on the real window with Debian's fteqcc: a mod whose second file has an
 // error compiles from each compile button, the result line and the list say so, a double click
 // on the error lands on its file and line, and the fixed text compiles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following a compile without the window: nothing of it waits on the caller's thread (a FIFO
 // named progs.src, a list of a million lines), and one compile of a directory at a time.
 #include "build/compile_follower.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "&GO!" page: its fields remembered between runs, and where the programs it names are
 // found, updated as the user types.
 #include "app/tform1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three file lists follow what other programs (and the editor's own scripts) create and
 // remove in the working directory, keeping the user's selection and raising no event.
 #include "app/tform1.h"

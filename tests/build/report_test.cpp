@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a compiler's report: the message lines of each compiler in use (the fteqcc lines were
 // written by Debian's fteqcc 3343 on broken code), the order of the list, the result line, and
 // finding the files the messages name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console as a user drives it: typing into the box on the Cmd page and pressing Enter.
 #include "support/fixtures.h"
 #include "support/test_registry.h"

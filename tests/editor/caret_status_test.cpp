@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caret status "[line/count]" and the edit marker on the "&Edit" tab, driven with real keys
 // and mouse buttons in the editor.
 #include "editor/caret_status_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's document built ahead while a press on a QC list entry is previewed: the double
 // click that follows takes it, and leaves the editor exactly as a plain load of the file does.
 #include "support/fixtures.h"

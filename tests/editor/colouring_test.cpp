@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The syntax colouring: the fast colouring against the passes run occurrence by occurrence
 // (the reference), on tricky texts and generated QuakeC; and the colours as a user meets them.
 #include "support/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The definition index: which lines make entries and how, and the definition box as the user
 // works it (type-ahead, picks, focus), on the real window.
 #include "support/fixtures.h"

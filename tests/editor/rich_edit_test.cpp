@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code editor's control: positions that count a line break as two, lines, the case-blind
 // search, formats, and lossless files.
 #include "platform/controls/rich_edit.h"

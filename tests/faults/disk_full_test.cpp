@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full disks under the real window: a small tmpfs with a little room left, a file-size limit
 // (RLIMIT_FSIZE). The save fails part way or at its last flush; the file keeps its old text
 // whole and the typed text stays in the editor.

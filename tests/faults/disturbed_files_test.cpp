@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program changes, deletes or replaces the edited file between its load and its save
 // (by the switch's autosave or the save key), with and without edits in the window. What that
 // program left is never overwritten, a device or FIFO never hangs the window, and nothing

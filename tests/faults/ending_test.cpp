@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ends nobody answers: a signal (the terminal closed, Ctrl+C, a shutdown) and a kill. The
 // real window runs in a process of its own with typed text in the editor and the Man memo; the
 // test signals or kills it, then starts it again on the same private store. And what the copies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window in a process of its own, so that a test can run it under strace, a file-size
 // limit, another user, or kill it at any instant:
 //   fault_driver DIR COMMAND...

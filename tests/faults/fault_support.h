@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fault cases share: the window run as a process of its own (fault_driver), a picture
 // of a directory to compare byte for byte, and the reading of strace's record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One failing system call at every call of one save, injected with strace: the save is run
 // once to count its calls, then once for each call with that call failing (or the process
 // killed as it makes the call). Whatever fails, the file holds the old or the new text, as the

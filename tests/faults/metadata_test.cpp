@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save keeps of a file besides its text: a symbolic link stays a link to the same file,
 // mode bits, owner, ACL entries and user extended attributes stay, as root and as the
 // unprivileged user nobody (through setpriv: root passes every permission check).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGKILL at random instants of a run of autosaves: the window switches back and forth between
 // two files, typing into each before it leaves it, and is killed as a chosen cycle starts, at
 // whatever point of the cycle's typing, autosave or load it has reached. Each file then holds

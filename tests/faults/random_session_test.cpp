@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random session in the real window, as a user would work: switching between several
 // QC files with and without autosave, typing, the save key, "refresh", previews, the Man page,
 // snippets, and another program changing files meanwhile. After every step each file of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command interpreter's stand-in on its own: how it reads each kind of line, and real runs of
 // batch files against the recorders that stand in for the desktop's programs.
 #include "launch/launch_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixtures of the launch tests: the desktop's programs replaced by recorders.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the programs the launch scripts start (text editor, opener, terminal, compiler).
 // It appends one record of how it was called to $TARVEN_PROBE_DIR/<name>.rec, <name> being the
 // name it was started under: its working directory and its arguments, each percent-encoded and

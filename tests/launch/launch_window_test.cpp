@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launchers driven through the real window: the scripts they write, byte for byte, what the
 // command interpreter's stand-in then starts, and real compiler runs.
 #include "app/tform1.h"

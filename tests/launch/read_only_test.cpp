@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only working directory: the launcher shows the default error box, leaves the earlier
 // script as it was and starts nothing. Root passes every permission check, so under root the
 // test runs itself again as an unprivileged user.

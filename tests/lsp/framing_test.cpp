@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base protocol's framing and the document's positions: the rules under every message.
 #include "support/test_registry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small client of the tests' own: it drives the language server in this process as an editor
 // drives it over its pipes, frame by frame, and waits for its answers without sleeping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as an editor starts it: `tarven --lsp` over its pipes, with no display,
 // the mod compiled on save into a scratch copy, and real editors' clients (Neovim, Emacs's
 // eglot) when they are installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language server as a client drives it: every request and notification of the protocol
 // the server takes, on a small mod in both dialects, through the client of the tests' own.
 #include "lsp_client.h"

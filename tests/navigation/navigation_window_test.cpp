@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Navigation over the whole mod on the real window, driven with keys and clicks as a user
 // drives it: definitions across files and back, a symbol by name, find in files, references,
 // the reference entry of a builtin, the search of a Help page, and the index following the disk.

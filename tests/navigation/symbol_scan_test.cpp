@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lexer and the declarations of both dialects, on lines as real mods write them.
 #include "support/test_registry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole mod's index: which files, in which order, and what a name leads to.
 #include "support/fixtures.h"
 #include "support/test_registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find in a file's text, the references of a name, the word under the caret, and the entry of
 // a name on the reference pages.
 #include "support/test_registry.h"

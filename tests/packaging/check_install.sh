@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks what a desktop reads from it: the program in
 # bin/, a valid menu entry, valid AppStream metainfo, the QuakeC file types, the icons and the
 # licences.

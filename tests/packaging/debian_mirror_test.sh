@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package check's mirror is the one this machine's apt sources name: each case is an apt
 # configuration directory and the mirror it must give (or none).
 set -euo pipefail

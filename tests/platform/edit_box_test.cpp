@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line edit box: what it reports and what a paste leaves in it.
 #include "support/test_registry.h"
 

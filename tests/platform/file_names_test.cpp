@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names kept as the system's bytes: every name read from a directory goes back to the
 // very bytes it was read from, and one that is not UTF-8 shows its odd bytes spelt out.
 #include "support/test_registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure pieces of the stand-in controls: masks, listing, paths, accelerators, drives.
 #include "support/fixtures.h"
 #include "support/test_registry.h"

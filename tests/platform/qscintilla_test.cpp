@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our copy of QScintilla's accessible text interface: offsets are UTF-16 code units as Qt's
 // own text controls count them, converted through the line index in both directions, and
 // the caret is read from the view rather than from a value kept only while a client listens.

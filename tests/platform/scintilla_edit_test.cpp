@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rich edit's interface on a QScintilla view: positions that count a line break as two
 // over a UTF-8 document, lines, the case-blind search, style bytes from format runs, the style
 // typed text takes, loading outside the undo history, and a view that refuses edits while it

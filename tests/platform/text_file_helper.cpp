@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes one file through the text files layer, so a test can run the write as another user:
 //   text_file_helper PATH TEXT    exit 0 when written, 2 when the layer refused (message on
 //                                 standard error).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text files layer: the Windows-1252 codec, CR LF lines, and the atomic replace that never
 // loses the old file.
 #include "support/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only Windows does, where Linux has a stand-in: the shell call and the command interpreter
 // running a launch script, lettered drives and the drive box, names compared without regard to
 // case, CR LF files and the read-only attribute. Run under wine in the cross build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a QuakeC name is, as id's qcc and fteqcc lex one, and that every reader of names in the
 // program gives the same answer for a line with bytes no compiler takes into a name.
 #include "support/fixtures.h"

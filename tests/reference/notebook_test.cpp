@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Help notebook as a user meets it in the real window: its pages and memos, what typing
 // does to them, which page shows when, the Alt keys, the tab row, and the texts it shows.
 #include "support/fixtures.h"

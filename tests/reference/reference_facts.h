@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The facts the manual pages must agree with: id Software's built-in
 // functions (numbers and declarations of the stock defs.qc), the
 // numbers of the better known engine extensions, and the predefined

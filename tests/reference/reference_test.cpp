@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the reference texts of the Help notebook: their bytes, the
 // facts of the QuakeC manual pages against the table in reference_facts.h,
 // and the example programs against a real QuakeC compiler.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one test executable and checks how it ended, for the cases its exit code alone decides:
 #   cmake -DPROGRAM=exe -DARGS=a|b -DEXIT=1 [-DOUTPUT=regex] [-DWORK=dir] [-DFILES=f|g] -P this
 # ARGS are separated by '|'. OUTPUT must match the run's output and error together; FILES are

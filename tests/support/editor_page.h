@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real window in a mod directory with its "&Edit" page shown, and ways to put a text or a
 // file into the code editor as the workspace's loader leaves it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated QuakeC for tests and benchmarks: function definitions with their comment headers,
 // prototypes, fields, globals, line and block comments, strings holding comment markers, type

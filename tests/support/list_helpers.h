@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user sees of a file list: its entries and the selected ones.
 #include <QListWidget>

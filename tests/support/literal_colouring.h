@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colouring passes exactly as written, occurrence by occurrence on the editor itself: one
 // search, one selection and one format change for each occurrence. The reference that the fast

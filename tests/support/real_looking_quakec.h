@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QuakeC shaped like the large files of real mods (a bot's or a weapons file): long comment
 // headers in prose, fields and globals with trailing comments, functions of nested ifs, loops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two small classes for the checks of the common main (tests/CMakeLists.txt): which class runs
 // a named function, a report of its own for each class, and a name that matches nothing.
 #include "test_registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Several QtTest classes share one executable per folder: each registers itself here and the
 // common main runs them in turn.

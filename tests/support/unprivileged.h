@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Root passes every permission check, so permission cases run their part as the unprivileged
 // user nobody (65534): in this process for a scope (Unprivileged), or as a program of their own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Man page driven through the window: clicks in the All list load a file into the memo,
 // "Save Man -->" writes it back.
 #include "support/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Create New", the QC list's "create new" and "delete this", and the re-reading of the lists,
 // driven through the window.
 #include "support/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing the user typed or another program stored is lost: the switch, "refresh", the save key
 // and closing write only edited text, with the file's own line breaks, never over a change made
 // on disk meanwhile; a close asks about what it cannot save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a place from the results list, on the real window: the file switched to through the
 // normal switch, the caret on the line as a compiler counts it, the line in the middle of the view.
 #include "support/fixtures.h"

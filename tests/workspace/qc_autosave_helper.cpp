@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the QC switch in the real window, so that a test can run it as another user:
 //   qc_autosave_helper DIR NAME TEXT
 // starts the window in DIR, switches to NAME, puts TEXT at the start of the editor, presses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing QC files without dialogs, on the real window: the preview, the switch with its
 // autosave, and what is on disk afterwards, byte for byte.
 #include "support/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names that are not UTF-8 (an old mod unpacked with Latin-1 names) on the real window:
 // each is listed apart from every other name, and whatever a list entry leads to (the preview,
 // the switch, the save, the All list's memo, the index, setting aside) reaches that very file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery copies: each unsaved text is kept in the private store a moment after an edit,
 // removed once saved, and offered (never applied unasked) by a later run; only this user's
 // closed copies of runs that have ended are offered.

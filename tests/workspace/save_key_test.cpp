@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's save key, Ctrl+S: writes the file being edited, whatever the QC list shows.
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"

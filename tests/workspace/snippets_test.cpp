@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Snip page driven through the window: "save as ..." stores the memo as a .snip file, a
 // double click on a stored snippet loads it back.
 #include "support/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls/definition_box.h"
 
 #include "platform/controls/edit_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls/filter_combo_box.h"
 
 #include "platform/controls/file_list_box.h"

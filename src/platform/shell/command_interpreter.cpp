@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/command_interpreter.h"
 
 #include "platform/text/text_file.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shell layer: the command interpreter's stand-in is pure logic; the shell call needs the
 # owner window.
 target_sources(tarven_logic PRIVATE

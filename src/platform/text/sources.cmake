@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 target_sources(tarven_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/text_file.cpp ${CMAKE_CURRENT_LIST_DIR}/text_file.h
   ${CMAKE_CURRENT_LIST_DIR}/private_store.cpp ${CMAKE_CURRENT_LIST_DIR}/private_store.h

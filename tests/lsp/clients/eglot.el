@@ -1,3 +1,4 @@
+;; SPDX-License-Identifier: GPL-3.0-or-later
 ;;; eglot.el --- Emacs's eglot on the server -*- lexical-binding: t -*-
 ;; A definition, the references and a hover on the mod in $MOD, written to $OUT one a line.
 (require 'package)

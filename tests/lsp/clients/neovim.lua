@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Neovim's own client (vim.lsp.start_client, as Debian 12's 0.7 has it) on the server: a
 -- definition, the references and a hover on the mod in $MOD, written to $OUT one a line.
 local tarven, mod, out = os.getenv('TARVEN'), os.getenv('MOD'), io.open(os.getenv('OUT'), 'w')
