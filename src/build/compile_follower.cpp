@@ -3,6 +3,7 @@
 
 #include "build/toolchain.h"
 #include "platform/error.h"
+#include "platform/run_then.h"
 #include "platform/text/text_file.h"
 
 #include <QDir>
@@ -103,20 +104,6 @@ CompileReport collect(const QString& directory, const QString& reportFile, const
     report.summary =
         compileSummary(CompileOutcome{missing, report.written, report.errors, report.warnings});
     return report;
-}
-
-// Runs work on the pool and hands its result to then() on the owner's thread; nothing is
-// handed when the owner is gone by then.
-template <class Work, class Then>
-void runThen(QThreadPool& pool, QObject* owner, Work&& work, Then&& then) {
-    using Result = decltype(work());
-    auto* watcher = new QFutureWatcher<Result>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, owner,
-                     [watcher, then = std::forward<Then>(then)]() mutable {
-                         then(watcher->result());
-                         watcher->deleteLater();
-                     });
-    watcher->setFuture(QtConcurrent::run(&pool, std::forward<Work>(work)));
 }
 
 } // namespace

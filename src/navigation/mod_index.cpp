@@ -4,6 +4,7 @@
 #include "navigation/folder_watcher.h"
 #include "navigation/text_search.h"
 #include "platform/file_names.h"
+#include "platform/run_then.h"
 #include "platform/text/text_file.h"
 
 #include <QDir>
@@ -25,19 +26,6 @@ constexpr int maxFolders = 2000;
 
 QString cleaned(const QString& path) {
     return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
-}
-
-// Runs work on the pool and hands its result to then() on the owner's thread.
-template <class Work, class Then>
-void runThen(QThreadPool& pool, QObject* owner, Work&& work, Then&& then) {
-    using Result = decltype(work());
-    auto* watcher = new QFutureWatcher<Result>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, owner,
-                     [watcher, then = std::forward<Then>(then)]() mutable {
-                         then(watcher->result());
-                         watcher->deleteLater();
-                     });
-    watcher->setFuture(QtConcurrent::run(&pool, std::forward<Work>(work)));
 }
 
 } // namespace
