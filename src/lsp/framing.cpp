@@ -33,7 +33,14 @@ std::optional<FrameReader::Frame> FrameReader::next() {
     // Blank lines between messages (a client that ends its body with a line break) are passed.
     while (at_ + 1 < buffer_.size() && buffer_[at_] == '\r' && buffer_[at_ + 1] == '\n')
         at_ += 2;
-    const qsizetype end = buffer_.indexOf("\r\n\r\n", at_);
+    // The protocol ends header lines with CR LF; a client that ends them with LF alone is read
+    // as well (a CR LF header never holds two LFs in a row).
+    qsizetype end = buffer_.indexOf("\r\n\r\n", at_);
+    qsizetype bodyAt = end + 4;
+    if (const qsizetype bare = buffer_.indexOf("\n\n", at_); bare >= 0 && (end < 0 || bare < end)) {
+        end = bare;
+        bodyAt = bare + 2;
+    }
     if (end < 0) {
         if (buffer_.size() - at_ > maxHeader) {
             // No header: passed over whole, and said so once.
@@ -45,7 +52,6 @@ std::optional<FrameReader::Frame> FrameReader::next() {
         return std::nullopt;
     }
     const QByteArray header = buffer_.mid(at_, end - at_);
-    const qsizetype bodyAt = end + 4;
     qint64 length = -1;
     for (const QByteArray& line : header.split('\n')) {
         const QByteArray trimmed = line.trimmed();
@@ -63,6 +69,14 @@ std::optional<FrameReader::Frame> FrameReader::next() {
         }
     }
     if (length < 0) {
+        // Bytes in front of a header (the body of a message whose own header was malformed):
+        // passed over up to the header, which is then read, so the message after is not lost.
+        const qsizetype named = header.toLower().indexOf("content-length");
+        if (named > 0 && header[named - 1] != '\n') {
+            at_ += named;
+            compact();
+            return Frame{{}, true};
+        }
         at_ = bodyAt;
         compact();
         return Frame{{}, true};

@@ -36,6 +36,12 @@ private slots:
         QTest::addRow("a line break after a body")
             << QByteArray("Content-Length: 2\r\n\r\n{}\r\nContent-Length: 2\r\n\r\n[]")
             << QStringList{"{}", "[]"};
+        QTest::addRow("a body whose header had no length, then a good one")
+            << QByteArray("Garbage\r\n\r\n{}Content-Length: 2\r\n\r\n[]")
+            << QStringList{"!", "!", "[]"};
+        QTest::addRow("header lines ended by LF alone")
+            << QByteArray("Content-Length: 2\n\n{}Content-Length: 3\r\n\r\n[1]")
+            << QStringList{"{}", "[1]"};
         QTest::addRow("a body that is not whole yet")
             << QByteArray("Content-Length: 10\r\n\r\n{}") << QStringList{};
         QTest::addRow("a body past the limit is passed over")
