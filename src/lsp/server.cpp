@@ -602,6 +602,21 @@ void Server::watchedFilesChanged(const QJsonObject& params) {
 
 // ---- What an answer is about ----
 
+std::optional<std::pair<Server::Target, Server::Word>>
+Server::nameAsked(const QJsonValue& id, const QJsonObject& params, const QJsonValue& none) {
+    std::optional<Target> target = targetOf(params);
+    if (!target) {
+        reply(id, none);
+        return std::nullopt;
+    }
+    Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
+    if (word.name.isEmpty()) {
+        reply(id, none);
+        return std::nullopt;
+    }
+    return std::pair{std::move(*target), std::move(word)};
+}
+
 std::optional<Server::Target> Server::targetOf(const QJsonObject& params) {
     const QString uri = params.value(QLatin1String("textDocument"))
                             .toObject()
@@ -758,16 +773,11 @@ QString Server::referenceEntryOf(const QString& name) {
 // ---- Answers ----
 
 void Server::definition(const QJsonValue& id, const QJsonObject& params, bool declaration) {
-    const std::optional<Target> target = targetOf(params);
-    if (!target) {
-        reply(id, QJsonValue::Null);
+    const auto asked = nameAsked(id, params, QJsonValue::Null);
+    if (!asked)
         return;
-    }
-    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
-    if (word.name.isEmpty()) {
-        reply(id, QJsonValue::Null);
-        return;
-    }
+    const Target* target = &asked->first;
+    const Word& word = asked->second;
     whenReady(target->mod, [this, id, target = *target, word, declaration] {
         if (!stillAsked(id))
             return;
@@ -789,16 +799,11 @@ void Server::definition(const QJsonValue& id, const QJsonObject& params, bool de
 }
 
 void Server::references(const QJsonValue& id, const QJsonObject& params) {
-    const std::optional<Target> target = targetOf(params);
-    if (!target) {
-        reply(id, QJsonArray());
+    const auto asked = nameAsked(id, params, QJsonArray());
+    if (!asked)
         return;
-    }
-    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
-    if (word.name.isEmpty()) {
-        reply(id, QJsonArray());
-        return;
-    }
+    const Target* target = &asked->first;
+    const Word& word = asked->second;
     const bool withDeclaration = params.value(QLatin1String("context"))
                                      .toObject()
                                      .value(QLatin1String("includeDeclaration"))
@@ -1079,16 +1084,11 @@ QStringList parametersOf(const QString& text, int nameAt, int nameLength, QStrin
 } // namespace
 
 void Server::hover(const QJsonValue& id, const QJsonObject& params) {
-    const std::optional<Target> target = targetOf(params);
-    if (!target) {
-        reply(id, QJsonValue::Null);
+    const auto asked = nameAsked(id, params, QJsonValue::Null);
+    if (!asked)
         return;
-    }
-    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
-    if (word.name.isEmpty()) {
-        reply(id, QJsonValue::Null);
-        return;
-    }
+    const Target* target = &asked->first;
+    const Word& word = asked->second;
     whenReady(target->mod, [this, id, word, target = *target] {
         if (!stillAsked(id))
             return;
@@ -1403,16 +1403,11 @@ void Server::semanticTokens(const QJsonValue& id, const QJsonObject& params) {
 }
 
 void Server::prepareRename(const QJsonValue& id, const QJsonObject& params) {
-    const std::optional<Target> target = targetOf(params);
-    if (!target) {
-        reply(id, QJsonValue::Null);
+    const auto asked = nameAsked(id, params, QJsonValue::Null);
+    if (!asked)
         return;
-    }
-    const Word word = wordAt(target->doc, positionFrom(params.value(QLatin1String("position"))));
-    if (word.name.isEmpty()) {
-        reply(id, QJsonValue::Null);
-        return;
-    }
+    const Target* target = &asked->first;
+    const Word& word = asked->second;
     whenReady(target->mod, [this, id, word, target = *target] {
         if (!stillAsked(id))
             return;

@@ -138,6 +138,10 @@ private:
         int end = 0;
     };
     Word wordAt(const Document& doc, Position position) const;
+    // The document and the name at a request's position; when there is none the request is
+    // answered with `none` here and nothing is returned.
+    std::optional<std::pair<Target, Word>>
+    nameAsked(const QJsonValue& id, const QJsonObject& params, const QJsonValue& none);
     // A document's text by path: the open one, else the disk's (read once per answer through
     // `cache`).
     const Document* textOf(const QString& path, QHash<QString, Document>& cache) const;
