@@ -219,7 +219,11 @@ void SaveCase::keep(const QString& name) {
 }
 
 QStringList SaveCase::commands() const {
-    QStringList out{QStringLiteral("switch"), QStringLiteral("a.qc"), QStringLiteral("type"), typed,
+    // No recovery copy is written during the run: its timer (a few seconds after the typing)
+    // fired inside the traced save on a slow run and moved the save's own calls.
+    QStringList out{QStringLiteral("recoverydelay"), QStringLiteral("600000"),
+                    QStringLiteral("switch"),        QStringLiteral("a.qc"),
+                    QStringLiteral("type"),          typed,
                     QStringLiteral("begin")};
     if (save_ == Save::Autosave)
         out << QStringLiteral("switch") << QStringLiteral("b.qc");
