@@ -328,33 +328,19 @@ int ScintillaEdit::findText(const QString& what, int start, int length) const {
 // ---- Formats ----
 
 void ScintillaEdit::setSelectionColor(const QColor& colour) {
-    const long from = SendScintilla(SCI_GETSELECTIONSTART);
-    const long to = SendScintilla(SCI_GETSELECTIONEND);
-    if (from == to) {
-        Style style = styles_[caretStyle()];
-        style.colour = colour;
-        typing_ = styleFor(style);
-        typingSet_ = true;
-        return;
-    }
-    std::vector<char> bytes(static_cast<std::size_t>(to - from));
-    for (long at = from; at < to; ++at) {
-        Style style =
-            styles_[std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(at)))];
-        style.colour = colour;
-        bytes[std::size_t(at - from)] = char(styleFor(style));
-    }
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));
-    SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(bytes.size()),
-                  static_cast<const char*>(bytes.data()));
+    restyleSelection([&colour](Style& style) { style.colour = colour; });
 }
 
 void ScintillaEdit::setSelectionBold() {
+    restyleSelection([](Style& style) { style.bold = true; });
+}
+
+void ScintillaEdit::restyleSelection(const std::function<void(Style&)>& change) {
     const long from = SendScintilla(SCI_GETSELECTIONSTART);
     const long to = SendScintilla(SCI_GETSELECTIONEND);
     if (from == to) {
         Style style = styles_[caretStyle()];
-        style.bold = true;
+        change(style);
         typing_ = styleFor(style);
         typingSet_ = true;
         return;
@@ -363,7 +349,7 @@ void ScintillaEdit::setSelectionBold() {
     for (long at = from; at < to; ++at) {
         Style style =
             styles_[std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(at)))];
-        style.bold = true;
+        change(style);
         bytes[std::size_t(at - from)] = char(styleFor(style));
     }
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));

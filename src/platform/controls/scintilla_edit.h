@@ -7,6 +7,7 @@
 #include <QString>
 #include <Qsci/qsciscintilla.h>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -115,6 +116,8 @@ private:
     void styleInserted();
     // The style the text typed at the caret takes.
     std::uint8_t caretStyle() const;
+    // Changes the style of every byte selected, or with nothing selected the style typed next.
+    void restyleSelection(const std::function<void(Style&)>& change);
 
     std::vector<Style> styles_; // by style byte; bytes 32-39 are Scintilla's own
     QColor defaultColour_ = Qt::black;
