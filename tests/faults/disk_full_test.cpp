@@ -5,11 +5,9 @@
 #include "fault_support.h"
 #include "support/test_registry.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 
 using namespace tarven::test;
@@ -31,29 +29,6 @@ qint64 freeBytes(const QString& dir) {
     return qint64(st.f_bavail) * qint64(st.f_frsize);
 }
 
-// A tmpfs of 64 KiB mounted for the scope of a case, root only.
-class SmallDisk {
-public:
-    SmallDisk() : path_(holder_.filePath(QStringLiteral("disk"))) {
-        QDir().mkpath(path_);
-        mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0,
-                           "size=64k,mode=0755") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_)
-            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-    QString path() const { return path_; }
-
-private:
-    QTemporaryDir holder_;
-    QString path_;
-    bool mounted_ = false;
-};
-
 } // namespace
 
 class DiskFullTest : public QObject {
@@ -70,7 +45,8 @@ private slots:
         QFETCH(int, room);
         if (!isRoot())
             QSKIP("mounting a small tmpfs needs root: not tested.");
-        SmallDisk disk;
+        // 64 KiB, for the scope of the case.
+        ScratchTmpfs disk(QStringLiteral("disk"), "size=64k,mode=0755");
         if (!disk.mounted())
             QSKIP("a tmpfs cannot be mounted here (no CAP_SYS_ADMIN?): not tested.");
         SaveCase save(SaveCase::Save::Autosave, false, disk.path(), bigText());

@@ -172,11 +172,11 @@ QStringList straceCommand(const QString& recordPath, const QStringList& options)
            options;
 }
 
-ScratchTmpfs::ScratchTmpfs() : path_(holder_.filePath(QStringLiteral("mod"))) {
+ScratchTmpfs::ScratchTmpfs(const QString& name, const char* options)
+    : path_(holder_.filePath(name)) {
     QDir().mkpath(path_);
     if (isRoot())
-        mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0,
-                           "size=4m,mode=0700") == 0;
+        mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, options) == 0;
 }
 
 ScratchTmpfs::~ScratchTmpfs() {

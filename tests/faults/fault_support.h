@@ -75,10 +75,11 @@ QStringList straceCommand(const QString& recordPath, const QStringList& options)
 
 // A tmpfs of its own mounted for the scope of one run (root only): its files get their inode
 // numbers in the order they are made, so an unnamed file (O_TMPFILE) has the same path, "#N",
-// in every run that makes the same files.
+// in every run that makes the same files. The disk-full cases mount a small one the same way.
 class ScratchTmpfs {
 public:
-    ScratchTmpfs();
+    explicit ScratchTmpfs(const QString& name = QStringLiteral("mod"),
+                          const char* options = "size=4m,mode=0700");
     ~ScratchTmpfs();
     ScratchTmpfs(const ScratchTmpfs&) = delete;
     ScratchTmpfs& operator=(const ScratchTmpfs&) = delete;
