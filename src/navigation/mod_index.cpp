@@ -86,6 +86,7 @@ void ModIndex::setRoot(const QString& directory) {
         *cancel_ = true;
     cancel_ = std::make_shared<std::atomic_bool>(false);
     unwatchedTold_ = false;
+    leftOutTold_ = false;
     onWatcher([](FolderWatcher& watcher) { watcher.clear(); });
     runThen(
         pool_, this,
@@ -105,6 +106,8 @@ void ModIndex::install(SymbolTable table, int generation) {
     ready_ = true;
     watch();
     emit changed();
+    if (table_.foldersLeftOut())
+        tellFoldersLeftOut();
     for (const SymbolTable::NotRead& file : table_.notRead())
         tellNotRead(file.path, file.reason);
     const QList<std::function<void()>> waiting = std::exchange(waiting_, {});
@@ -202,6 +205,15 @@ void ModIndex::tellUnwatched(int unwatched, int folders, const QString& reason) 
                     .arg(unwatched)
                     .arg(folders)
                     .arg(reason));
+}
+
+void ModIndex::tellFoldersLeftOut() {
+    if (leftOutTold_)
+        return;
+    leftOutTold_ = true;
+    emit notice(QStringLiteral(":: Index: only the first %1 folders read (at most %1 are read): "
+                               "the sources in the others are not indexed")
+                    .arg(maxFolders));
 }
 
 bool ModIndex::isIndexedFile(const QString& path) const {
@@ -308,10 +320,14 @@ void ModIndex::refreshFolder(const QString& folder) {
                 // what is written into it meanwhile is not missed; its own subfolders follow
                 // the same way.
                 for (const QString& sub : listing.subfolders) {
-                    if (!folders_.contains(sub) && folders_.size() < maxFolders) {
-                        folders_.insert(sub);
-                        fresh << sub;
+                    if (folders_.contains(sub))
+                        continue;
+                    if (folders_.size() >= maxFolders) {
+                        tellFoldersLeftOut();
+                        break;
                     }
+                    folders_.insert(sub);
+                    fresh << sub;
                 }
             }
             for (const QString& path : listing.changed)

@@ -60,13 +60,14 @@ signals:
     // A build or a file's new symbols came in.
     void changed();
     // A line for the user's log: a file of the mod that is not read and why (once for each
-    // reason), or the folders past the watch limit.
+    // reason), the folders past the walk's limit, or the folders past the watch limit.
     void notice(const QString& line);
 
 private:
     void install(SymbolTable table, int generation);
     void tellNotRead(const QString& path, const QString& reason);
     void tellUnwatched(int unwatched, int folders, const QString& reason);
+    void tellFoldersLeftOut();
     // True for a changed file the index reads: a source, or a file the table holds (one that
     // progs.src names); not a compile's output or an editor's hidden files beside them.
     bool isIndexedFile(const QString& path) const;
@@ -91,6 +92,8 @@ private:
     int watchLimit_;
     // The folders past the limit were told of for this directory.
     bool unwatchedTold_ = false;
+    // The folders past the walk's limit were told of for this directory.
+    bool leftOutTold_ = false;
     QString root_;
     SymbolTable table_;
     // The folders of the tree: those the build walked and those seen appear since (a new

@@ -245,6 +245,7 @@ struct Tree {
     QStringList progs;
     QStringList sources;
     QStringList folders;
+    bool foldersLeftOut = false; // the folder limit was reached with folders still to visit
 };
 
 } // namespace
@@ -348,6 +349,7 @@ Tree walk(const QString& root, int maxFolders) {
         sortByPath(sub);
         folders.append(sub);
     }
+    tree.foldersLeftOut = folders.size() > maxFolders;
     // The directory's own list first (it is the one the compiler reads there), the others by
     // path.
     sortByPath(tree.progs);
@@ -509,6 +511,7 @@ SymbolTable buildSymbolTable(const QString& root, int maxFolders, const std::ato
         visit(source, folderOf(source).toString());
     SymbolTable table(std::move(files));
     table.setFolders(tree.folders);
+    table.setFoldersLeftOut(tree.foldersLeftOut);
     table.setNotRead(std::move(notRead));
     return table;
 }

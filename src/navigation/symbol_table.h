@@ -64,6 +64,9 @@ public:
     // The folders a build walked: the directory and its subfolders as far as it went.
     const QStringList& folders() const { return folders_; }
     void setFolders(QStringList folders) { folders_ = std::move(folders); }
+    // True when the walk stopped at its folder limit with folders of the tree still unread.
+    bool foldersLeftOut() const { return foldersLeftOut_; }
+    void setFoldersLeftOut(bool leftOut) { foldersLeftOut_ = leftOut; }
     // The files a build found (sources and lists) but did not read, each with its reason
     // (FileSymbols::notRead); they are not among files().
     struct NotRead {
@@ -93,6 +96,7 @@ public:
 private:
     QList<FileSymbolsPtr> files_;
     QStringList folders_;
+    bool foldersLeftOut_ = false;
     QList<NotRead> notRead_;
     QHash<QString, qsizetype> at_;
     template <class F> void forEachFile(const FileSymbols* live, F&& visit) const;

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
+
 #ifdef Q_OS_LINUX
 #include <unistd.h>
 #endif
@@ -533,6 +535,49 @@ private slots:
         QCOMPARE(notices.count(), 1);
     }
 #endif
+
+    // A directory such as the user's home is walked only so far: the log says so once, both
+    // for a folder made past the limit and for the folders a walk leaves.
+    void foldersPastTheWalkLimitAreTold() {
+        ModDir dir;
+        dir.write("top.qc", "float top;\r\n");
+        const auto folder = [](int i) {
+            return QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0'));
+        };
+        // The directory and 1999 folders: exactly the limit, all of it read.
+        for (int i = 0; i < 1999; ++i)
+            QVERIFY(QDir(dir.path()).mkdir(folder(i)));
+        dir.write("f1998/last.qc", "float in_the_last;\r\n");
+        // One watch (the directory's): the mod does not take 2000 of the user's watches.
+        navigation::ModIndex index(nullptr, 1);
+        QSignalSpy notices(&index, &navigation::ModIndex::notice);
+        QSignalSpy changed(&index, &navigation::ModIndex::changed);
+        index.setRoot(dir.path());
+        QVERIFY(changed.wait());
+        QVERIFY(!index.table().definitionsOf(u"in_the_last").isEmpty());
+        const QString leftOut =
+            QStringLiteral(":: Index: only the first 2000 folders read (at most 2000 are read): "
+                           "the sources in the others are not indexed");
+        const auto told = [&] {
+            return std::count(notices.cbegin(), notices.cend(), QVariantList{leftOut});
+        };
+        QCOMPARE(told(), 0);
+        // One more folder, made while the index follows the directory.
+        QVERIFY(QDir(dir.path()).mkdir(folder(1999)));
+        dir.write("f1999/new.qc", "float in_the_new;\r\n");
+        QTRY_COMPARE(told(), 1);
+        QVERIFY(QDir(dir.path()).mkdir(folder(2000)));
+        dir.write("top.qc", "float top;\r\nfloat top_again;\r\n");
+        QTRY_VERIFY(!index.table().definitionsOf(u"top_again").isEmpty());
+        QCOMPARE(told(), 1);
+        QVERIFY(index.table().definitionsOf(u"in_the_new").isEmpty());
+        // Opened again: the walk stops at the limit, and says so once.
+        notices.clear();
+        index.setRoot(dir.path());
+        QTRY_COMPARE(told(), 1);
+        QVERIFY(index.table().definitionsOf(u"in_the_new").isEmpty());
+        QVERIFY(!index.table().definitionsOf(u"top_again").isEmpty());
+    }
 
     void anotherDirectoryIsIndexed() {
         Mod mod;

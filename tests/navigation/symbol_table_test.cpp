@@ -298,7 +298,13 @@ private slots:
         ModDir mod;
         mod.write("top.qc", "float top;\n");
         mod.write("a/b/c/deep.qc", "float deep;\n");
-        QCOMPARE(relativeFiles(buildSymbolTable(mod.path(), 2), mod), QStringList{"top.qc"});
+        const SymbolTable cut = buildSymbolTable(mod.path(), 2);
+        QCOMPARE(relativeFiles(cut, mod), QStringList{"top.qc"});
+        QVERIFY(cut.foldersLeftOut());
+        // A tree of exactly the limit is walked whole: nothing is said to be left out.
+        const SymbolTable whole = buildSymbolTable(mod.path(), 4);
+        QCOMPARE(relativeFiles(whole, mod), (QStringList{"a/b/c/deep.qc", "top.qc"}));
+        QVERIFY(!whole.foldersLeftOut());
     }
 
     void definitions() {
