@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
+#include <QThreadPool>
 #include <memory>
 #include <optional>
 
@@ -239,11 +241,14 @@ public:
     // The session end has settled the question: the close that follows asks nothing.
     void agreeToClose() { closeAgreed_ = true; }
     // ---- Recovery copies (src/workspace/recovery_copies.cpp) ----
-    // Writes a recovery copy of each unsaved text now and removes those of the texts saved
-    // since; runs a few seconds after an edit (setRecoveryDelay), and after each save.
+    // Takes each unsaved text now and has its recovery copy written, and the copies of the
+    // texts saved since removed, on the recovery pool (in the order asked, off this thread);
+    // runs a few seconds after an edit (setRecoveryDelay), and after each save.
     void keepRecoveryCopies();
     void setRecoveryDelay(int ms);
     tarven::workspace::RecoverySession* recoverySession() const { return recovery_.get(); }
+    // The one thread that writes and removes this run's copies.
+    QThreadPool& recoveryPool() { return recoveryPool_; }
     // Offers, one question each, the unsaved texts that runs which have ended left (at start).
     void offerRecoveredTexts();
     // Offers the left-over text of the file just opened into the editor or a memo (kind), when
@@ -461,6 +466,10 @@ private:
     bool editorUnsaved() const;
     bool offerRecovered(const tarven::workspace::RecoveredText& copy);
     std::unique_ptr<tarven::workspace::RecoverySession> recovery_;
+    // After recovery_: it ends (waiting for the copies asked for) before the session does.
+    QThreadPool recoveryPool_;
+    // The kinds whose copy is written or asked for: only those have a copy to remove.
+    QSet<int> recoveryHeld_;
     QTimer* recoveryTimer_ = nullptr;
     QString recoveryFailure_;
     bool offeringRecovered_ = false;

@@ -69,10 +69,26 @@ RecoverySession::RecoverySession() : id_(QUuid::createUuid().toString(QUuid::Id1
 }
 
 RecoverySession::~RecoverySession() {
+    const QMutexLocker locker(&mutex_);
     if (!keepOnExit_)
         for (const QString& copy : std::as_const(kept_))
             QFile::remove(copy);
     // The locks go with their objects (QLockFile removes its file).
+}
+
+bool RecoverySession::holds(RecoveryKind kind) const {
+    const QMutexLocker locker(&mutex_);
+    return kept_.contains(int(kind));
+}
+
+QString RecoverySession::copyPathOf(RecoveryKind kind) const {
+    const QMutexLocker locker(&mutex_);
+    return kept_.value(int(kind));
+}
+
+void RecoverySession::setKeepOnExit(bool keep) {
+    const QMutexLocker locker(&mutex_);
+    keepOnExit_ = keep;
 }
 
 void RecoverySession::lockBeside(const QString& copyPath) {
@@ -95,8 +111,10 @@ void RecoverySession::keep(RecoveryKind kind, const QString& filePath, const QSt
     copy.written = QDateTime::currentDateTimeUtc();
     copy.text = text;
     const QString name = nameFor(id_, kind, filePath);
+    // Written unguarded: a window asking what is held does not wait for the disk.
     const QString path =
         text::writePrivateFile(part, name, recoveryBytes(copy), text::PrivateName::Replace);
+    const QMutexLocker locker(&mutex_);
     lockBeside(path);
     const QString before = kept_.value(int(kind));
     // The copy of another file (the editor switched files) is this one's no longer.
@@ -106,6 +124,7 @@ void RecoverySession::keep(RecoveryKind kind, const QString& filePath, const QSt
 }
 
 void RecoverySession::drop(RecoveryKind kind) {
+    const QMutexLocker locker(&mutex_);
     const QString copy = kept_.take(int(kind));
     if (!copy.isEmpty())
         QFile::remove(copy);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -30,6 +31,10 @@ struct RecoveredText {
 
 // The copies of one run of the program. While it lives the session holds a lock beside its
 // copies, so another program running at the same time never offers them as left over.
+//
+// keep() and drop() may run on a worker (the window writes its copies there, in the order it
+// asks for them) while the window's thread asks what is held: what the session holds is
+// guarded. The session must outlive the work that keeps its copies.
 class RecoverySession {
 public:
     RecoverySession();
@@ -44,9 +49,9 @@ public:
               const QString& text);
     // Removes the session's copy of kind; nothing when there is none.
     void drop(RecoveryKind kind);
-    bool holds(RecoveryKind kind) const { return kept_.contains(int(kind)); }
-    QString copyPathOf(RecoveryKind kind) const { return kept_.value(int(kind)); }
-    void setKeepOnExit(bool keep) { keepOnExit_ = keep; }
+    bool holds(RecoveryKind kind) const;
+    QString copyPathOf(RecoveryKind kind) const;
+    void setKeepOnExit(bool keep);
 
     // The copies that sessions no longer running left in the store, newest first; only files
     // of this user closed to every other user (the others are named in *refused, with why).
@@ -62,6 +67,7 @@ private:
     void lockBeside(const QString& copyPath);
 
     QString id_;
+    mutable QMutex mutex_;                             // guards what follows
     QHash<int, QString> kept_;                         // kind -> copy path
     QHash<QString, std::shared_ptr<QLockFile>> locks_; // directory -> lock
     bool keepOnExit_ = false;

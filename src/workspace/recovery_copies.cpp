@@ -8,6 +8,7 @@
 #include "platform/controls/plain_text.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/error.h"
+#include "platform/run_then.h"
 #include "platform/text/text_file.h"
 #include "workspace/recovery.h"
 
@@ -39,6 +40,10 @@ bool memoEdited(const QPlainTextEdit& memo) {
 
 void TForm1::setUpRecovery() {
     recovery_ = std::make_unique<workspace::RecoverySession>();
+    // One thread: the copies are written and removed in the order they were asked for, so a
+    // save's removal is never overtaken by the write of the text before it.
+    recoveryPool_.setObjectName(QStringLiteral("recovery copies"));
+    recoveryPool_.setMaxThreadCount(1);
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(recoveryDelayMs);
@@ -70,26 +75,52 @@ bool TForm1::editorUnsaved() const {
 void TForm1::keepRecoveryCopies() {
     recoveryTimer_->stop();
     const QString here = dir->directory();
-    QString failure;
+    // The texts are taken here; their bytes are made and written to disk on the pool (a few
+    // megabytes cost the window milliseconds a pass otherwise).
+    struct Step {
+        RecoveryKind kind;
+        bool keep;
+        QString path;
+        QString text;
+    };
+    QList<Step> steps;
     auto settle = [&](RecoveryKind kind, bool unsaved, const QString& path, const QString& text) {
-        if (!unsaved) {
-            recovery_->drop(kind);
-            return;
-        }
-        try {
-            recovery_->keep(kind, path, here, text);
-        } catch (const TarvenError& error) {
-            if (failure.isEmpty())
-                failure = error.message();
+        if (unsaved) {
+            recoveryHeld_.insert(int(kind));
+            steps << Step{kind, true, path, text};
+        } else if (recoveryHeld_.remove(int(kind))) {
+            steps << Step{kind, false, {}, {}};
         }
     };
     settle(RecoveryKind::Editor, editorUnsaved(), editPath, qcedit->plainText());
     settle(RecoveryKind::ManMemo, memoEdited(*test), manPath, plainTextOf(*test));
     settle(RecoveryKind::SnippetMemo, memoEdited(*xxtcode), snipPath, plainTextOf(*xxtcode));
-    // Said once, not at every edit: the texts are then only in the window.
-    if (failure != recoveryFailure_ && !failure.isEmpty())
-        addLog(QStringLiteral(":: No recovery copy: ") + failure);
-    recoveryFailure_ = failure;
+    if (steps.isEmpty())
+        return;
+    runThen(
+        recoveryPool_, this,
+        [session = recovery_.get(), here, steps = std::move(steps)] {
+            QString failure;
+            for (const Step& step : steps) {
+                if (!step.keep) {
+                    session->drop(step.kind);
+                    continue;
+                }
+                try {
+                    session->keep(step.kind, step.path, here, step.text);
+                } catch (const TarvenError& error) {
+                    if (failure.isEmpty())
+                        failure = error.message();
+                }
+            }
+            return failure;
+        },
+        [this](const QString& failure) {
+            // Said once, not at every edit: the texts are then only in the window.
+            if (failure != recoveryFailure_ && !failure.isEmpty())
+                addLog(QStringLiteral(":: No recovery copy: ") + failure);
+            recoveryFailure_ = failure;
+        });
 }
 
 bool TForm1::offerRecovered(const RecoveredText& copy) {
@@ -152,9 +183,16 @@ bool TForm1::offerRecovered(const RecoveredText& copy) {
         break;
     }
     }
-    // The text is this run's now: its own copy first, then the old one goes.
+    // The text is this run's now: its own copy first, then the old one goes (after it, on the
+    // same thread).
     keepRecoveryCopies();
-    workspace::RecoverySession::remove(copy);
+    runThen(
+        recoveryPool_, this,
+        [copy] {
+            workspace::RecoverySession::remove(copy);
+            return 0;
+        },
+        [](int) {});
     addLog(QStringLiteral(":: Restored: ") + QDir::toNativeSeparators(copy.filePath));
     return true;
 }
@@ -202,6 +240,8 @@ void TForm1::closeWithoutQuestion() {
         keepRecoveryCopies();
     }
     recovery_->setKeepOnExit(true);
+    // The program ends next: every copy asked for is on disk first.
+    recoveryPool_.waitForDone();
     agreeToClose();
     close();
 }

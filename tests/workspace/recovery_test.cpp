@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextDocument>
 
@@ -171,11 +172,54 @@ private slots:
         form->qcedit->setFocus();
         QTest::keyClick(form->qcedit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(mod.read(QStringLiteral("a.qc")), "typed " + aQc);
-        QVERIFY(!QFileInfo::exists(editorCopy));
+        QTRY_VERIFY(!QFileInfo::exists(editorCopy));
         QVERIFY(!session->holds(RecoveryKind::Editor));
         QTest::mouseClick(form->salvaman, Qt::LeftButton);
-        QVERIFY(!session->holds(RecoveryKind::ManMemo));
+        QTRY_VERIFY(!session->holds(RecoveryKind::ManMemo));
         QVERIFY(text::privateEntries(QStringLiteral("recovery"), QStringLiteral("x")).isEmpty());
+    }
+
+    // The copies are written on the recovery pool, never by the window's thread (a slow disk
+    // would hold every key), and in the order asked: a save's removal is not overtaken by the
+    // write of the text before it.
+    void copiesAreWrittenOffTheWindowsThreadInOrder() {
+        ModDir mod;
+        mod.write(QStringLiteral("a.qc"), aQc);
+        FormFixture form(mod.path());
+        form->setRecoveryDelay(600000);
+        doubleClickEntry(form->qclista, QStringLiteral("a.qc"));
+        RecoverySession* session = form->recoverySession();
+        const auto copies = [] {
+            return text::privateEntries(QStringLiteral("recovery"), QString()).filter(u".recovery");
+        };
+        // The pool's one thread held up, as by a disk that does not answer.
+        QSemaphore disk;
+        const auto holdUp = [&] {
+            form->recoveryPool().start([&disk] { disk.acquire(); });
+        };
+
+        holdUp();
+        form->qcedit->setSelStart(0);
+        QTest::keyClicks(form->qcedit, "typed ");
+        form->keepRecoveryCopies();
+        QVERIFY(copies().isEmpty());
+        QVERIFY(!session->holds(RecoveryKind::Editor));
+        disk.release();
+        QTRY_VERIFY(session->holds(RecoveryKind::Editor));
+        QVERIFY(text::readPrivateFile(session->copyPathOf(RecoveryKind::Editor))
+                    .endsWith("typed // a.qc\nvoid() main =\n{\n};\n"));
+
+        holdUp();
+        QTest::keyClicks(form->qcedit, "more ");
+        form->keepRecoveryCopies();
+        form->showManagerPage(TForm1::PageEdit);
+        form->qcedit->setFocus();
+        QTest::keyClick(form->qcedit, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(mod.read(QStringLiteral("a.qc")), "typed more " + aQc);
+        disk.release();
+        form->recoveryPool().waitForDone();
+        QVERIFY(!session->holds(RecoveryKind::Editor));
+        QCOMPARE(copies(), QStringList());
     }
 
     // The next run offers the kept text with what it would restore; only the answer acts: Restore
@@ -204,15 +248,18 @@ private slots:
                      qPrintable(said));
         }
         QCOMPARE(mod.read(QStringLiteral("a.qc")), aQc);
-        QCOMPARE(QFileInfo::exists(copy), answer == QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) {
             QCOMPARE(form->editPath, a);
             QCOMPARE(form->qcedit->plainText(), kept);
-            // Unsaved, and kept by this run now.
-            form->keepRecoveryCopies();
+            // Unsaved, and kept by this run now: its copy is written before the old one goes.
+            form->recoveryPool().waitForDone();
             QVERIFY(form->recoverySession()->holds(RecoveryKind::Editor));
+            QVERIFY(!QFileInfo::exists(copy));
+            QVERIFY(text::readPrivateFile(form->recoverySession()->copyPathOf(RecoveryKind::Editor))
+                        .endsWith(kept.toUtf8()));
             return;
         }
+        QCOMPARE(QFileInfo::exists(copy), answer == QMessageBox::Cancel);
         QVERIFY(form->editPath.isEmpty());
         MessageBoxAnswerer answerer(QMessageBox::Yes);
         doubleClickEntry(form->qclista, QStringLiteral("a.qc"));
