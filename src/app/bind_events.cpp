@@ -14,6 +14,7 @@
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/guard.h"
+#include "session/session.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -99,7 +100,9 @@ void TForm1::bindEvents() {
     onEvent(this, shellopen1, &QAction::triggered, &TForm1::shellopen1Click);
     onEvent(this, ExploreFolder1, &QAction::triggered, &TForm1::ExploreFolder1Click);
 
-    // Compile loop: the follower and the settings live as long as the window.
+    // The session (its settings read here) and the compile loop's follower live as long as
+    // the window.
+    session_ = new session::Session(this);
     compileLoop = new build::CompileLoop(this);
     connectGuarded(compileLoop->follower(), &build::CompileFollower::started, this,
                    [this] { compileStarted(); });

@@ -3,17 +3,16 @@
 #include "app/start_target.h"
 #include "app/tform1.h"
 #include "app/window_place.h"
-#include "build/compile_loop.h"
 #include "lsp/stdio.h"
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -117,7 +116,7 @@ int runEditor(int argc, char** argv) {
 
     TForm1 window;
     tarven::installClosingHandlers(&window);
-    QSettings& settings = window.compileLoop->settings();
+    tarven::session::KeptSettings& settings = window.session().keptSettings();
     tarven::app::restoreWindowPlace(window, settings);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
                      [&window, &settings] { tarven::app::keepWindowPlace(window, settings); });

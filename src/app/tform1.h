@@ -49,6 +49,9 @@ namespace build {
 class CompileLoop;
 struct CompileReport;
 } // namespace build
+namespace session {
+class Session;
+}
 namespace navigation {
 class FindPopup;
 class ModIndex;
@@ -382,8 +385,10 @@ public:
     // The page shown when the running compile began: its end brings "&Results" forward only to
     // a user still there.
     int compileFromPage = -1;
-    // The follower, the remembered settings and the toolchain's state.
+    // The follower and the toolchain's state.
     tarven::build::CompileLoop* compileLoop = nullptr;
+    // What the user works on: the kept settings.
+    tarven::session::Session& session() const { return *session_; }
 
     // ---- Navigation over the whole mod (src/navigation/) ----
     // The symbol index of the working directory's mod, built and kept current off this thread.
@@ -458,6 +463,7 @@ private:
     // Alt accelerators of the notebooks, in the program's own search order.
     bool handleAccelerator(QKeyEvent* event, bool execute);
 
+    tarven::session::Session* session_ = nullptr;
     bool loadFailed = false;
     bool shown_ = false;
     bool closeAgreed_ = false;

@@ -3,11 +3,8 @@
 
 #include "build/toolchain.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -19,55 +16,9 @@ namespace {
 // something is stopped.
 constexpr int versionTimeoutMs = 3000;
 
-const QString organization = QStringLiteral("tarven");
-const QString application = QStringLiteral("tarven");
-
-// The files QSettings reads for the program's settings where the desktop keeps them as files
-// (on Windows they are in the registry): the user's and the system's configuration directories,
-// the application's file and the organisation's.
-QStringList settingsFiles() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    QStringList directories =
-        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-    directories << QLibraryInfo::path(QLibraryInfo::SettingsPath);
-    QStringList files;
-    for (const QString& directory : directories) {
-        files << QDir(directory).filePath(organization + u'/' + application +
-                                          QStringLiteral(".conf"))
-              << QDir(directory).filePath(organization + QStringLiteral(".conf"));
-    }
-    return files;
-#else
-    return {};
-#endif
-}
-
-// Why the settings cannot be read without waiting: the first of their files that is there and
-// not a regular file (links followed). Empty when none.
-QString unreadableSettings() {
-    for (const QString& file : settingsFiles()) {
-        const QFileInfo info(file);
-        if (info.exists() && !info.isFile())
-            return QDir::toNativeSeparators(file);
-    }
-    return {};
-}
-
 } // namespace
 
 CompileLoop::CompileLoop(QObject* parent) : QObject(parent), follower_(new CompileFollower(this)) {
-    // A FIFO as the settings file held the start for good: QSettings opens its files as it is
-    // made, and the open waits for a writer.
-    if (const QString file = unreadableSettings(); !file.isEmpty()) {
-        unreadSettings_ = file;
-        settings_ = std::make_unique<QSettings>(scratch_.filePath(QStringLiteral("tarven.conf")),
-                                                QSettings::IniFormat);
-        return;
-    }
-    // The default format is the native one (the registry on Windows) unless a test sets files
-    // apart for its run.
-    settings_ = std::make_unique<QSettings>(QSettings::defaultFormat(), QSettings::UserScope,
-                                            organization, application);
 }
 
 QString CompileLoop::versionOf(const QString& path) {

@@ -7,15 +7,12 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSettings>
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
 
 namespace tarven::build {
 
 // What the window keeps for the compile loop: the compile it follows, the report now shown,
-// the "&GO!" settings kept between runs, and the versions of the compilers it has asked.
+// and the versions of the compilers it has asked.
 class CompileLoop : public QObject {
     Q_OBJECT
 public:
@@ -27,16 +24,6 @@ public:
     QList<Diagnostic> report;
     // The file the editor's marks were last put on, and whether a mark is waiting for a load.
     bool remarkQueued = false;
-
-    // ---- Settings kept between runs ----
-    // The desktop's usual place for an application's settings ("tarven/tarven.conf" under the
-    // user's configuration directory on Linux): a fixed organisation and name, so the path
-    // never depends on the window's title.
-    QSettings& settings() { return *settings_; }
-    // Why the settings kept between runs were not read (one of their files is a FIFO, a device
-    // or a directory, whose open would hold the start for good); empty when they were. The
-    // settings are then kept for this run alone.
-    const QString& unreadSettingsFile() const { return unreadSettings_; }
 
     // ---- Versions of the compilers found ----
     // The version line of a program, asked once per file (and again when the file changes);
@@ -51,9 +38,6 @@ private:
     void askVersion(const QString& path, const QDateTime& modified);
 
     CompileFollower* follower_;
-    QTemporaryDir scratch_; // where settings not read from the user's file are kept meanwhile
-    QString unreadSettings_;
-    std::unique_ptr<QSettings> settings_;
     struct Version {
         QDateTime modified;
         QString line;

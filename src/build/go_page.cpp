@@ -12,6 +12,7 @@
 #include "platform/result_entry.h"
 #include "platform/shell/shell_execute.h"
 #include "platform/text/text_file.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,27 +22,19 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace tarven;
 
-namespace {
-
-QString settingsKey(const QObject* field) {
-    return QStringLiteral("go/") + field->objectName();
-}
-
-} // namespace
-
 void TForm1::restoreGoFields() {
-    if (const QString& file = compileLoop->unreadSettingsFile(); !file.isEmpty())
+    session::KeptSettings& settings = session().keptSettings();
+    if (const QString& file = settings.unreadFile(); !file.isEmpty())
         addLog(QStringLiteral(":: Settings not read: %1 is not a regular file; remove it, and the "
                               "GO! fields are kept again")
                    .arg(file));
-    QSettings& settings = compileLoop->settings();
     for (EditBox* field : {namequake, namemod, argquake, quakepath, nameqcc, argqcc}) {
-        const QVariant kept = settings.value(settingsKey(field));
-        if (kept.isValid())
-            field->setText(kept.toString());
+        if (const std::optional<QString> kept = settings.goField(field->objectName()))
+            field->setText(*kept);
     }
 }
 
@@ -49,7 +42,7 @@ void TForm1::goFieldEdited(QObject* Sender) {
     auto* field = qobject_cast<EditBox*>(Sender);
     if (!field)
         return;
-    compileLoop->settings().setValue(settingsKey(field), field->text());
+    session().keptSettings().keepGoField(field->objectName(), field->text());
     if (field == namequake || field == quakepath || field == nameqcc)
         checkToolchain();
 }

@@ -4,6 +4,7 @@
 #include "build/toolchain.h"
 #include "lsp/document.h"
 #include "platform/text/text_file.h"
+#include "session/kept_settings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +13,6 @@
 #include <QFutureWatcher>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -142,10 +142,10 @@ void Compiles::compile(const QString& root, const navigation::SymbolTable&) {
 
 void Compiles::start(const QString& root) {
     if (!keptRead_) {
-        // Read only: the server writes no settings.
-        const QSettings settings(QSettings::defaultFormat(), QSettings::UserScope,
-                                 QStringLiteral("tarven"), QStringLiteral("tarven"));
-        kept_ = settings.value(QStringLiteral("go/nameqcc")).toString();
+        // Read only: the server writes no settings. Settings files that are no regular file
+        // are not opened (a FIFO held the server's first compile for good): none is kept then.
+        const session::KeptSettings settings(session::KeptSettings::Access::ReadOnly);
+        kept_ = settings.goField(QStringLiteral("nameqcc")).value_or(QString());
         keptRead_ = true;
     }
     const QString compiler = compiler_.isEmpty() ? chooseCompiler(kept_, root) : compiler_;

@@ -16,6 +16,7 @@
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/guard.h"
+#include "session/session.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -522,11 +523,11 @@ void MainWindowTest::aKeptPlaceIsRestored() {
         f->setGeometry(30, 40, 700, 480);
         QApplication::processEvents();
         kept = f->geometry();
-        app::keepWindowPlace(f.form(), f->compileLoop->settings());
+        app::keepWindowPlace(f.form(), f->session().keptSettings());
     }
     FormFixture f(mod_.path());
     QVERIFY(f->geometry() != kept);
-    app::restoreWindowPlace(f.form(), f->compileLoop->settings());
+    app::restoreWindowPlace(f.form(), f->session().keptSettings());
     QCOMPARE(f->geometry(), kept);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 
@@ -275,8 +276,7 @@ private slots:
         QCOMPARE(f->nameqcc->text(), QStringLiteral("fteqcc"));
         QCOMPARE(mod.read("goqcc.bat"), QByteArray("fteqcc > log\r\nnotepad log \r\n"));
         QCOMPARE(mod.read("qcc.bat"), QByteArray("fastqcc > log\r\nnotepad log \r\n"));
-        QCOMPARE(f->compileLoop->settings().value("go/nameqcc").toString(),
-                 QStringLiteral("fteqcc"));
+        QCOMPARE(f->session().keptSettings().goField("nameqcc"), QStringLiteral("fteqcc"));
     }
 
     // A compiler older than the 2021 rerelease stops at "#0:ex_..." builtins: the report says

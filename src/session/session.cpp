@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/session.h"
+
+namespace tarven::session {
+
+Session::Session(QObject* parent) : QObject(parent) {
+}
+
+} // namespace tarven::session
