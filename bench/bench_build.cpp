@@ -6,8 +6,8 @@
 #include "bench_main.h"
 
 #include "app/tform1.h"
-#include "build/compile_loop.h"
-#include "build/diagnostics.h"
+#include "compile/compile_loop.h"
+#include "compile/diagnostics.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/result_entry.h"
@@ -76,7 +76,7 @@ struct CompilingWindow {
         form->auto_->setChecked(false); // the keystrokes are not what is compiled
         form->nameqcc->setText(fteqcc);
         form->switchEditorTo(dir.filePath(QStringLiteral("part3.qc")), nullptr);
-        QObject::connect(form->compileLoop->follower(), &tarven::build::CompileFollower::finished,
+        QObject::connect(form->compileLoop->follower(), &tarven::compile::CompileFollower::finished,
                          form.get(), [this] {
                              ++compiles;
                              form->showManagerPage(TForm1::PageEdit);
@@ -148,11 +148,11 @@ void BM_ReportShown(benchmark::State& state) {
         report += "part" + QByteArray::number(i % modFiles) + ".qc:" + QByteArray::number(i + 1) +
                   ": warning: Unreferenced local variable x" + QByteArray::number(i) + "\n";
     const QString text = QString::fromLatin1(report);
-    const tarven::build::SourceLocator locator(window.dir.path(),
-                                               tarven::build::ProjectList{"progs.dat", {}});
+    const tarven::compile::SourceLocator locator(window.dir.path(),
+                                                 tarven::compile::ProjectList{"progs.dat", {}});
     for (auto _ : state) {
-        tarven::build::CompileReport shown;
-        for (tarven::build::Diagnostic d : tarven::build::parseReport(text)) {
+        tarven::compile::CompileReport shown;
+        for (tarven::compile::Diagnostic d : tarven::compile::parseReport(text)) {
             d.file = locator.locate(d.file);
             shown.messages << d;
         }
@@ -175,14 +175,14 @@ void clickWithList(benchmark::State& state, int lines) {
         list += "src/f" + QByteArray::number(i) + ".qc\r\n";
     writeFile(window.dir.filePath(QStringLiteral("progs.src")), list);
     window.form->nameqcc->setText(QStringLiteral("true"));
-    tarven::build::CompileFollower* follower = window.form->compileLoop->follower();
+    tarven::compile::CompileFollower* follower = window.form->compileLoop->follower();
     for (auto _ : state) {
         QElapsedTimer click;
         click.start();
         window.form->qccPageClick(nullptr);
         state.SetIterationTime(double(click.nsecsElapsed()) / 1e9);
         QEventLoop loop;
-        QObject::connect(follower, &tarven::build::CompileFollower::finished, &loop,
+        QObject::connect(follower, &tarven::compile::CompileFollower::finished, &loop,
                          &QEventLoop::quit, Qt::QueuedConnection);
         loop.exec();
     }

@@ -4,7 +4,7 @@
 #include "app/commands.h"
 #include "app/tform1.h"
 
-#include "build/compile_loop.h"
+#include "compile/compile_loop.h"
 
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
@@ -103,12 +103,12 @@ void TForm1::bindEvents() {
     // The session (its settings read here) and the compile loop's follower live as long as
     // the window.
     session_ = new session::Session(this);
-    compileLoop = new build::CompileLoop(this);
-    connectGuarded(compileLoop->follower(), &build::CompileFollower::started, this,
+    compileLoop = new compile::CompileLoop(this);
+    connectGuarded(compileLoop->follower(), &compile::CompileFollower::started, this,
                    [this] { compileStarted(); });
-    connectGuarded(compileLoop->follower(), &build::CompileFollower::finished, this,
-                   [this](const build::CompileReport& report) { compileFinished(report); });
-    connectGuarded(compileLoop, &build::CompileLoop::versionKnown, this,
+    connectGuarded(compileLoop->follower(), &compile::CompileFollower::finished, this,
+                   [this](const compile::CompileReport& report) { compileFinished(report); });
+    connectGuarded(compileLoop, &compile::CompileLoop::versionKnown, this,
                    [this] { checkToolchain(); });
     for (EditBox* field : {namequake, namemod, argquake, quakepath, nameqcc, argqcc})
         onEvent(this, field, &QLineEdit::textEdited, &TForm1::goFieldEdited);

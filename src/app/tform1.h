@@ -45,10 +45,10 @@ class Notebook;
 class RichEdit;
 class ScintillaEdit;
 struct ResultEntry;
-namespace build {
+namespace compile {
 class CompileLoop;
 struct CompileReport;
-} // namespace build
+} // namespace compile
 namespace session {
 class Session;
 }
@@ -354,7 +354,7 @@ public:
     // report shows on the "&Results" page and marks the edited file's lines.
     void compileScript(const QString& script);
     void compileStarted();
-    void compileFinished(const tarven::build::CompileReport& report);
+    void compileFinished(const tarven::compile::CompileReport& report);
     // Marks the lines of the edited file that the current report names (display only).
     void markReportLines();
     // Writes where the "&GO!" page's programs are (and the compiler's version) beside them.
@@ -386,7 +386,7 @@ public:
     // a user still there.
     int compileFromPage = -1;
     // The follower and the toolchain's state.
-    tarven::build::CompileLoop* compileLoop = nullptr;
+    tarven::compile::CompileLoop* compileLoop = nullptr;
     // What the user works on: the kept settings.
     tarven::session::Session& session() const { return *session_; }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/compiles.h"
 
-#include "build/toolchain.h"
+#include "compile/toolchain.h"
 #include "lsp/document.h"
 #include "platform/text/text_file.h"
 #include "session/kept_settings.h"
@@ -62,13 +62,13 @@ bool copySources(const QString& root, const QString& into) {
     return copied > 0;
 }
 
-int severityOf(build::Diagnostic::Kind kind) {
+int severityOf(compile::Diagnostic::Kind kind) {
     switch (kind) {
-    case build::Diagnostic::Kind::Error:
+    case compile::Diagnostic::Kind::Error:
         return 1;
-    case build::Diagnostic::Kind::Warning:
+    case compile::Diagnostic::Kind::Warning:
         return 2;
-    case build::Diagnostic::Kind::Info:
+    case compile::Diagnostic::Kind::Info:
         break;
     }
     return 3;
@@ -82,9 +82,9 @@ QStringList knownCompilers() {
 }
 
 QString chooseCompiler(const QString& kept, const QString& directory) {
-    const QString word = build::programWord(kept);
+    const QString word = compile::programWord(kept);
     if (!word.isEmpty()) {
-        QString path = build::findProgram(word, directory);
+        QString path = compile::findProgram(word, directory);
         if (!path.isEmpty())
             return path;
     }
@@ -205,7 +205,7 @@ void Compiles::start(const QString& root) {
 
 void Compiles::publish(const QString& root, const QString& scratchMod, const QString& report) {
     QHash<QString, QJsonArray> byFile;
-    for (const build::Diagnostic& d : build::parseReport(report)) {
+    for (const compile::Diagnostic& d : compile::parseReport(report)) {
         if (d.file.isEmpty() || d.line < 1)
             continue;
         // The compiler names files relative to where it ran, or by the scratch copy's path.

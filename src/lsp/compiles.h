@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "build/diagnostics.h"
+#include "compile/diagnostics.h"
 #include "lsp/document.h"
 #include "navigation/symbol_table.h"
 

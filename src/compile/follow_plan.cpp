@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "build/follow_plan.h"
+#include "compile/follow_plan.h"
 
 #include <QRegularExpression>
 
-namespace tarven::build {
+namespace tarven::compile {
 
 namespace {
 
@@ -77,4 +77,4 @@ QString watchedLine(const QString& line, const QString& outputFile, const QStrin
     return QStringLiteral("{ %1\n} 2>&1 | tee '%2'\n: > '%3'").arg(line, outputFile, endFile);
 }
 
-} // namespace tarven::build
+} // namespace tarven::compile

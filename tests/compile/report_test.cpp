@@ -2,10 +2,10 @@
 // Reading a compiler's report: the message lines of each compiler in use (the fteqcc lines were
 // written by Debian's fteqcc 3343 on broken code), the order of the list, the result line, and
 // finding the files the messages name.
-#include "build/compile_report.h"
-#include "build/diagnostics.h"
-#include "build/follow_plan.h"
-#include "build/toolchain.h"
+#include "compile/compile_report.h"
+#include "compile/diagnostics.h"
+#include "compile/follow_plan.h"
+#include "compile/toolchain.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 
@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tarven::build;
+using namespace tarven::compile;
 using tarven::shell::BatchStep;
 using tarven::test::ModDir;
 using Kind = Diagnostic::Kind;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "build/compile_follower.h"
-#include "build/diagnostics.h"
+#include "compile/compile_follower.h"
+#include "compile/diagnostics.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QString>
 
-namespace tarven::build {
+namespace tarven::compile {
 
 // What the window keeps for the compile loop: the compile it follows, the report now shown,
 // and the versions of the compilers it has asked.
@@ -46,4 +46,4 @@ private:
     QHash<QString, Version> versions_;
 };
 
-} // namespace tarven::build
+} // namespace tarven::compile

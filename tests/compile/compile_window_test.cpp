@@ -3,7 +3,7 @@
 // error compiles from each compile button, the result line and the list say so, a double click
 // on the error lands on its file and line, and the fixed text compiles.
 #include "app/tform1.h"
-#include "build/compile_loop.h"
+#include "compile/compile_loop.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
@@ -81,7 +81,7 @@ void startCompile(FormFixture& f, const QString& button) {
 }
 
 void compileWith(FormFixture& f, const QString& button) {
-    QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+    QSignalSpy done(f->compileLoop->follower(), &tarven::compile::CompileFollower::finished);
     startCompile(f, button);
     QVERIFY(done.wait(compileTimeout));
 }
@@ -162,7 +162,7 @@ private slots:
         QTest::keyClick(f->qcedit, Qt::Key_Left);
         QTest::keyClicks(f->qcedit, "1");
         QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit world.qc]"));
-        QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+        QSignalSpy done(f->compileLoop->follower(), &tarven::compile::CompileFollower::finished);
         startCompile(f, button);
         QVERIFY(f->resultline->text().startsWith("compiling with "));
         QCOMPARE(f->resultlist->count(), 0);
@@ -216,7 +216,7 @@ private slots:
         FormFixture f(mod.path());
         doubleClickEntry(f->qclista, "defs.qc");
         QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-        QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+        QSignalSpy done(f->compileLoop->follower(), &tarven::compile::CompileFollower::finished);
         QTest::mouseClick(f->qccarranca, Qt::LeftButton);
         const QColor usual = f->palette().color(QPalette::Button);
         for (QPushButton* button : {f->qccarranca, f->Button6})
@@ -268,7 +268,7 @@ private slots:
                  QStringLiteral("the compiler 'fastqcc' was not found: Results offers the "
                                 "installed fteqcc"));
 
-        QSignalSpy done(f->compileLoop->follower(), &tarven::build::CompileFollower::finished);
+        QSignalSpy done(f->compileLoop->follower(), &tarven::compile::CompileFollower::finished);
         QTest::mouseClick(f->resultaction, Qt::LeftButton);
         QVERIFY(done.wait(compileTimeout));
         QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 1 warning"));
@@ -354,7 +354,7 @@ private slots:
         QVERIFY(other.open(QIODevice::Append));
         other.write("float other_program;\r\n");
         other.close();
-        QSignalSpy started(f->compileLoop->follower(), &tarven::build::CompileFollower::started);
+        QSignalSpy started(f->compileLoop->follower(), &tarven::compile::CompileFollower::started);
         startCompile(f, "qccarranca");
         QCOMPARE(f->resultline->text(),
                  QStringLiteral("defs.qc changed on disk; your text is kept in a copy beside it: "

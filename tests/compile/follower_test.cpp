@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Following a compile without the window: nothing of it waits on the caller's thread (a FIFO
 // named progs.src, a list of a million lines), and one compile of a directory at a time.
-#include "build/compile_follower.h"
+#include "compile/compile_follower.h"
 #include "launch/script_lines.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 using namespace tarven::test;
-using tarven::build::CompileFollower;
-using tarven::build::CompileReport;
+using tarven::compile::CompileFollower;
+using tarven::compile::CompileReport;
 
 namespace {
 

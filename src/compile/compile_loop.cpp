@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "build/compile_loop.h"
+#include "compile/compile_loop.h"
 
-#include "build/toolchain.h"
+#include "compile/toolchain.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <memory>
 
-namespace tarven::build {
+namespace tarven::compile {
 
 namespace {
 // A compiler asked for its version answers at once; one that waits for input or compiles
@@ -70,4 +70,4 @@ void CompileLoop::askVersion(const QString& path, const QDateTime& modified) {
     timer->start(versionTimeoutMs);
 }
 
-} // namespace tarven::build
+} // namespace tarven::compile

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "build/toolchain.h"
+#include "compile/toolchain.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-namespace tarven::build {
+namespace tarven::compile {
 
 QString programWord(const QString& field) {
     const QString line = field.trimmed();
@@ -96,4 +96,4 @@ QString versionLine(const QString& output, const QString& program) {
     return {};
 }
 
-} // namespace tarven::build
+} // namespace tarven::compile

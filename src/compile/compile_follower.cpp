@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "build/compile_follower.h"
+#include "compile/compile_follower.h"
 
-#include "build/toolchain.h"
+#include "compile/toolchain.h"
 #include "platform/error.h"
 #include "platform/run_then.h"
 #include "platform/text/text_file.h"
@@ -20,7 +20,7 @@
 #include <unistd.h>
 #endif
 
-namespace tarven::build {
+namespace tarven::compile {
 
 namespace {
 
@@ -284,4 +284,4 @@ void CompileFollower::end(QProcess* process, const QString& failure) {
         });
 }
 
-} // namespace tarven::build
+} // namespace tarven::compile

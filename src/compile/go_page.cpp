@@ -3,9 +3,9 @@
 // game that cannot start told as such.
 #include "app/tform1.h"
 
-#include "build/compile_loop.h"
-#include "build/follow_plan.h"
-#include "build/toolchain.h"
+#include "compile/compile_loop.h"
+#include "compile/follow_plan.h"
+#include "compile/toolchain.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"
 #include "platform/guard.h"
@@ -57,14 +57,14 @@ void TForm1::checkToolchain() {
             return;
         }
         const QString path =
-            compiler ? build::findProgram(name, directory) : build::findEngine(name, directory);
+            compiler ? compile::findProgram(name, directory) : compile::findEngine(name, directory);
         if (path.isEmpty()) {
             lines << QStringLiteral("%1: %2 not found in %3 or on PATH")
                          .arg(label, name, QDir::toNativeSeparators(directory));
             return;
         }
         QString line = QStringLiteral("%1: %2").arg(label, QDir::toNativeSeparators(path));
-        if (compiler && !build::mayAskVersion(name, path, here)) {
+        if (compiler && !compile::mayAskVersion(name, path, here)) {
             line += QStringLiteral(" (found in the mod folder, not run)");
         } else if (compiler) {
             const QString version = compileLoop->versionOf(path);
@@ -75,9 +75,9 @@ void TForm1::checkToolchain() {
         }
         lines << line;
     };
-    describe(QStringLiteral("winquake"), build::programWord(namequake->text()),
-             build::engineDirectory(quakepath->text(), here), false);
-    describe(QStringLiteral("winqcc"), build::programWord(nameqcc->text()), here, true);
+    describe(QStringLiteral("winquake"), compile::programWord(namequake->text()),
+             compile::engineDirectory(quakepath->text(), here), false);
+    describe(QStringLiteral("winqcc"), compile::programWord(nameqcc->text()), here, true);
     describe(QStringLiteral("fastqcc"), QStringLiteral("fastqcc"), here, true);
     toolcheck->setText(lines.join(u'\n'));
 }
@@ -87,9 +87,9 @@ void TForm1::startGame(const QString& script) {
     shell::shellExecute(this, script, shell::ShowMode::ShowNormal);
 #else
     const QString here = QDir::currentPath();
-    const QString engine = build::programWord(namequake->text());
-    const QString directory = build::engineDirectory(quakepath->text(), here);
-    if (build::findEngine(engine, directory).isEmpty()) {
+    const QString engine = compile::programWord(namequake->text());
+    const QString directory = compile::engineDirectory(quakepath->text(), here);
+    if (compile::findEngine(engine, directory).isEmpty()) {
         // Started, it would only flash a console window shut.
         showResults(
             QStringLiteral("the engine '%1' was not found").arg(engine),
@@ -120,7 +120,7 @@ void TForm1::startGame(const QString& script) {
     if (watched) {
         for (shell::BatchStep& step : steps) {
             if (step.kind == shell::BatchStep::Run)
-                step.argument = build::watchedLine(step.argument, output, ended);
+                step.argument = compile::watchedLine(step.argument, output, ended);
         }
     }
     shell::startDetached(

@@ -6,7 +6,7 @@
 
 // What a compile left behind, read as a user wants it: did it write the program file, how many
 // errors and warnings, and where the files its messages name are.
-namespace tarven::build {
+namespace tarven::compile {
 
 // progs.src as the compilers read it: words separated by blanks and line breaks, "//" comments
 // to the end of the line, preprocessor lines ("#...") skipped; the first word names the output
@@ -66,4 +66,4 @@ private:
     QStringList listed_;
 };
 
-} // namespace tarven::build
+} // namespace tarven::compile

@@ -3,8 +3,8 @@
 // and follow it; the report fills the "&Results" page and marks the edited file's lines.
 #include "app/tform1.h"
 
-#include "build/compile_loop.h"
-#include "build/toolchain.h"
+#include "compile/compile_loop.h"
+#include "compile/toolchain.h"
 #include "editor/caret_status_text.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/notebook.h"
@@ -23,7 +23,7 @@
 #include <QTimer>
 
 using namespace tarven;
-using build::Diagnostic;
+using compile::Diagnostic;
 
 namespace {
 
@@ -114,19 +114,19 @@ void TForm1::showCompiling(bool running) {
     }
 }
 
-void TForm1::compileFinished(const build::CompileReport& report) {
+void TForm1::compileFinished(const compile::CompileReport& report) {
     showCompiling(false);
     compileLoop->report = report.messages;
     QList<ResultEntry> entries;
     entries.reserve(report.messages.size() + 1);
     const QString here = QDir::currentPath();
     const QString compiler =
-        build::findProgram(build::programWord(compileLoop->follower()->compiler()), here);
+        compile::findProgram(compile::programWord(compileLoop->follower()->compiler()), here);
     if (!report.namedBuiltinAt.isEmpty()) {
         QString installed = compiler.isEmpty() ? compileLoop->follower()->compiler()
                                                : QDir::toNativeSeparators(compiler);
         if (!compiler.isEmpty() &&
-            build::mayAskVersion(compileLoop->follower()->compiler(), compiler, here)) {
+            compile::mayAskVersion(compileLoop->follower()->compiler(), compiler, here)) {
             if (const QString version = compileLoop->versionOf(compiler); !version.isEmpty())
                 installed += QStringLiteral(" (%1)").arg(version);
         }
@@ -167,12 +167,12 @@ void TForm1::compileFinished(const build::CompileReport& report) {
 
 QString TForm1::offeredCompiler(const QString& missing) {
     const QString here = QDir::currentPath();
-    for (const QString& name : build::knownCompilers()) {
+    for (const QString& name : compile::knownCompilers()) {
         if (name == missing)
             continue;
         // Found on PATH only: a program of the mod folder is not offered as installed.
         const QString path = QStandardPaths::findExecutable(name);
-        if (path.isEmpty() || !build::mayAskVersion(name, path, here))
+        if (path.isEmpty() || !compile::mayAskVersion(name, path, here))
             continue;
         resultaction->setText(QStringLiteral("Compile with %1").arg(name));
         resultaction->setProperty("compiler", name);

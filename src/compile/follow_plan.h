@@ -12,7 +12,7 @@
 //   "fastqcc > log 2>&1", so the report holds every message, and a shell's "not found" too.
 // - The line that shows the report in a text editor ("notepad log") is left out: the editor
 //   shows the report itself.
-namespace tarven::build {
+namespace tarven::compile {
 
 // A line that sends its output into a file ('>' outside quotes, not already "2>") with its
 // error stream sent there too; any other line as it stands.
@@ -35,4 +35,4 @@ FollowPlan followPlan(const QByteArray& scriptBytes);
 // console window still shows the output. Both paths must be free of single quotes.
 QString watchedLine(const QString& line, const QString& outputFile, const QString& endFile);
 
-} // namespace tarven::build
+} // namespace tarven::compile

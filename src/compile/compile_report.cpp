@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "build/compile_report.h"
+#include "compile/compile_report.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace tarven::build {
+namespace tarven::compile {
 
 ProjectList readProjectList(const QString& progsSrcText) {
     QStringList words;
@@ -172,4 +172,4 @@ QString SourceLocator::locate(const QString& named) const {
     return QDir::cleanPath(QDir(directory_).filePath(name));
 }
 
-} // namespace tarven::build
+} // namespace tarven::compile

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "build/compile_report.h"
-#include "build/diagnostics.h"
-#include "build/follow_plan.h"
+#include "compile/compile_report.h"
+#include "compile/diagnostics.h"
+#include "compile/follow_plan.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -15,7 +15,7 @@
 
 class QProcess;
 
-namespace tarven::build {
+namespace tarven::compile {
 
 // What a followed compile came to: the result line and the messages, each with the absolute
 // path of the file it names (empty for a message that names none).
@@ -58,7 +58,7 @@ public:
 signals:
     // A compile begins; its end follows as finished().
     void started();
-    void finished(const tarven::build::CompileReport& report);
+    void finished(const tarven::compile::CompileReport& report);
 
 private:
     void stopRunning();
@@ -94,4 +94,4 @@ private:
     Run run_;
 };
 
-} // namespace tarven::build
+} // namespace tarven::compile

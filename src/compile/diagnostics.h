@@ -13,7 +13,7 @@
 // and a few that name no place ("Couldn't open file x.qc" after fteqcc's error banner,
 // ":: warning F208: ..."). Everything else in the report (progress lines, statistics, the
 // scope lines "in function main (line 3),") is left out.
-namespace tarven::build {
+namespace tarven::compile {
 
 struct Diagnostic {
     enum class Kind { Error, Warning, Info };
@@ -43,4 +43,4 @@ QString programNotFound(const QString& report);
 // that may not be run, or a search path with a directory the user may not read.
 QString programRefused(const QString& report);
 
-} // namespace tarven::build
+} // namespace tarven::compile

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "build/diagnostics.h"
+#include "compile/diagnostics.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace tarven::build {
+namespace tarven::compile {
 
 namespace {
 
@@ -178,4 +178,4 @@ QString programNotFound(const QString& report) {
     return {};
 }
 
-} // namespace tarven::build
+} // namespace tarven::compile

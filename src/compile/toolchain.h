@@ -4,7 +4,7 @@
 
 // Where the programs named on the "&GO!" page are, found as the launch scripts' interpreter
 // finds them: in the directory the line runs in first, then on the search path.
-namespace tarven::build {
+namespace tarven::compile {
 
 // The program a field names: its first word, as the interpreter reads the line ("tq145" for
 // "tq145 -window"; a quoted first word without its quotes).
@@ -39,4 +39,4 @@ QString engineDirectory(const QString& quakepath, const QString& workingDirector
 // a dotted number ("0.3.6"), or begins with the program's name; empty when there is none.
 QString versionLine(const QString& output, const QString& program);
 
-} // namespace tarven::build
+} // namespace tarven::compile
