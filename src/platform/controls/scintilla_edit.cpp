@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls/scintilla_edit.h"
 
+#include "platform/controls/scintilla_accessible.h"
 #include "platform/text/text_file.h"
 
 #include <QContextMenuEvent>
@@ -62,6 +63,7 @@ bool movesOrCopies(const QKeyEvent* event) {
 } // namespace
 
 ScintillaEdit::ScintillaEdit(QWidget* parent) : QsciScintilla(parent), styles_(256) {
+    installScintillaAccessible();
     setUtf8(true);
     setEolMode(EolWindows);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
