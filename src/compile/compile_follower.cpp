@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compile/compile_follower.h"
 
-#include "compile/toolchain.h"
 #include "platform/error.h"
 #include "platform/run_then.h"
+#include "platform/shell/program_search.h"
 #include "platform/text/text_file.h"
 
 #include <QDir>
@@ -98,7 +98,7 @@ CompileReport collect(const QString& directory, const QString& reportFile, const
     // dash says "Permission denied" for a missing program when a directory of the search path
     // may not be read; a program that is there but may not be run is named in the list.
     if (const QString refused = programRefused(text);
-        missing.isEmpty() && !refused.isEmpty() && findProgram(refused, directory).isEmpty())
+        missing.isEmpty() && !refused.isEmpty() && shell::findProgram(refused, directory).isEmpty())
         missing = refused;
     report.missingProgram = missing;
     report.summary =

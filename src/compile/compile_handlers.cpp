@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
+#include "platform/shell/program_search.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -121,7 +122,7 @@ void TForm1::compileFinished(const compile::CompileReport& report) {
     entries.reserve(report.messages.size() + 1);
     const QString here = QDir::currentPath();
     const QString compiler =
-        compile::findProgram(compile::programWord(compileLoop->follower()->compiler()), here);
+        shell::findProgram(shell::programWord(compileLoop->follower()->compiler()), here);
     if (!report.namedBuiltinAt.isEmpty()) {
         QString installed = compiler.isEmpty() ? compileLoop->follower()->compiler()
                                                : QDir::toNativeSeparators(compiler);

@@ -72,9 +72,4 @@ FollowPlan followPlan(const QByteArray& scriptBytes) {
     return plan;
 }
 
-QString watchedLine(const QString& line, const QString& outputFile, const QString& endFile) {
-    // A line break, not ";", ends the user's line: "engine &" followed by ";" is no command.
-    return QStringLiteral("{ %1\n} 2>&1 | tee '%2'\n: > '%3'").arg(line, outputFile, endFile);
-}
-
 } // namespace tarven::compile

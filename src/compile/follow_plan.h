@@ -30,9 +30,4 @@ struct FollowPlan {
 // The plan for a script's bytes.
 FollowPlan followPlan(const QByteArray& scriptBytes);
 
-// A game line that also leaves its output in a file, and a second file once it has ended, so
-// the editor can tell an engine that stopped at once (and say why) from one that runs; the
-// console window still shows the output. Both paths must be free of single quotes.
-QString watchedLine(const QString& line, const QString& outputFile, const QString& endFile);
-
 } // namespace tarven::compile

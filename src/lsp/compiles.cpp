@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/compiles.h"
 
-#include "compile/toolchain.h"
 #include "lsp/document.h"
+#include "platform/shell/program_search.h"
 #include "platform/text/text_file.h"
 #include "session/kept_settings.h"
 
@@ -82,9 +82,9 @@ QStringList knownCompilers() {
 }
 
 QString chooseCompiler(const QString& kept, const QString& directory) {
-    const QString word = compile::programWord(kept);
+    const QString word = shell::programWord(kept);
     if (!word.isEmpty()) {
-        QString path = compile::findProgram(word, directory);
+        QString path = shell::findProgram(word, directory);
         if (!path.isEmpty())
             return path;
     }

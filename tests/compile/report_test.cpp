@@ -372,49 +372,7 @@ private slots:
             QCOMPARE(mayAskVersion(name, linked + u'/' + found, mod.path()), asked);
     }
 
-    // Debian's engines are in /usr/games, which a desktop session's search path may lack.
-    void enginesAreLookedForInTheGamesFolder() {
-#ifdef Q_OS_WIN
-        QSKIP("Windows has no games folder of its own");
-#endif
-        ModDir mod;
-        ModDir games;
-        const QString engine = games.write(QStringLiteral("tarven-test-engine"), "#!/bin/sh\n");
-        QFile::setPermissions(engine, QFile::permissions(engine) | QFile::ExeOwner);
-        const QString in = QDir::fromNativeSeparators(games.path());
-        QCOMPARE(findEngine(QStringLiteral("tarven-test-engine"), mod.path(), in),
-                 QDir::fromNativeSeparators(engine));
-        QCOMPARE(findProgram(QStringLiteral("tarven-test-engine"), mod.path()), QString());
-        // A name with a folder is the user's path, not a name to look for.
-        QCOMPARE(findEngine(QStringLiteral("x/tarven-test-engine"), mod.path(), in), QString());
-        QCOMPARE(findEngine(QStringLiteral("sh"), mod.path(), in),
-                 QStandardPaths::findExecutable(QStringLiteral("sh")));
-        QCOMPARE(gamesDirectory, QStringLiteral("/usr/games"));
-    }
-
-    void findsProgramsAsTheInterpreterDoes() {
-        ModDir mod;
-#ifdef Q_OS_WIN
-        // The interpreter runs a name without its suffix as a program, a script or a batch
-        // file; a file without such a suffix is no program there.
-        const QString local = mod.write(QStringLiteral("fastqcc.bat"), "@echo off\r\n");
-#else
-        const QString local = mod.write(QStringLiteral("fastqcc"), "#!/bin/sh\n");
-        QFile::setPermissions(local, QFile::permissions(local) | QFile::ExeOwner);
-#endif
-        mod.write(QStringLiteral("notrun"), "#!/bin/sh\n");
-        QCOMPARE(findProgram(QStringLiteral("fastqcc"), mod.path()),
-                 QDir::fromNativeSeparators(local));
-        QCOMPARE(findProgram(QStringLiteral("notrun"), mod.path()), QString());
-        QCOMPARE(findProgram(QStringLiteral("sh"), mod.path()),
-                 QStandardPaths::findExecutable(QStringLiteral("sh")));
-        QCOMPARE(findProgram(QStringLiteral("no-such-program-here"), mod.path()), QString());
-        QCOMPARE(programWord(QStringLiteral("  tq145 -window")), QStringLiteral("tq145"));
-        QCOMPARE(programWord(QStringLiteral("\"my quake\" -x")), QStringLiteral("my quake"));
-        QDir(mod.path()).mkdir(QStringLiteral("quake"));
-        QCOMPARE(engineDirectory(QStringLiteral("quake"), mod.path()),
-                 QDir::fromNativeSeparators(mod.filePath("quake")));
-        QCOMPARE(engineDirectory(QStringLiteral("d:\\quake"), mod.path()), mod.path());
+    void findsTheVersionLine() {
         QCOMPARE(versionLine(QStringLiteral("\nGMQCC 0.3.6 Built Jan 1\n"), "gmqcc"),
                  QStringLiteral("GMQCC 0.3.6 Built Jan 1"));
         QCOMPARE(versionLine(QStringLiteral("FTEQCC: Dec 21 2023\n"), "/usr/bin/fteqcc"),

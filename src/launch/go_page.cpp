@@ -4,12 +4,13 @@
 #include "app/tform1.h"
 
 #include "compile/compile_loop.h"
-#include "compile/follow_plan.h"
 #include "compile/toolchain.h"
+#include "launch/engine_search.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"
 #include "platform/guard.h"
 #include "platform/result_entry.h"
+#include "platform/shell/program_search.h"
 #include "platform/shell/shell_execute.h"
 #include "platform/text/text_file.h"
 #include "session/session.h"
@@ -57,7 +58,7 @@ void TForm1::checkToolchain() {
             return;
         }
         const QString path =
-            compiler ? compile::findProgram(name, directory) : compile::findEngine(name, directory);
+            compiler ? shell::findProgram(name, directory) : launch::findEngine(name, directory);
         if (path.isEmpty()) {
             lines << QStringLiteral("%1: %2 not found in %3 or on PATH")
                          .arg(label, name, QDir::toNativeSeparators(directory));
@@ -75,9 +76,9 @@ void TForm1::checkToolchain() {
         }
         lines << line;
     };
-    describe(QStringLiteral("winquake"), compile::programWord(namequake->text()),
-             compile::engineDirectory(quakepath->text(), here), false);
-    describe(QStringLiteral("winqcc"), compile::programWord(nameqcc->text()), here, true);
+    describe(QStringLiteral("winquake"), shell::programWord(namequake->text()),
+             launch::engineDirectory(quakepath->text(), here), false);
+    describe(QStringLiteral("winqcc"), shell::programWord(nameqcc->text()), here, true);
     describe(QStringLiteral("fastqcc"), QStringLiteral("fastqcc"), here, true);
     toolcheck->setText(lines.join(u'\n'));
 }
@@ -87,9 +88,9 @@ void TForm1::startGame(const QString& script) {
     shell::shellExecute(this, script, shell::ShowMode::ShowNormal);
 #else
     const QString here = QDir::currentPath();
-    const QString engine = compile::programWord(namequake->text());
-    const QString directory = compile::engineDirectory(quakepath->text(), here);
-    if (compile::findEngine(engine, directory).isEmpty()) {
+    const QString engine = shell::programWord(namequake->text());
+    const QString directory = launch::engineDirectory(quakepath->text(), here);
+    if (launch::findEngine(engine, directory).isEmpty()) {
         // Started, it would only flash a console window shut.
         showResults(
             QStringLiteral("the engine '%1' was not found").arg(engine),
@@ -120,7 +121,7 @@ void TForm1::startGame(const QString& script) {
     if (watched) {
         for (shell::BatchStep& step : steps) {
             if (step.kind == shell::BatchStep::Run)
-                step.argument = compile::watchedLine(step.argument, output, ended);
+                step.argument = launch::watchedLine(step.argument, output, ended);
         }
     }
     shell::startDetached(
