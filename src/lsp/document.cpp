@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/document.h"
 
+#include "quakec/line_breaks.h"
+
 #include <QJsonValue>
 #include <algorithm>
 
@@ -78,17 +80,11 @@ void Document::setText(QString text) {
 }
 
 void Document::index(qsizetype from, qsizetype end) {
-    const qsizetype n = end;
-    const QChar* data = text_.constData();
-    for (qsizetype i = from; i < n; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c == u'\n') {
-            starts_.append(i + 1);
-        } else if (c == u'\r') {
-            if (i + 1 < n && data[i + 1] == u'\n')
-                ++i;
-            starts_.append(i + 1);
-        }
+    const char16_t* data = QStringView(text_).utf16();
+    for (qsizetype i = quakec::findBreak(data, from, end); i < end;
+         i = quakec::findBreak(data, i, end)) {
+        i += quakec::breakLength(data, i, end);
+        starts_.append(i);
     }
 }
 

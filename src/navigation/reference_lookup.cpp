@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/reference_lookup.h"
 
+#include "quakec/line_breaks.h"
 #include "quakec/names.h"
 
 namespace tarven::navigation {
@@ -64,24 +65,17 @@ ReferenceEntry findReferenceEntry(const QList<ReferencePage>& pages, QStringView
         int bestScore = 0;
         for (const ReferencePage& page : pages) {
             const QStringView text = page.text;
-            int line = 0;
-            qsizetype lineStart = 0;
-            qsizetype counted = 0;
+            quakec::LineWalker<char16_t> lines(text.utf16(), text.size());
             for (qsizetype at = text.indexOf(name, 0, cs); at >= 0;
                  at = text.indexOf(name, at + 1, cs)) {
                 const qsizetype end = at + name.size();
                 if ((at > 0 && quakec::isNameChar(text[at - 1])) ||
                     (end < text.size() && quakec::isNameChar(text[end])))
                     continue;
-                for (; counted < at; ++counted) {
-                    if (text[counted] == u'\n') {
-                        ++line;
-                        lineStart = counted + 1;
-                    }
-                }
-                qsizetype lineEnd = text.indexOf(u'\n', at);
-                if (lineEnd < 0)
-                    lineEnd = text.size();
+                lines.advanceTo(at);
+                const int line = lines.line() - 1;
+                const qsizetype lineStart = lines.lineStart();
+                const qsizetype lineEnd = lines.lineEnd();
                 const int s =
                     score(text.mid(lineStart, lineEnd - lineStart), at - lineStart, name.size());
                 if (s > bestScore) {

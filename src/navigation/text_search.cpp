@@ -1,54 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/text_search.h"
 
+#include "quakec/lexer.h"
+#include "quakec/line_breaks.h"
 #include "quakec/names.h"
 
 namespace tarven::navigation {
 
 namespace {
 
-// Walks the lines of a text, so a position's line and the line's text are known without a
-// second pass.
+// The lines of a text as the QuakeC readers walk them, with the hit's line text.
 class Lines {
 public:
-    explicit Lines(QStringView text) : text_(text) {}
+    explicit Lines(QStringView text) : text_(text), walker_(text.utf16(), text.size()) {}
 
-    // Moves forward to the line that holds pos.
-    void advanceTo(qsizetype pos) {
-        while (true) {
-            const qsizetype end = lineEnd();
-            if (pos <= end || end >= text_.size())
-                return;
-            qsizetype next = end + 1;
-            if (text_[end] == u'\r' && next < text_.size() && text_[next] == u'\n')
-                ++next;
-            if (pos < next)
-                return;
-            start_ = next;
-            end_ = -1;
-            ++line_;
-        }
-    }
+    void advanceTo(qsizetype pos) { walker_.advanceTo(pos); }
     // The position of the current line's break (or the text's end).
-    qsizetype end() { return lineEnd(); }
+    qsizetype end() { return walker_.lineEnd(); }
     TextHit hit(qsizetype pos) {
-        return {line_, static_cast<int>(pos - start_ + 1),
-                text_.mid(start_, lineEnd() - start_).toString()};
+        const qsizetype start = walker_.lineStart();
+        return {walker_.line(), static_cast<int>(pos - start + 1),
+                text_.mid(start, walker_.lineEnd() - start).toString()};
     }
 
 private:
-    qsizetype lineEnd() {
-        if (end_ < 0) {
-            end_ = start_;
-            while (end_ < text_.size() && text_[end_] != u'\n' && text_[end_] != u'\r')
-                ++end_;
-        }
-        return end_;
-    }
     QStringView text_;
-    qsizetype start_ = 0;
-    qsizetype end_ = -1;
-    int line_ = 1;
+    quakec::LineWalker<char16_t> walker_;
 };
 
 } // namespace
@@ -73,35 +50,11 @@ QList<TextHit> referencesInText(QStringView text, QStringView name) {
     if (name.isEmpty())
         return hits;
     Lines lines(text);
-    const qsizetype n = text.size();
-    auto at = [&](qsizetype i) {
-        return i < n ? text[i].unicode() : char16_t(0);
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = text[i].unicode();
-        if (c == u'/' && at(i + 1) == u'/') {
-            while (i < n && text[i] != u'\n' && text[i] != u'\r')
-                ++i;
-        } else if (c == u'/' && at(i + 1) == u'*') {
-            const qsizetype close = text.indexOf(u"*/", i + 2);
-            i = close < 0 ? n : close + 2;
-        } else if (c == u'"' || c == u'\'') {
-            ++i;
-            while (i < n && text[i] != c && text[i] != u'\n' && text[i] != u'\r')
-                i += (text[i] == u'\\' && i + 1 < n) ? 2 : 1;
-            if (i < n && text[i] == c)
-                ++i;
-        } else if (quakec::isNameChar(text[i])) {
-            const qsizetype start = i;
-            while (i < n && quakec::isNameChar(text[i]))
-                ++i;
-            if (i - start == name.size() && text.mid(start, i - start) == name) {
-                lines.advanceTo(start);
-                hits.append(lines.hit(start));
-            }
-        } else {
-            ++i;
+    quakec::Tokens<char16_t> tokens = quakec::tokensOf(text);
+    for (quakec::Token t = tokens.next(); t.type != quakec::Tok::End; t = tokens.next()) {
+        if (t.type == quakec::Tok::Name && text.mid(t.start, t.end - t.start) == name) {
+            lines.advanceTo(t.start);
+            hits.append(lines.hit(t.start));
         }
     }
     return hits;
