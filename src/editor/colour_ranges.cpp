@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/colour_ranges.h"
 
+#include "quakec/lexer.h"
+
 #include <QChar>
 #include <algorithm>
 #include <array>
@@ -39,19 +41,27 @@ void addSpan(std::vector<Span>& spans, int start, int length) {
     spans.push_back({start, length});
 }
 
-// A comment pass: from each opening marker through the closing one searched from the marker's
-// own position (so "/*/" closes itself), or to the end of the text; the next marker is searched
-// after the range.
-void commentPass(QStringView text, QStringView open, QStringView close, std::vector<Span>& out) {
-    const auto size = static_cast<int>(text.size());
+// A comment pass: from each opening marker to the comment's end as id's compiler reads it (a
+// line comment through its line break; a block comment through the first "*/" after its "/",
+// so "/*/" closes itself; a missing end runs to the end of the text); the next marker is
+// searched after the range.
+void commentPass(QStringView text, QStringView open, std::vector<Span>& out) {
+    const char16_t* d = text.utf16();
+    const qsizetype n = text.size();
+    const bool line = open == u"//";
     qsizetype from = 0;
     while (true) {
         const qsizetype p = text.indexOf(open, from);
         if (p < 0)
             return;
-        const qsizetype q = text.indexOf(close, p);
-        const int end = q < 0 ? size : static_cast<int>(q + close.size());
-        out.push_back({static_cast<int>(p), end - static_cast<int>(p)});
+        qsizetype end = 0;
+        if (line) {
+            end = quakec::lineCommentEnd(d, p, n);
+            end += quakec::breakLength(d, end, n);
+        } else {
+            end = quakec::blockCommentEnd(d, p, n, quakec::Dialect::Id);
+        }
+        out.push_back({static_cast<int>(p), static_cast<int>(end - p)});
         from = end;
     }
 }
@@ -103,8 +113,8 @@ Colouring colourRanges(QStringView text) {
 
     std::vector<Span> lineComments;
     std::vector<Span> blockComments;
-    commentPass(text, u"//", u"\n", lineComments);
-    commentPass(text, u"/*", u"*/", blockComments);
+    commentPass(text, u"//", lineComments);
+    commentPass(text, u"/*", blockComments);
     result.green = unite(lineComments, blockComments);
 
     if (!blockComments.empty()) {

@@ -4,6 +4,7 @@
 #include "navigation/folder_watcher.h"
 #include "navigation/text_search.h"
 #include "platform/file_names.h"
+#include "platform/paths.h"
 #include "platform/run_then.h"
 #include "platform/text/text_file.h"
 
@@ -23,10 +24,6 @@ namespace {
 // At most this many folders of a tree are walked and followed: a directory such as the user's
 // home costs a bounded time.
 constexpr int maxFolders = 2000;
-
-QString cleaned(const QString& path) {
-    return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
-}
 
 } // namespace
 
@@ -78,7 +75,7 @@ template <class F> void ModIndex::onWatcher(F&& work) {
 }
 
 void ModIndex::setRoot(const QString& directory) {
-    root_ = cleaned(directory);
+    root_ = paths::cleanAbsolute(directory);
     ready_ = false;
     notRead_.clear();
     const int generation = ++generation_;
@@ -217,7 +214,7 @@ void ModIndex::tellFoldersLeftOut() {
 }
 
 bool ModIndex::isIndexedFile(const QString& path) const {
-    const QString clean = cleaned(path);
+    const QString clean = paths::cleanAbsolute(path);
     const QStringView name = QStringView(clean).mid(clean.lastIndexOf(u'/') + 1);
     if (name.startsWith(u'.'))
         return false;
@@ -229,7 +226,7 @@ bool ModIndex::isWatchedPath(const QString& path) const {
     // the comparison made once the new one is watched.
     if (!ready_)
         return false;
-    const QString clean = cleaned(path);
+    const QString clean = paths::cleanAbsolute(path);
     if (clean == root_ || clean.startsWith(root_ + u'/'))
         return true;
     // Files named by progs.src from outside the directory, and their folders.
@@ -245,7 +242,7 @@ bool ModIndex::isWatchedPath(const QString& path) const {
 }
 
 void ModIndex::refresh(const QString& path) {
-    const QString file = cleaned(path);
+    const QString file = paths::cleanAbsolute(path);
     const int version = ++versions_[file];
     const int generation = generation_;
     runThen(
@@ -270,7 +267,7 @@ void ModIndex::refresh(const QString& path) {
 }
 
 void ModIndex::refreshFolder(const QString& folder) {
-    const QString dir = cleaned(folder);
+    const QString dir = paths::cleanAbsolute(folder);
     QHash<QString, FileIdentity> known;
     for (const FileSymbolsPtr& file : table_.files())
         if (folderOf(file->path) == dir)

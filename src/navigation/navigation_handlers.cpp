@@ -12,6 +12,7 @@
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/guard.h"
+#include "platform/paths.h"
 #include "platform/result_entry.h"
 
 #include <QDir>
@@ -23,10 +24,6 @@ using namespace tarven;
 using namespace tarven::navigation;
 
 namespace {
-
-QString indexPath(const QString& path) {
-    return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
-}
 
 // The word at the caret (or at the start of a selection), as the user points at a name.
 QString wordAtCaret(const RichEdit* edit) {
@@ -121,7 +118,7 @@ void TForm1::goToDefinition() {
     // The editor's own text, which may be ahead of the file on disk, stands in for the file.
     FileSymbols live;
     static_cast<FileScan&>(live) = scanSymbols(qcedit->plainText());
-    live.path = editPath.isEmpty() ? QString() : indexPath(editPath);
+    live.path = editPath.isEmpty() ? QString() : paths::cleanAbsolute(editPath);
     const QList<Location> found = modIndex->table().definitionsOf(word, &live);
     if (found.isEmpty()) {
         tell(qcedit,
@@ -155,7 +152,7 @@ void TForm1::findSymbol() {
     showManagerPage(PageEdit);
     auto live = std::make_shared<FileSymbols>();
     static_cast<FileScan&>(*live) = scanSymbols(qcedit->plainText());
-    live->path = editPath.isEmpty() ? QString() : indexPath(editPath);
+    live->path = editPath.isEmpty() ? QString() : paths::cleanAbsolute(editPath);
     editorField(*this)->openSymbols(modIndex, std::move(live));
 }
 
@@ -172,7 +169,7 @@ namespace {
 QHash<QString, QString> editorText(const TForm1& form) {
     QHash<QString, QString> texts;
     if (!form.editPath.isEmpty())
-        texts.insert(indexPath(form.editPath), form.qcedit->plainText());
+        texts.insert(paths::cleanAbsolute(form.editPath), form.qcedit->plainText());
     return texts;
 }
 
@@ -225,7 +222,7 @@ void TForm1::showReferenceEntry() {
     // The pages know the engine's names; a name of the mod's own is found with F12.
     FileSymbols live;
     static_cast<FileScan&>(live) = scanSymbols(qcedit->plainText());
-    live.path = editPath.isEmpty() ? QString() : indexPath(editPath);
+    live.path = editPath.isEmpty() ? QString() : paths::cleanAbsolute(editPath);
     const bool own = !modIndex->table().definitionsOf(word, &live).isEmpty();
     tell(qcedit, own ? QStringLiteral("No reference entry for %1: it is the mod's own, F12 goes to "
                                       "its definition")

@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tarven::paths {
 
@@ -55,6 +56,10 @@ bool sameFileName(const QString& a, const QString& b) {
 #else
     return a == b;
 #endif
+}
+
+QString cleanAbsolute(const QString& path) {
+    return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace tarven::paths

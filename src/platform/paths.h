@@ -19,6 +19,10 @@ QString fileNamePart(const QString& path);
 // Everything up to and including the last separator (or colon on Windows); empty when none.
 QString folderPart(const QString& path);
 
+// The form the mod's index keeps a path in: absolute (from the working directory), `/`
+// separators, no `.` or `..` parts and no separator at the end.
+QString cleanAbsolute(const QString& path);
+
 // File names compared as the platform compares them: case-blind on Windows, exact elsewhere.
 bool sameFileName(const QString& a, const QString& b);
 

@@ -167,6 +167,20 @@ private slots:
         QTest::addRow("a $frame line ending in blanks")
             << QByteArray("$frame a b \t\r\nfloat after;\r\n")
             << QStringList{"1 frame a", "1 frame b", "2 global after"};
+        // The compilers read a `$frame` line's names as runs split by blanks (a byte from 0x80
+        // on is one); fteqcc ends the list at `,` or `;`. A run that is no whole name is one
+        // frame to them that no name in code reaches: it is not kept, nor cut into names.
+        QTest::addRow("$frame names split by a byte from 0x80 on")
+            << QByteArray("$frame a b\xd7"
+                          "c\nfloat after;\n")
+            << QStringList{"1 frame a", "1 frame b", "1 frame c", "2 global after"};
+        QTest::addRow("$frame list ended by a comma") << QByteArray("$frame a,b c\nfloat after;\n")
+                                                      << QStringList{"1 frame a", "2 global after"};
+        QTest::addRow("$frame list ended by a semicolon")
+            << QByteArray("$frame a b;c\nfloat after;\n")
+            << QStringList{"1 frame a", "1 frame b", "2 global after"};
+        QTest::addRow("$frame runs that are no names")
+            << QByteArray("$frame a-b 1e c.d e\n") << QStringList{"1 frame e"};
         QTest::addRow("file ending inside a block comment")
             << QByteArray("float a;\n/* unclosed { float b;") << QStringList{"1 global a"};
         QTest::addRow("file ending inside a string") << QByteArray("float a;\nstring s = \"open {")

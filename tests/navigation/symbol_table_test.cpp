@@ -5,6 +5,7 @@
 
 #include "navigation/symbol_table.h"
 #include "platform/file_names.h"
+#include "platform/paths.h"
 
 #include <QTest>
 #include <QThread>
@@ -390,6 +391,33 @@ private slots:
         QVERIFY(table.definitionsOf(u"b\u00e9ta").isEmpty());
         QCOMPARE(places(table.definitionsOf(u"X", &live), mod), QStringList{"a.qc:1 global"});
         QVERIFY(table.definitionsOf(u"b", &live).isEmpty());
+    }
+
+    // The index keeps its files by one clean form of their path, and the editor asks it by
+    // the same: a path written with `.`, `..`, doubled separators or from the working
+    // directory finds the file the build read.
+    void filesFoundByAnyFormOfTheirPath_data() {
+        QTest::addColumn<QString>("written"); // relative to the mod
+        QTest::addRow("plain") << QStringLiteral("sub/a.qc");
+        QTest::addRow("dot parts") << QStringLiteral("./sub/./a.qc");
+        QTest::addRow("up and down") << QStringLiteral("sub/../sub/a.qc");
+        QTest::addRow("doubled separators") << QStringLiteral("sub//a.qc");
+    }
+    void filesFoundByAnyFormOfTheirPath() {
+        QFETCH(QString, written);
+        ModDir mod;
+        mod.write("sub/a.qc", "float a;\n");
+        const SymbolTable table = buildSymbolTable(mod.path());
+        QCOMPARE(table.files().size(), 1);
+        const QString kept = table.files().first()->path;
+        QCOMPARE(tarven::paths::cleanAbsolute(kept), kept);
+        QCOMPARE(tarven::paths::cleanAbsolute(mod.path() + u'/' + written), kept);
+        CurrentDirGuard back;
+        QVERIFY(QDir::setCurrent(mod.path()));
+        QCOMPARE(tarven::paths::cleanAbsolute(written), kept);
+        QVERIFY(table.file(tarven::paths::cleanAbsolute(written)));
+        QCOMPARE(tarven::paths::cleanAbsolute(mod.path() + QStringLiteral("/sub/")),
+                 QString(kept).chopped(5));
     }
 
     void replaceAndRemove() {
