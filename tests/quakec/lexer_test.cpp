@@ -118,7 +118,8 @@ private slots:
         QTest::addRow("empty") << QByteArray("/**/ y") << 4 << 4;
         QTest::addRow("stars inside") << QByteArray("/* ** **/ y") << 9 << 9;
         QTest::addRow("left open") << QByteArray("/* x *") << 6 << 6;
-        QTest::addRow("a close far on") << QByteArray("/*" + QByteArray(40, 'x') + " */") << 45 << 45;
+        QTest::addRow("a close far on")
+            << QByteArray("/*" + QByteArray(40, 'x') + " */") << 45 << 45;
     }
     void blockCommentOfEachDialect() {
         QFETCH(QByteArray, source);
