@@ -2,6 +2,7 @@
 #include "compile/compile_follower.h"
 
 #include "platform/error.h"
+#include "platform/process_tree.h"
 #include "platform/run_then.h"
 #include "platform/shell/program_search.h"
 #include "platform/text/text_file.h"
@@ -13,12 +14,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtConcurrent>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
-#endif
 
 namespace tarven::compile {
 
@@ -117,6 +112,8 @@ CompileFollower::CompileFollower(QObject* parent) : QObject(parent) {
 CompileFollower::~CompileFollower() {
     // A compile still running when the window closes is left to finish on its own: the user's
     // progs.dat must not be cut off half written.
+    if (currentTree_)
+        currentTree_->letRun();
     for (QProcess* process : findChildren<QProcess*>()) {
         process->disconnect(this);
         if (process->state() != QProcess::NotRunning) {
@@ -156,33 +153,27 @@ void CompileFollower::stopRunning() {
     if (!older)
         return;
     // Only one compile runs at a time: none is told to stop while an older one still ends.
-    stopping_ = Stopping{older, older->processId(), {}, false, false};
+    // The script's interpreter, its inner shell and the compiler are stopped as one tree.
+    stopping_ = Stopping{older,
+                         currentTree_ ? std::move(currentTree_) : std::make_unique<ProcessTree>(),
+                         {},
+                         false,
+                         false};
     stopping_->since.start();
-#ifdef Q_OS_UNIX
-    // The script's interpreter, its inner shell and the compiler share the group the process
-    // was started in.
-    if (stopping_->group > 0)
-        ::kill(-pid_t(stopping_->group), SIGTERM);
-#else
-    older->kill();
-#endif
+    stopping_->tree->stop();
     stopCheck_.start();
 }
 
 void CompileFollower::checkStopped() {
     if (!stopping_)
         return;
-    bool groupGone = true;
-#ifdef Q_OS_UNIX
-    if (stopping_->group > 0)
-        groupGone = ::kill(-pid_t(stopping_->group), 0) == -1 && errno == ESRCH;
-    if (!groupGone && !stopping_->killed && stopping_->since.elapsed() >= stopGraceMs) {
-        ::kill(-pid_t(stopping_->group), SIGKILL);
+    const bool treeGone = stopping_->tree->ended();
+    if (!treeGone && !stopping_->killed && stopping_->since.elapsed() >= stopGraceMs) {
+        stopping_->tree->kill();
         stopping_->killed = true;
     }
-#endif
     const bool ended = stopping_->ended || !stopping_->process;
-    if (!ended || (!groupGone && stopping_->since.elapsed() < stopGiveUpMs))
+    if (!ended || (!treeGone && stopping_->since.elapsed() < stopGiveUpMs))
         return;
     stopping_.reset();
     stopCheck_.stop();
@@ -230,17 +221,11 @@ void CompileFollower::launch(const QString& output, const FileStamp& before) {
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-#ifdef Q_OS_UNIX
-    process->setChildProcessModifier([] {
-        // A group of its own: a newer compile stops the whole of it, the compiler included.
-        ::setpgid(0, 0);
-        // The compiler yields to the window on a busy machine: typing during a compile stays as
-        // quick as without one, at the cost of a compile that waits for a free core.
-        if (::nice(5) == -1) {
-            // Not lowered: the compile runs as before.
-        }
-    });
-#endif
+    // A tree of its own: a newer compile stops the whole of it, the compiler included. On
+    // POSIX the compiler also yields to the window on a busy machine: typing during a compile
+    // stays as quick as without one, at the cost of a compile that waits for a free core.
+    auto tree = std::make_unique<ProcessTree>();
+    tree->prepare(*process);
     connect(process, &QProcess::finished, this, [this, process] { end(process, {}); });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
@@ -249,6 +234,11 @@ void CompileFollower::launch(const QString& output, const FileStamp& before) {
     });
     current_ = process;
     process->start();
+    if (process->state() != QProcess::NotRunning)
+        tree->started(*process);
+    // A process that failed to start has ended already (end() saw it).
+    if (current_ == process)
+        currentTree_ = std::move(tree);
 }
 
 void CompileFollower::end(QProcess* process, const QString& failure) {
@@ -264,6 +254,7 @@ void CompileFollower::end(QProcess* process, const QString& failure) {
     if (process != current_)
         return; // a newer compile replaced this one
     current_ = nullptr;
+    currentTree_.reset();
     const quint64 id = run_.id;
     if (!failure.isEmpty()) {
         CompileReport report;

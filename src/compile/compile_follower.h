@@ -11,9 +11,14 @@
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 class QProcess;
+
+namespace tarven {
+class ProcessTree;
+}
 
 namespace tarven::compile {
 
@@ -36,7 +41,7 @@ struct CompileReport {
 // looked up, on a worker of the follower's own; the process's signals say when it ends.
 //
 // One compile at a time: a compile started while another runs stops the running one (its whole
-// process group, so the compiler a script started stops too) and begins once it has ended. The
+// process tree, so the compiler a script started stops too) and begins once it has ended. The
 // older compile would otherwise write its progs.dat last, from the sources before the fix,
 // while the report spoke of the newer one. Only the newest compile's end is reported.
 class CompileFollower : public QObject {
@@ -77,12 +82,13 @@ private:
         FileStamp before;
     };
     QThreadPool pool_;
-    QProcess* current_ = nullptr; // the newest compile's process, once started
+    QProcess* current_ = nullptr;              // the newest compile's process, once started
+    std::unique_ptr<ProcessTree> currentTree_; // its tree, while it runs
     // An older compile told to stop: the newest begins once its process and every process of
-    // its group (the compiler the script started) have ended.
+    // its tree (the compiler the script started) have ended.
     struct Stopping {
         QPointer<QProcess> process;
-        qint64 group = 0;
+        std::unique_ptr<ProcessTree> tree;
         QElapsedTimer since;
         bool ended = false;
         bool killed = false;
