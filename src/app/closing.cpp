@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Closing the window: the editor is autosaved as a switch would, and any other unsaved text
-// gets one question, so nothing typed is lost by a close or a session end; a signal asks
-// nothing (see closeWithoutQuestion).
+// Closing the window: the session's closing rules (session/closing.h) say what is written,
+// kept and asked; the window answers their facts and runs their steps.
 #include "app/closing.h"
 #include "app/tform1.h"
 
@@ -11,12 +10,13 @@
 #include "platform/controls/rich_edit.h"
 #include "platform/error.h"
 #include "platform/text/text_file.h"
-#include "workspace/new_files.h"
+#include "session/closing.h"
+#include "workspace/recovery.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSessionManager>
@@ -33,35 +33,28 @@ using namespace tarven;
 
 namespace {
 
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 bool memoEdited(const QPlainTextEdit& memo) {
     return memo.document()->isModified() && !memo.document()->isEmpty();
 }
 
-// Where a text with no file of its own is saved: a new file of the working directory.
-QString newFileFor(const QString& directory, const QString& name, const QString& extension) {
-    return workspace::freeNameBeside(QDir(directory).filePath(name), extension);
+// The texts a close can lose, as the session asks for them: the editor's, the Man memo's and
+// the snippet memo's, in that order.
+QList<session::HeldText> heldTexts(const TForm1& window) {
+    const auto& editor = *window.qcedit;
+    const QString& editPath = window.editPath;
+    return {
+        {session::HeldKind::Editor, editPath,
+         editor.textLength() > 0 &&
+             (editPath.isEmpty() ? !editor.holdsFileText() : editor.differsFromFile(editPath))},
+        {session::HeldKind::ManMemo, window.manPath, memoEdited(*window.test)},
+        {session::HeldKind::SnippetMemo, window.snipPath, memoEdited(*window.xxtcode)},
+    };
 }
 
 } // namespace
 
 QStringList TForm1::unsavedTexts() const {
-    QStringList lost;
-    if (qcedit->textLength() > 0 &&
-        (editPath.isEmpty() ? !qcedit->holdsFileText() : qcedit->differsFromFile(editPath)))
-        lost << (editPath.isEmpty() ? QStringLiteral("the editor's text (no file)")
-                                    : QStringLiteral("the editor's text of ") + shown(editPath));
-    if (memoEdited(*test))
-        lost << (manPath.isEmpty() ? QStringLiteral("the Man memo's text (no file)")
-                                   : QStringLiteral("the Man memo's text of ") + shown(manPath));
-    if (memoEdited(*xxtcode))
-        lost << (snipPath.isEmpty()
-                     ? QStringLiteral("the snippet memo's text")
-                     : QStringLiteral("the snippet memo's text of ") + shown(snipPath));
-    return lost;
+    return session::unsavedLines(heldTexts(*this));
 }
 
 bool TForm1::saveUnsavedTexts() {
@@ -72,64 +65,107 @@ bool TForm1::saveUnsavedTexts() {
         addLog(reason);
         saved = false;
     };
-    if (qcedit->textLength() > 0) {
-        if (editPath.isEmpty()) {
-            if (!qcedit->holdsFileText()) {
-                try {
-                    const QString path =
-                        newFileFor(here, QStringLiteral("unsaved"), QStringLiteral(".qc"));
-                    qcedit->saveToFile(path);
-                    addLog(QStringLiteral(":: Saved: ") + path);
-                } catch (const TarvenError& error) {
-                    report(error.message());
-                }
-            }
-        } else {
+    for (const session::HeldText& held : heldTexts(*this)) {
+        if (!held.unsaved)
+            continue;
+        const session::SaveTarget target = session::saveTargetOnClose(held, here);
+        if (held.kind == session::HeldKind::Editor && !target.newFile) {
+            // As a switch writes it: never over another program's change.
             QString reason;
             if (writeEditorBack(reason) == EditorWrite::Failed)
                 report(reason);
+            continue;
         }
-    }
-    auto saveMemo = [&](Memo& memo, QString& path, const QString& name, const QString& ext) {
-        if (!memoEdited(memo))
-            return;
+        // Through the control's file tie: the file's own line breaks, and the control knows
+        // the file as written.
+        FileText& text = held.kind == session::HeldKind::Editor    ? static_cast<FileText&>(*qcedit)
+                         : held.kind == session::HeldKind::ManMemo ? static_cast<FileText&>(*test)
+                                                                   : *xxtcode;
+        if (!target.newFile) {
+            // A memo's file that another program changed since was written over, and that
+            // program's version was lost: the memo's text goes beside it, as at a click.
+            const workspace::WriteBackResult result = workspace::writeBack(text, target.path);
+            if (result.outcome == workspace::WriteBack::KeptBeside)
+                addLog(workspace::keptBesideLine(target.path, result.copy,
+                                                 session::heldTextName(held.kind)));
+            else if (result.outcome == workspace::WriteBack::Failed)
+                report(result.reason);
+            continue;
+        }
         try {
-            const QString target = path.isEmpty() ? newFileFor(here, name, ext) : path;
-            // Through the memo's file tie: the file's own line breaks, and the memo knows the
-            // file as written.
-            memo.saveToFile(target);
-            if (path.isEmpty())
-                addLog(QStringLiteral(":: Saved: ") + target);
+            text.saveToFile(target.path);
+            addLog(QStringLiteral(":: Saved: ") + target.path);
         } catch (const TarvenError& error) {
             report(error.message());
         }
-    };
-    saveMemo(*test, manPath, QStringLiteral("unsaved"), QStringLiteral(".txt"));
-    saveMemo(*xxtcode, snipPath, QStringLiteral("unsaved"), QStringLiteral(".snip"));
+    }
     return saved;
 }
 
-bool TForm1::readyToClose() {
-    // Autosave on as at a switch: the edited file is written back without a question.
-    if (auto_->isChecked())
-        autosaveEditor();
+bool TForm1::runCloseSteps(session::CloseWay way) {
+    for (const session::CloseStep step : session::closeSteps(way, auto_->isChecked())) {
+        switch (step) {
+        case session::CloseStep::AnswerOpenQuestions:
+            // A question already open (a close asked, then the shutdown's SIGTERM) would wait
+            // for an answer that never comes: it is answered as its escape would be.
+            for (int open = 0; open < 16; ++open) {
+                auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!question)
+                    break;
+                question->reject();
+            }
+            break;
+        case session::CloseStep::KeepRecoveryCopies:
+            keepRecoveryCopies();
+            break;
+        case session::CloseStep::AutosaveEditor:
+            autosaveEditor();
+            break;
+        case session::CloseStep::AskAboutUnsaved:
+            if (!askAboutUnsaved())
+                return false;
+            break;
+        case session::CloseStep::SaveUnsaved:
+            saveUnsavedTexts();
+            break;
+        case session::CloseStep::KeepCopiesOnExit:
+            recovery_->setKeepOnExit(true);
+            // The program ends next: every copy asked for is on disk first.
+            recoveryPool_.waitForDone();
+            break;
+        }
+    }
+    return true;
+}
+
+bool TForm1::askAboutUnsaved() {
     const QStringList lost = unsavedTexts();
     if (lost.isEmpty())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral(":: Tarven ::"),
-                    QStringLiteral("Not saved:\n%1\n\nSave before closing?").arg(lost.join(u'\n')),
+                    session::closeQuestion(lost),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("closeQuestion"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:
         // A text that could not be saved keeps the window open; the log says why.
-        return saveUnsavedTexts();
+        return session::closesAfter(session::CloseAnswer::Save, saveUnsavedTexts());
     case QMessageBox::Discard:
-        return true;
+        return session::closesAfter(session::CloseAnswer::Discard, true);
     default:
-        return false;
+        return session::closesAfter(session::CloseAnswer::Cancel, true);
     }
+}
+
+bool TForm1::readyToClose() {
+    return runCloseSteps(session::CloseWay::Asked);
+}
+
+void TForm1::closeWithoutQuestion(session::CloseWay way) {
+    runCloseSteps(way);
+    agreeToClose();
+    close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -176,12 +212,9 @@ void installClosingHandlers(TForm1* window) {
             else
                 target->agreeToClose();
         } else {
-            // No question may be asked: save everything that would be lost; what cannot be
-            // saved is kept as a recovery copy for the next start.
-            if (target->auto_->isChecked())
-                target->autosaveEditor();
-            target->saveUnsavedTexts();
-            target->closeWithoutQuestion();
+            // No question may be asked: everything that would be lost is saved; what cannot
+            // be saved is kept as a recovery copy for the next start.
+            target->closeWithoutQuestion(session::CloseWay::Unasked);
         }
     });
 #ifdef Q_OS_UNIX

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "navigation/back_history.h"
+#include "session/closing.h"
 #include "workspace/write_back.h"
 
 class QAction;
@@ -234,8 +235,8 @@ public:
     QStringList unsavedTexts() const;
     // Saves every text unsavedTexts() names; false when one could not be saved.
     bool saveUnsavedTexts();
-    // The close of the window, a session end or SIGTERM: autosaves, asks about the rest.
-    // False when the user chose to stay.
+    // The close of the window, or a session end that may ask: runs the session's closing
+    // steps (autosave, one question about the rest). False when the user chose to stay.
     bool readyToClose();
     // Makes the process's current directory the one the lists show again: after that directory
     // was removed and made anew, the old one (gone) was still current, and every file named
@@ -257,10 +258,10 @@ public:
     // Offers the left-over text of the file just opened into the editor or a memo (kind), when
     // there is one.
     void offerRecoveredTextOf(tarven::workspace::RecoveryKind kind, const QString& path);
-    // The end that asks nothing (SIGTERM, SIGHUP, SIGINT): with autosave ticked every unsaved
-    // text is written, else each is kept as a recovery copy for the next start; then the
+    // The end that asks nothing (SIGTERM, SIGHUP, SIGINT; a session end that lets no question
+    // be asked): the session's closing steps for that way (session::closeSteps), then the
     // window closes.
-    void closeWithoutQuestion();
+    void closeWithoutQuestion(tarven::session::CloseWay way = tarven::session::CloseWay::Signal);
     // The snippet file xxtcode was last saved to or loaded from; empty when none.
     QString snipPath;
     void create_newClick(QObject* Sender);
@@ -464,6 +465,10 @@ private:
     bool handleAccelerator(QKeyEvent* event, bool execute);
 
     tarven::session::Session* session_ = nullptr;
+    // Runs the session's closing steps for way; false when the user chose to stay.
+    bool runCloseSteps(tarven::session::CloseWay way);
+    // The close's one question about the unsaved texts; false when the window stays.
+    bool askAboutUnsaved();
     bool loadFailed = false;
     bool shown_ = false;
     bool closeAgreed_ = false;

@@ -7,6 +7,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/error.h"
+#include "session/memo_keeping.h"
 #include "workspace/recovery.h"
 #include "workspace/write_back.h"
 
@@ -18,75 +19,53 @@ using namespace tarven;
 
 namespace {
 
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
+// Shows what the session tells of a memo's write: the log lines, the failure bar, and the
+// recovery copy of a text now saved.
+void tell(TForm1& window, const session::WriteBackNews& news) {
+    for (const QString& line : news.log)
+        window.addLog(line);
+    if (news.saved)
+        window.keepRecoveryCopies();
+    switch (news.bar) {
+    case session::WriteBackNews::Bar::Leave:
+        break;
+    case session::WriteBackNews::Bar::Clear:
+        window.clearFailure();
+        break;
+    case session::WriteBackNews::Bar::Show:
+        window.showFailure(news.failure);
+        break;
+    }
 }
 
 } // namespace
 
 workspace::WriteBack TForm1::saveMemoBack(Memo& memo, const QString& path, const QString& whose) {
     const workspace::WriteBackResult result = workspace::writeBack(memo, path);
-    switch (result.outcome) {
-    case workspace::WriteBack::Written:
-        // Saved: its recovery copy goes at once.
-        keepRecoveryCopies();
-        [[fallthrough]];
-    case workspace::WriteBack::Unchanged:
-        clearFailure();
-        return result.outcome;
-    case workspace::WriteBack::KeptBeside:
-        addLog(workspace::keptBesideLine(path, result.copy, whose));
-        showFailure(QStringLiteral("%1 was changed by another program: %2 is kept in %3, and "
-                                   "the file is as that program left it.")
-                        .arg(shown(path), whose, shown(result.copy)));
-        return result.outcome;
-    case workspace::WriteBack::Failed:
-        break;
-    }
-    addLog(QStringLiteral("Save fail!!: "));
-    addLog(result.reason);
-    showFailure(QStringLiteral("Not saved: %1. The text stays in the memo; make the file "
-                               "writable (or free the disk) and save again.")
-                    .arg(result.reason));
+    tell(*this, session::afterMemoSave(result, path, whose));
     return result.outcome;
 }
 
 bool TForm1::keepMemoText(Memo& memo, const QString& path, const QString& whose,
                           const QString& next) {
-    if (!memo.holdsUnsavedText(path))
+    switch (session::beforeReplacingMemo(memo.holdsUnsavedText(path), auto_->isChecked(), path)) {
+    case session::BeforeReplacing::Replace:
         return true;
-    if (auto_->isChecked() && !path.isEmpty()) {
-        // Autosave ticked: written back as the code editor's text is at a switch.
-        const workspace::WriteBackResult result = workspace::writeBack(memo, path);
-        switch (result.outcome) {
-        case workspace::WriteBack::Unchanged:
-            return true;
-        case workspace::WriteBack::Written:
-            addLog(QStringLiteral(":: Autosaved: ") + path);
-            keepRecoveryCopies();
-            return true;
-        case workspace::WriteBack::KeptBeside:
-            addLog(workspace::keptBesideLine(path, result.copy, whose));
-            return true;
-        case workspace::WriteBack::Failed:
-            break;
-        }
-        addLog(QStringLiteral("Autosaved fail!!: "));
-        addLog(result.reason + QStringLiteral("; untick autosave edit to leave without saving"));
-        showFailure(QStringLiteral("%1 not loaded: %2 could not be saved (%3). The text stays; "
-                                   "make the file writable, or untick autosave edit to be asked.")
-                        .arg(shown(next), whose, result.reason));
-        return false;
+    case session::BeforeReplacing::WriteBack: {
+        const session::WriteBackNews news =
+            session::afterMemoAutosave(workspace::writeBack(memo, path), path, whose, next);
+        tell(*this, news);
+        return news.proceed;
     }
-    QMessageBox box(
-        QMessageBox::Warning, QStringLiteral(":: Tarven ::"),
-        path.isEmpty()
-            ? QStringLiteral("Not saved: %1 (no file)\n\nLoad %2 over it?").arg(whose, shown(next))
-            : QStringLiteral("Not saved: %1 of %2\n\nSave it before loading %3?")
-                  .arg(whose, shown(path), shown(next)),
-        path.isEmpty() ? QMessageBox::Discard | QMessageBox::Cancel
-                       : QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-        this);
+    case session::BeforeReplacing::Ask:
+        break;
+    }
+    const session::MemoQuestion question = session::replaceQuestion(whose, path, next);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral(":: Tarven ::"), question.text,
+                    question.offersSave
+                        ? QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel
+                        : QMessageBox::Discard | QMessageBox::Cancel,
+                    this);
     box.setObjectName(QStringLiteral("memoQuestion"));
     box.setDefaultButton(QMessageBox::Cancel);
     switch (box.exec()) {

@@ -222,26 +222,3 @@ void TForm1::offerRecoveredTextOf(RecoveryKind kind, const QString& path) {
     if (!copies.isEmpty())
         offerRecovered(copies.first());
 }
-
-void TForm1::closeWithoutQuestion() {
-    // A question already open (a close asked, then the shutdown's SIGTERM) would wait for an
-    // answer that never comes: it is answered as its escape would be.
-    for (int open = 0; open < 16; ++open) {
-        auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!question)
-            break;
-        question->reject();
-    }
-    // The copies first: should a write below hang or fail, the texts are kept all the same.
-    keepRecoveryCopies();
-    if (auto_->isChecked()) {
-        autosaveEditor();
-        saveUnsavedTexts();
-        keepRecoveryCopies();
-    }
-    recovery_->setKeepOnExit(true);
-    // The program ends next: every copy asked for is on disk first.
-    recoveryPool_.waitForDone();
-    agreeToClose();
-    close();
-}

@@ -260,6 +260,28 @@ private slots:
             QCOMPARE(mod_->read(QStringLiteral("unsaved.snip")), QByteArray("z\r\n"));
     }
 
+    // A memo's file that another program changed since it was loaded: the close's Save wrote
+    // over that program's version; the memo's text goes beside it instead, as at a click.
+    void closingKeepsAnotherProgramsChangeToAMemosFile() {
+        form()->auto_->setChecked(false);
+        clickEntry(form()->listado, QStringLiteral("b.qc"));
+        QTest::keyClicks(form()->test, "y");
+        QByteArray theirs = crlfQc;
+        theirs[0] = 'F';
+        mod_->write(QStringLiteral("b.qc"), theirs);
+        form().markLog();
+        MessageBoxAnswerer answerer(QMessageBox::Save);
+        QVERIFY(form()->close());
+        QCOMPARE(answerer.seen().size(), 1);
+        const QString b = mod_->filePath(QStringLiteral("b.qc"));
+        QCOMPARE(mod_->read(QStringLiteral("b.qc")), theirs);
+        QCOMPARE(mod_->read(QStringLiteral("b.qc.mine")), "y" + crlfQc);
+        QCOMPARE(form().newLogLines(),
+                 QStringList{QStringLiteral(":: Changed on disk: %1; the Man memo's text is kept "
+                                            "in %2")
+                                 .arg(b, b + QStringLiteral(".mine"))});
+    }
+
     // SIGTERM from the desktop closes the window as a close does: the edit is on disk.
     void terminateSignalAutosaves() {
         installClosingHandlers(&form().form());
