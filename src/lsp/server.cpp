@@ -739,7 +739,7 @@ QString Server::referenceEntryOf(const QString& name) {
         referencePages_ = reference::shippedPages();
         referencePagesRead_ = true;
     }
-    const navigation::ReferenceEntry entry = navigation::findReferenceEntry(referencePages_, name);
+    const reference::ReferenceEntry entry = reference::findReferenceEntry(referencePages_, name);
     // Only a line that declares the name is its entry: a local or a parameter that the pages
     // merely mention in prose or in an example has none.
     if (entry.page < 0 || !entry.declares)
@@ -750,7 +750,7 @@ QString Server::referenceEntryOf(const QString& name) {
             ++i;
         return i;
     };
-    for (const navigation::ReferencePage& page : std::as_const(referencePages_)) {
+    for (const reference::ReferencePage& page : std::as_const(referencePages_)) {
         if (page.page != entry.page)
             continue;
         // The entry's line and the lines indented deeper below it: its description. The pages

@@ -2,8 +2,8 @@
 #pragma once
 #include "lsp/document.h"
 #include "lsp/framing.h"
-#include "navigation/reference_lookup.h"
 #include "navigation/symbol_table.h"
+#include "reference/reference_lookup.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -164,7 +164,7 @@ private:
     // Requests taken and not yet answered, by their id's JSON; a cancelled one is answered then
     // and taken off, so its late answer is dropped.
     QSet<QString> asked_;
-    QList<navigation::ReferencePage> referencePages_;
+    QList<reference::ReferencePage> referencePages_;
     bool referencePagesRead_ = false;
     std::unique_ptr<Compiles> compiles_;
     std::function<bool(const QString&)> rootAllowed_;

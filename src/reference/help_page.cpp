@@ -4,10 +4,10 @@
 #include "app/tform1.h"
 
 #include "navigation/find_popup.h"
-#include "navigation/reference_lookup.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/fonts.h"
+#include "reference/reference_lookup.h"
 #include "reference/reference_pages.h"
 
 #include <QFile>
@@ -130,10 +130,10 @@ bool TForm1::showHelpEntry(const QString& name) {
     ensureHelpNotebook();
     // The pages' texts are read as they stand now: their wording may change, the lookup finds
     // the entry by its form, never by a line number.
-    QList<navigation::ReferencePage> pages;
+    QList<reference::ReferencePage> pages;
     for (const int page : reference::lookupOrder())
         pages.append({page, helpMemo(TabbedNotebook2, page)->toPlainText()});
-    const navigation::ReferenceEntry entry = navigation::findReferenceEntry(pages, name);
+    const reference::ReferenceEntry entry = reference::findReferenceEntry(pages, name);
     if (entry.page < 0)
         return false;
     showManagerPage(PageHelp);

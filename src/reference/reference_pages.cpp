@@ -44,11 +44,11 @@ QString pageText(const QByteArray& bytes) {
     return text;
 }
 
-QList<navigation::ReferencePage> shippedPages() {
+QList<ReferencePage> shippedPages() {
     // The texts live in a static library; without this reference the linker drops their
     // resource object and every page reads empty.
     initReferenceResource();
-    QList<navigation::ReferencePage> pages;
+    QList<ReferencePage> pages;
     for (const int page : order) {
         QFile file(pageResource(page));
         pages.append({page, file.open(QIODevice::ReadOnly) ? pageText(file.readAll()) : QString()});

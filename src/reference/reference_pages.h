@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "navigation/reference_lookup.h"
+#include "reference/reference_lookup.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,6 +26,6 @@ QString pageResource(int page);
 QString pageText(const QByteArray& bytes);
 
 // The pages of lookupOrder with their texts as shipped, for findReferenceEntry.
-QList<navigation::ReferencePage> shippedPages();
+QList<ReferencePage> shippedPages();
 
 } // namespace tarven::reference

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_sources(tarven_logic PRIVATE
+target_sources(tarven_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/text_file.cpp ${CMAKE_CURRENT_LIST_DIR}/text_file.h
   ${CMAKE_CURRENT_LIST_DIR}/private_store.cpp ${CMAKE_CURRENT_LIST_DIR}/private_store.h
   ${CMAKE_CURRENT_LIST_DIR}/file_tie.cpp ${CMAKE_CURRENT_LIST_DIR}/file_tie.h)

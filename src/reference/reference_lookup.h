@@ -7,7 +7,7 @@
 // Finding a name's entry in the reference pages: the line that declares it (a builtin's or a
 // constant's declaration, a field of the entity table) before a line that starts with it (a
 // console command or variable), before any other line that mentions it.
-namespace tarven::navigation {
+namespace tarven::reference {
 
 struct ReferencePage {
     int page = 0; // the page's number in its notebook
@@ -29,4 +29,4 @@ struct ReferenceEntry {
 // any case (console variables are written either way).
 ReferenceEntry findReferenceEntry(const QList<ReferencePage>& pages, QStringView name);
 
-} // namespace tarven::navigation
+} // namespace tarven::reference

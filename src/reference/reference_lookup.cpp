@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "navigation/reference_lookup.h"
+#include "reference/reference_lookup.h"
 
 #include "quakec/line_breaks.h"
 #include "quakec/names.h"
 
-namespace tarven::navigation {
+namespace tarven::reference {
 
 namespace {
 
@@ -91,4 +91,4 @@ ReferenceEntry findReferenceEntry(const QList<ReferencePage>& pages, QStringView
     return best;
 }
 
-} // namespace tarven::navigation
+} // namespace tarven::reference
