@@ -266,6 +266,76 @@ BENCHMARK(BM_PreviewClickToReadFloor)
     ->Arg(realLooking)
     ->Unit(benchmark::kMillisecond);
 
+// A person's double click against reading the same file and decoding it, in turns within one
+// run: the click (press, release) that previews the file, to the painted "&See" page; then,
+// 150 ms later as a person's second press comes, the double click (press, double click,
+// release) that puts the file in the editor, to the painted "&Edit" page. The event loop runs
+// in the pause, as it does between a person's presses, so work the click started meanwhile
+// goes on. Each iteration goes to the other file, and waits past the double-click interval
+// (out of the clock) so that its click is a click of its own.
+void BM_PersonsDoubleClickToReadFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const QString& text = quakeC(static_cast<int>(state.range(0)));
+    Window window(text);
+    warmUp(window);
+    Clock::duration floor{};
+    Clock::duration click{};
+    Clock::duration press{};
+    Clock::duration doubleClick{};
+    for (auto _ : state) {
+        const QString name = window.next();
+        const Clock::time_point start = Clock::now();
+        {
+            QFile file(window.dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("cannot read the file");
+                return;
+            }
+            const QString decoded = QString::fromLatin1(file.readAll());
+            benchmark::DoNotOptimize(decoded);
+        }
+        const Clock::time_point floored = Clock::now();
+        const QPoint at = window.entry(name);
+        QTest::mousePress(window.list(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window.list(), Qt::LeftButton, {}, at);
+        paintDirty();
+        const Clock::time_point clicked = Clock::now();
+        state.PauseTiming();
+        QTest::qWait(150);
+        state.ResumeTiming();
+        const Clock::time_point secondPress = Clock::now();
+        QTest::mousePress(window.list(), Qt::LeftButton, {}, at);
+        const Clock::time_point pressed = Clock::now();
+        secondClick(window, at);
+        paintDirty();
+        const Clock::time_point switched = Clock::now();
+        floor += floored - start;
+        click += clicked - floored;
+        press += pressed - secondPress;
+        doubleClick += switched - secondPress;
+        deleteLeftovers(state);
+        state.PauseTiming();
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
+        state.ResumeTiming();
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["floor_ms"] = ms(floor);
+    state.counters["click_ms"] = ms(click);
+    state.counters["double_ms"] = ms(doubleClick);
+    // The double-click event alone: its release and the paint with it, the press before it
+    // left out.
+    state.counters["dblevent_ms"] = ms(doubleClick) - ms(press);
+    state.counters["click_x"] = ms(click) / ms(floor);
+    state.counters["double_x"] = ms(doubleClick) / ms(floor);
+}
+BENCHMARK(BM_PersonsDoubleClickToReadFloor)
+    ->Iterations(10)
+    ->Arg(100000)
+    ->Arg(realLooking)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- Memory ----
 
 // Resident memory of this process, after giving freed heap back to the system, so that the
@@ -279,8 +349,9 @@ qint64 residentBytes() {
     return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : -1;
 }
 
-// Child: the window shown in a directory holding one file of `lines` lines; prints the
-// resident memory before and after switching to it by a double click.
+// Child: the window shown in a directory holding one file of `lines` lines; prints the file's
+// size and the resident memory before switching to it by a double click, after it with the
+// preview shown too, and after it with the "&Edit" page alone.
 int runMemoryChild(int argc, char** argv) {
     benchEnvironment();
     QApplication app(argc, argv);
@@ -303,11 +374,12 @@ int runMemoryChild(int argc, char** argv) {
         firstClick(window, at);
         secondClick(window, at);
         paintNow(*window.form);
-        const qint64 loaded = residentBytes();
-        // What of it the "&See" preview holds: its document let go, the editor's remains.
-        window.form->veer->setText(QString());
-        paintNow(*window.form);
+        // The file in the editor, the "&Edit" page shown.
         const qint64 editorAlone = residentBytes();
+        // And its preview shown too, on the "&See" page.
+        window.form->Manager->setCurrentIndex(TForm1::PageSee);
+        paintNow(*window.form);
+        const qint64 loaded = residentBytes();
         std::printf("%lld %lld %lld %lld\n", static_cast<long long>(fileBytes),
                     static_cast<long long>(empty), static_cast<long long>(loaded),
                     static_cast<long long>(editorAlone));
@@ -373,6 +445,7 @@ void BM_MemoryAfterLoading(benchmark::State& state) {
         state.counters["text_MB"] = text / 1e6;
         state.counters["empty_MB"] = empty / 1e6;
         state.counters["loaded_MB"] = loaded / 1e6;
+        // The bound: at most 3 bytes held a byte of the file, editor and preview shown.
         state.counters["growth_per_text_byte"] = (loaded - empty) / text;
     }
 }

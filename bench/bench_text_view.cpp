@@ -12,9 +12,14 @@
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 
+#include <QAccessible>
 #include <QTest>
+// The platform's accessibility switch, which a screen reader's bridge flips.
+#include <QtGui/private/qguiapplication_p.h>
 #include <map>
 #include <memory>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -103,6 +108,44 @@ void BM_ScintillaEditKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_RichEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScintillaEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same keystroke while a screen reader listens: accessibility active, and every insert
+// and removal answered as a reader asks, the caret and the attributes where the text changed.
+// Each costs a line and a lookup, at any size: no conversion walks from the document's start.
+void answerAsAReader(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::TextInserted && event->type() != QAccessible::TextRemoved)
+        return;
+    QAccessibleInterface* accessible = event->accessibleInterface();
+    QAccessibleTextInterface* text = accessible != nullptr ? accessible->textInterface() : nullptr;
+    if (text == nullptr)
+        return;
+    const int at = event->type() == QAccessible::TextInserted
+                       ? static_cast<QAccessibleTextInsertEvent*>(event)->changePosition()
+                       : static_cast<QAccessibleTextRemoveEvent*>(event)->changePosition();
+    int start = 0;
+    int end = 0;
+    benchmark::DoNotOptimize(text->cursorPosition());
+    benchmark::DoNotOptimize(text->attributes(at, &start, &end));
+}
+void setAccessibilityActive(bool active) {
+    if (QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility())
+        platform->setActive(active);
+}
+void BM_ScintillaEditKeystrokeReaderListening(benchmark::State& state) {
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(answerAsAReader);
+    setAccessibilityActive(true);
+    if (!QAccessible::isActive())
+        state.SkipWithError("accessibility cannot be made active here");
+    else
+        keystrokeInTheMiddle<tarven::ScintillaEdit>(state);
+    setAccessibilityActive(false);
+    QAccessible::installUpdateHandler(before);
+}
+BENCHMARK(BM_ScintillaEditKeystrokeReaderListening)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The preview's load: a wrapping view that refuses edits takes the file from disk, until
 // painted (the "&See" page's control alone, without the window's click).
