@@ -9,6 +9,8 @@
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +50,20 @@ int main(int argc, char** argv) {
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("t_"));
             QApplication::processEvents();
             window.grab().save(QStringLiteral("%1/symbolfind.png").arg(out));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // The find bar over the editor with replace, and over the preview.
+            window.qcedit->setFocus();
+            QTest::keyClick(window.qcedit, Qt::Key_H, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("self"));
+            QApplication::processEvents();
+            window.grab().save(QStringLiteral("%1/findbar.png").arg(out));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            window.qclistaClick(window.qclista);
+            window.veer->setFocus();
+            QTest::keyClick(window.veer, Qt::Key_F, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("self"));
+            QApplication::processEvents();
+            window.grab().save(QStringLiteral("%1/seefind.png").arg(out));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
     }

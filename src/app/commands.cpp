@@ -3,8 +3,11 @@
 
 #include "app/tform1.h"
 #include "navigation/find_popup.h"
+#include "platform/controls/code_editing.h"
+#include "platform/controls/find_bar.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
 #include "platform/result_entry.h"
 
@@ -76,6 +79,18 @@ void openNextResult(TForm1& form, int step) {
         form.openResult(item);
         return;
     }
+}
+
+// The code view of the page that shows: the preview on "&See".
+ScintillaEdit* shownCodeView(TForm1& form) {
+    if (form.Manager->currentIndex() == TForm1::PageSee)
+        return form.veer;
+    return nullptr;
+}
+
+void onShownCodeView(TForm1& form, void (*act)(ScintillaEdit&)) {
+    if (ScintillaEdit* view = shownCodeView(form))
+        act(*view);
 }
 
 } // namespace
@@ -184,6 +199,54 @@ const QList<Command>& commands() {
          [](TForm1& f) {
              f.findInHelpPage();
          }},
+        {"findKey",
+         "Ctrl+F",
+         "**Edit** and **See** pages",
+         {key(Qt::CTRL | Qt::Key_F)},
+         CommandScope::CodePages,
+         [](TForm1& f) {
+             onShownCodeView(f, [](ScintillaEdit& view) { FindBar::of(view)->openFind(); });
+         }},
+        {"findNextKey",
+         "F3",
+         "**Edit** and **See** pages",
+         {key(Qt::Key_F3)},
+         CommandScope::CodePages,
+         [](TForm1& f) {
+             onShownCodeView(f, [](ScintillaEdit& view) { FindBar::of(view)->findNext(); });
+         }},
+        {"findPreviousKey",
+         "Shift+F3",
+         "**Edit** and **See** pages",
+         {key(Qt::SHIFT | Qt::Key_F3)},
+         CommandScope::CodePages,
+         [](TForm1& f) {
+             onShownCodeView(f, [](ScintillaEdit& view) { FindBar::of(view)->findPrevious(); });
+         }},
+        {"zoomInKey",
+         "Ctrl++, Ctrl+=",
+         "**Edit** and **See** pages",
+         {key(Qt::CTRL | Qt::Key_Plus), key(Qt::CTRL | Qt::Key_Equal)},
+         CommandScope::CodePages,
+         [](TForm1& f) {
+             onShownCodeView(f, zoomIn);
+         }},
+        {"zoomOutKey",
+         "Ctrl+-",
+         "**Edit** and **See** pages",
+         {key(Qt::CTRL | Qt::Key_Minus)},
+         CommandScope::CodePages,
+         [](TForm1& f) {
+             onShownCodeView(f, zoomOut);
+         }},
+        {"zoomResetKey",
+         "Ctrl+0",
+         "**Edit** and **See** pages",
+         {key(Qt::CTRL | Qt::Key_0)},
+         CommandScope::CodePages,
+         [](TForm1& f) {
+             onShownCodeView(f, zoomReset);
+         }},
     };
     return rows;
 }
@@ -195,7 +258,10 @@ bool scopesMeet(CommandScope a, CommandScope b) {
     auto pair = [&](CommandScope x, CommandScope y) {
         return (a == x && b == y) || (a == y && b == x);
     };
-    return pair(CommandScope::Editor, CommandScope::EditPage);
+    // The code pages are the "&Edit" page (with the editor) and the "&See" page.
+    return pair(CommandScope::Editor, CommandScope::EditPage) ||
+           pair(CommandScope::CodePages, CommandScope::EditPage) ||
+           pair(CommandScope::CodePages, CommandScope::Editor);
 }
 
 void bindCommands(TForm1& form) {
@@ -212,14 +278,18 @@ void bindCommands(TForm1& form) {
             void (*run)(TForm1&) = command.run;
             connectGuarded(shortcut, &QShortcut::activated, &form, [&form, run] { run(form); });
             // A page's keys stay free while another page shows.
-            const int page = command.scope == CommandScope::EditPage   ? TForm1::PageEdit
-                             : command.scope == CommandScope::HelpPage ? TForm1::PageHelp
-                                                                       : -1;
-            if (page >= 0) {
-                shortcut->setEnabled(form.Manager->currentIndex() == page);
+            QList<int> pages;
+            if (command.scope == CommandScope::EditPage)
+                pages = {TForm1::PageEdit};
+            else if (command.scope == CommandScope::HelpPage)
+                pages = {TForm1::PageHelp};
+            else if (command.scope == CommandScope::CodePages)
+                pages = {TForm1::PageEdit, TForm1::PageSee};
+            if (!pages.isEmpty()) {
+                shortcut->setEnabled(pages.contains(form.Manager->currentIndex()));
                 QObject::connect(
                     form.Manager, &QTabWidget::currentChanged, shortcut,
-                    [shortcut, page](int shown) { shortcut->setEnabled(shown == page); });
+                    [shortcut, pages](int shown) { shortcut->setEnabled(pages.contains(shown)); });
             }
         }
     }

@@ -13,10 +13,11 @@ namespace tarven::app {
 // Where a command's keys act. A window-wide key reaches every page and control, so it meets
 // every other scope; the others meet only the window's and their own.
 enum class CommandScope {
-    Window,   // anywhere in the window
-    EditPage, // anywhere while the "&Edit" page shows
-    Editor,   // while the editor has the focus
-    HelpPage, // anywhere while the "&Help" page shows
+    Window,    // anywhere in the window
+    EditPage,  // anywhere while the "&Edit" page shows
+    Editor,    // while the editor has the focus
+    HelpPage,  // anywhere while the "&Help" page shows
+    CodePages, // anywhere while the "&Edit" or the "&See" page shows, on the code view there
 };
 
 struct Command {

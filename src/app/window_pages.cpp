@@ -4,6 +4,7 @@
 #include "app/first_paint.h"
 #include "app/tform1.h"
 
+#include "platform/controls/code_editing.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/drive_combo_box.h"
@@ -193,6 +194,7 @@ void TForm1::buildSeePage(QWidget* page) {
     veer = named(new ScintillaEdit(page), "veer");
     // The preview refuses edits itself: read-only would belong to its document.
     veer->setRefusesEdits(true);
+    freeWindowKeys(*veer);
     veer->setWrapMode(QsciScintilla::WrapWord);
     // After the wrap mode, which sets the scroll bars' policies of its own.
     veer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -7,8 +7,10 @@
 #include "app/commands.h"
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/controls/find_bar.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/result_entry.h"
 
 #include <QAbstractButton>
@@ -82,6 +84,8 @@ private slots:
     void compileAndGameKeysPressTheirButtons_data();
     void compileAndGameKeysPressTheirButtons();
     void pageKeysActOnlyOnTheirPage();
+    void findBarOnTheSeePageOnlyFinds();
+    void zoomKeysOnTheSeePage();
 
 private:
     ModDir mod_;
@@ -201,6 +205,50 @@ void CommandTableTest::pageKeysActOnlyOnTheirPage() {
     f->Manager->setCurrentIndex(TForm1::PageMan);
     QTest::keyClick(f->Manager, Qt::Key_G, Qt::ControlModifier);
     QVERIFY(!f->qcedit->findChild<QLineEdit*>(QStringLiteral("gotolineedit")));
+    QTest::keyClick(f->Manager, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!f->veer->findChild<FindBar*>());
+}
+
+void CommandTableTest::findBarOnTheSeePageOnlyFinds() {
+    mod_.write(QStringLiteral("seen.qc"), "float frags;\r\nvoid() addfrag =\r\n{\r\n\tfrags = "
+                                          "frags + 1;\r\n};\r\n");
+    FormFixture f(mod_.path());
+    clickEntry(f->qclista, QStringLiteral("seen.qc"));
+    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageSee));
+    f->veer->setFocus();
+    QTest::keyClick(f->veer, Qt::Key_F, Qt::ControlModifier);
+    FindBar* bar = f->veer->findChild<FindBar*>();
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible());
+    QVERIFY(!bar->replaceShown());
+    QTRY_VERIFY(bar->findField()->hasFocus());
+    QTest::keyClicks(bar->findField(), QStringLiteral("frags"));
+    QCOMPARE(bar->countShown(), QStringLiteral("1 of 3"));
+    QTest::keyClick(bar->findField(), Qt::Key_F3);
+    QCOMPARE(bar->countShown(), QStringLiteral("2 of 3"));
+    QCOMPARE(f->veer->lineOfPosition(f->veer->SelStart()), 3);
+    QTest::keyClick(bar->findField(), Qt::Key_Escape);
+    QVERIFY(f->veer->hasFocus());
+    // F3 goes on with the last search from the preview itself.
+    QTest::keyClick(f->veer, Qt::Key_F3);
+    QCOMPARE(f->veer->SelStart(), f->veer->positionOfLine(3) + 9);
+    QTest::keyClick(f->veer, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(f->veer->lineOfPosition(f->veer->SelStart()), 3);
+    QCOMPARE(f->veer->SelStart(), f->veer->positionOfLine(3) + 1);
+}
+
+void CommandTableTest::zoomKeysOnTheSeePage() {
+    mod_.write(QStringLiteral("seen.qc"), "float frags;\r\n");
+    FormFixture f(mod_.path());
+    clickEntry(f->qclista, QStringLiteral("seen.qc"));
+    f->veer->setFocus();
+    QTest::keyClick(f->veer, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(f->veer, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(f->veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 2L);
+    QTest::keyClick(f->veer, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(f->veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 1L);
+    QTest::keyClick(f->veer, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(f->veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0L);
 }
 
 TARVEN_TEST(CommandTableTest);

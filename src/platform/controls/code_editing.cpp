@@ -66,16 +66,20 @@ void fitLineNumbers(ScintillaEdit& edit) {
 
 } // namespace
 
+void freeWindowKeys(ScintillaEdit& edit) {
+    QsciCommandSet* commands = edit.standardCommands();
+    freeKey(*commands, QsciCommand::WordPartLeft);
+    freeKey(*commands, QsciCommand::ZoomIn);
+    freeKey(*commands, QsciCommand::ZoomOut);
+}
+
 void setUpCodeEditing(ScintillaEdit& edit) {
     edit.setBraceMatching(QsciScintilla::SloppyBraceMatch);
     edit.setMatchedBraceBackgroundColor(QColor(0xc8, 0xe6, 0xc8));
     edit.setUnmatchedBraceForegroundColor(Qt::red);
     edit.setAutoIndent(true);
     edit.installEventFilter(new TabOnLines(edit));
-    QsciCommandSet* commands = edit.standardCommands();
-    freeKey(*commands, QsciCommand::WordPartLeft);
-    freeKey(*commands, QsciCommand::ZoomIn);
-    freeKey(*commands, QsciCommand::ZoomOut);
+    freeWindowKeys(edit);
     QObject::connect(&edit, &QsciScintilla::linesChanged, &edit, [&edit] { fitLineNumbers(edit); });
 }
 

@@ -8,10 +8,13 @@ namespace tarven {
 
 class ScintillaEdit;
 
-// Brace matching, Enter keeping the line's indentation, Tab indenting the lines of a selection
-// that spans lines (a tab still replaces a selection inside one line), Shift+Tab outdenting.
 // Frees the keys QScintilla binds of its own that the window's commands take (Ctrl+/,
-// Ctrl+plus, Ctrl+minus).
+// Ctrl+plus, Ctrl+minus): a view's bound keys would otherwise never reach a shortcut.
+void freeWindowKeys(ScintillaEdit& edit);
+
+// Brace matching, Enter keeping the line's indentation, Tab indenting the lines of a selection
+// that spans lines (a tab still replaces a selection inside one line), Shift+Tab outdenting;
+// and the window's keys freed.
 void setUpCodeEditing(ScintillaEdit& edit);
 
 // The line-number margin beside the text and the caret's line shaded, or neither.
