@@ -10,6 +10,7 @@
 #include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
 #include "platform/result_entry.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QIntValidator>
@@ -81,11 +82,33 @@ void openNextResult(TForm1& form, int step) {
     }
 }
 
-// The code view of the page that shows: the preview on "&See".
+// The editor as a code view: the aids below work on a QScintilla view.
+ScintillaEdit* codeEditor(TForm1& form) {
+    return qobject_cast<ScintillaEdit*>(static_cast<QObject*>(form.qcedit));
+}
+
+// The code view of the page that shows: the editor on "&Edit", the preview on "&See".
 ScintillaEdit* shownCodeView(TForm1& form) {
     if (form.Manager->currentIndex() == TForm1::PageSee)
         return form.veer;
+    if (form.Manager->currentIndex() == TForm1::PageEdit)
+        return codeEditor(form);
     return nullptr;
+}
+
+void onCodeEditor(TForm1& form, void (*act)(ScintillaEdit&)) {
+    if (ScintillaEdit* editor = codeEditor(form))
+        act(*editor);
+}
+
+// Ctrl+Shift+N: the editor's line numbers and caret line shown or hidden, and kept so.
+void toggleLineAids(TForm1& form) {
+    ScintillaEdit* editor = codeEditor(form);
+    if (!editor)
+        return;
+    const bool shown = !lineAidsShown(*editor);
+    showLineAids(*editor, shown);
+    form.session().keptSettings().keepLineAidsShown(shown);
 }
 
 void onShownCodeView(TForm1& form, void (*act)(ScintillaEdit&)) {
@@ -223,6 +246,28 @@ const QList<Command>& commands() {
          [](TForm1& f) {
              onShownCodeView(f, [](ScintillaEdit& view) { FindBar::of(view)->findPrevious(); });
          }},
+        {"replaceKey",
+         "Ctrl+H",
+         "**Edit** page",
+         {key(Qt::CTRL | Qt::Key_H)},
+         CommandScope::EditPage,
+         [](TForm1& f) {
+             onCodeEditor(f, [](ScintillaEdit& view) { FindBar::of(view)->openReplace(); });
+         }},
+        {"commentKey",
+         "Ctrl+/",
+         "editor",
+         {key(Qt::CTRL | Qt::Key_Slash)},
+         CommandScope::Editor,
+         [](TForm1& f) {
+             onCodeEditor(f, toggleLineComments);
+         }},
+        {"lineAidsKey",
+         "Ctrl+Shift+N",
+         "**Edit** page",
+         {key(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+         CommandScope::EditPage,
+         toggleLineAids},
         {"zoomInKey",
          "Ctrl++, Ctrl+=",
          "**Edit** and **See** pages",
@@ -265,6 +310,10 @@ bool scopesMeet(CommandScope a, CommandScope b) {
 }
 
 void bindCommands(TForm1& form) {
+    if (ScintillaEdit* editor = codeEditor(form)) {
+        setUpCodeEditing(*editor);
+        showLineAids(*editor, form.session().keptSettings().lineAidsShown());
+    }
     for (const Command& command : commands()) {
         QWidget* owner = command.scope == CommandScope::Editor ? static_cast<QWidget*>(form.qcedit)
                                                                : static_cast<QWidget*>(&form);

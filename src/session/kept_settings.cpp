@@ -19,6 +19,7 @@ QString goKey(const QString& field) {
 }
 
 const QString placeKey = QStringLiteral("window/geometry");
+const QString lineAidsKey = QStringLiteral("editor/lineAids");
 
 } // namespace
 
@@ -82,6 +83,14 @@ QByteArray KeptSettings::windowPlace() const {
 
 void KeptSettings::keepWindowPlace(const QByteArray& place) {
     keep(placeKey, place);
+}
+
+bool KeptSettings::lineAidsShown() const {
+    return settings_->value(lineAidsKey, true).toBool();
+}
+
+void KeptSettings::keepLineAidsShown(bool shown) {
+    keep(lineAidsKey, shown);
 }
 
 void KeptSettings::keep(const QString& key, const QVariant& value) {

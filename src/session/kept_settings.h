@@ -20,6 +20,9 @@ namespace tarven::session {
 //                    argquake, quakepath, nameqcc, argqcc): read when the window has shown,
 //                    written as each is edited. The language server reads go/nameqcc.
 //   window/geometry  the window's place: read before the window shows, written at quit.
+//   editor/lineAids  whether the editor shows its line numbers and the caret's line shaded
+//                    (true when never kept): read when the editor is made, written as the
+//                    user toggles them.
 class KeptSettings {
 public:
     // The window reads and writes; the language server only reads, and writes nothing.
@@ -42,6 +45,10 @@ public:
     // The window's place as QWidget::saveGeometry gave it; empty when none is kept.
     QByteArray windowPlace() const;
     void keepWindowPlace(const QByteArray& place);
+
+    // Whether the editor's line numbers and caret line show; they do until the user hides them.
+    bool lineAidsShown() const;
+    void keepLineAidsShown(bool shown);
 
 private:
     void keep(const QString& key, const QVariant& value);

@@ -78,6 +78,9 @@ private slots:
             first.keepGoField("namequake", "quakespasm");
             first.keepGoField("argqcc", QString());
             first.keepWindowPlace(place);
+            // Shown until the user hides them.
+            QVERIFY(first.lineAidsShown());
+            first.keepLineAidsShown(false);
         }
         const KeptSettings next;
         QCOMPARE(next.goField("namequake"), std::optional<QString>("quakespasm"));
@@ -85,6 +88,7 @@ private slots:
         QCOMPARE(next.goField("argqcc"), std::optional<QString>(QString()));
         QCOMPARE(next.goField("nameqcc"), std::nullopt);
         QCOMPARE(next.windowPlace(), place);
+        QVERIFY(!next.lineAidsShown());
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
         // The desktop's usual place, named by the program and never by the window's title.
         QFile file(userSettingsFolder() + QStringLiteral("/tarven.conf"));
