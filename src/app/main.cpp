@@ -6,6 +6,7 @@
 #include "lsp/stdio.h"
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
+#include "platform/file_names.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 #include "session/session.h"
@@ -102,15 +103,16 @@ int runEditor(int argc, char** argv) {
         return 2;
     }
     const tarven::StartTarget target =
-        tarven::resolveStartTarget(named.value(0), QDir::currentPath());
+        tarven::resolveStartTarget(named.value(0), tarven::names::currentPath());
     if (!target.error.isEmpty()) {
         std::fprintf(stderr, "tarven: %s\n", qUtf8Printable(target.error));
         return 2;
     }
     // The window takes the process's current directory as its working directory.
-    if (!QDir::setCurrent(target.directory)) {
-        std::fprintf(stderr, "tarven: cannot enter %s\n",
-                     qUtf8Printable(QDir::toNativeSeparators(target.directory)));
+    if (!tarven::names::setCurrent(target.directory)) {
+        std::fprintf(
+            stderr, "tarven: cannot enter %s\n",
+            qUtf8Printable(tarven::names::shown(QDir::toNativeSeparators(target.directory))));
         return 2;
     }
 

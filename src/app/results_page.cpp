@@ -105,7 +105,8 @@ void TForm1::showResults(const QString& summary, const QList<tarven::ResultEntry
     resultlist->clear();
     resultlist->setProperty(openedRowProperty, -1);
     // Once for the whole list: a search can give thousands of entries.
-    const QString within = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
+    const QString within =
+        QDir::toNativeSeparators(tarven::names::currentPath()) + QDir::separator();
     for (const tarven::ResultEntry& entry : entries) {
         auto* item = new QListWidgetItem(entryLine(entry, within), resultlist);
         item->setData(Qt::UserRole, QVariant::fromValue(entry));

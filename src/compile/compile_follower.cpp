@@ -2,6 +2,7 @@
 #include "compile/compile_follower.h"
 
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/process_tree.h"
 #include "platform/run_then.h"
 #include "platform/shell/program_search.h"
@@ -210,13 +211,15 @@ void CompileFollower::launch(const QString& output, const FileStamp& before) {
     process->setProgram(QStringLiteral("cmd.exe"));
     process->setNativeArguments(
         QStringLiteral("/d /s /c \"%1\"").arg(lines.join(QStringLiteral(" & "))));
-    process->setWorkingDirectory(run_.directory);
 #else
-    const shell::ProcessCall call = shell::planBatchRun(
-        run_.plan.steps, run_.directory, shell::ShowMode::Hide, shell::desktopPrograms());
+    // The process starts in the directory (see ProcessTree::prepare). A name that is not UTF-8
+    // would reach the interpreter's own cd as another name: it stays where it started.
+    const QString stay =
+        names::holdsRawBytes(run_.directory) ? QStringLiteral(".") : run_.directory;
+    const shell::ProcessCall call =
+        shell::planBatchRun(run_.plan.steps, stay, shell::ShowMode::Hide, shell::desktopPrograms());
     process->setProgram(call.program);
     process->setArguments(call.arguments);
-    process->setWorkingDirectory(call.workingDirectory);
 #endif
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -225,7 +228,7 @@ void CompileFollower::launch(const QString& output, const FileStamp& before) {
     // POSIX the compiler also yields to the window on a busy machine: typing during a compile
     // stays as quick as without one, at the cost of a compile that waits for a free core.
     auto tree = std::make_unique<ProcessTree>();
-    tree->prepare(*process);
+    tree->prepare(*process, run_.directory);
     connect(process, &QProcess::finished, this, [this, process] { end(process, {}); });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)

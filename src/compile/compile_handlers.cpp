@@ -2,6 +2,7 @@
 // The compile loop inside the window: the compile buttons save the edited file, run their script
 // and follow it; the report fills the "&Results" page and marks the edited file's lines.
 #include "app/tform1.h"
+#include "platform/file_names.h"
 
 #include "compile/compile_loop.h"
 #include "compile/toolchain.h"
@@ -66,7 +67,7 @@ void TForm1::compileScript(const QString& script) {
     // The text is on disk now: the tab no longer says otherwise, as after Ctrl+S.
     if (wrote == EditorWrite::Written)
         setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
-    compileLoop->follower()->start(script, QDir::currentPath());
+    compileLoop->follower()->start(script, names::currentPath());
 }
 
 QLabel* TForm1::makeCompileStatus(QWidget* strip) {
@@ -120,7 +121,7 @@ void TForm1::compileFinished(const compile::CompileReport& report) {
     compileLoop->report = report.messages;
     QList<ResultEntry> entries;
     entries.reserve(report.messages.size() + 1);
-    const QString here = QDir::currentPath();
+    const QString here = names::currentPath();
     const QString compiler =
         shell::findProgram(shell::programWord(compileLoop->follower()->compiler()), here);
     if (!report.namedBuiltinAt.isEmpty()) {
@@ -167,7 +168,7 @@ void TForm1::compileFinished(const compile::CompileReport& report) {
 }
 
 QString TForm1::offeredCompiler(const QString& missing) {
-    const QString here = QDir::currentPath();
+    const QString here = names::currentPath();
     for (const QString& name : compile::knownCompilers()) {
         if (name == missing)
             continue;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compile/compile_report.h"
 
+#include "platform/file_names.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -27,10 +29,10 @@ ProjectList readProjectList(const QString& progsSrcText) {
 }
 
 FileStamp stampOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    return {true, info.lastModified(), info.size()};
+    // By the file's exact name: a mod folder whose name is not UTF-8 has its output too.
+    FileStamp stamp;
+    stamp.exists = names::sizeAndTime(path, stamp.size, stamp.modified);
+    return stamp.exists ? stamp : FileStamp{};
 }
 
 bool writtenBetween(const FileStamp& before, const FileStamp& after) {

@@ -2,6 +2,7 @@
 // The "&GO!" page's fields kept between runs, where the programs they name are found, and a
 // game that cannot start told as such.
 #include "app/tform1.h"
+#include "platform/file_names.h"
 
 #include "compile/compile_loop.h"
 #include "compile/toolchain.h"
@@ -49,7 +50,7 @@ void TForm1::goFieldEdited(QObject* Sender) {
 }
 
 void TForm1::checkToolchain() {
-    const QString here = QDir::currentPath();
+    const QString here = names::currentPath();
     QStringList lines;
     auto describe = [&](const QString& label, const QString& name, const QString& directory,
                         bool compiler) {
@@ -87,7 +88,7 @@ void TForm1::startGame(const QString& script) {
 #ifdef Q_OS_WIN
     shell::shellExecute(this, script, shell::ShowMode::ShowNormal);
 #else
-    const QString here = QDir::currentPath();
+    const QString here = names::currentPath();
     const QString engine = shell::programWord(namequake->text());
     const QString directory = launch::engineDirectory(quakepath->text(), here);
     if (launch::findEngine(engine, directory).isEmpty()) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 
 class QFile;
@@ -35,5 +36,22 @@ QString shown(const QString& text);
 bool openToRead(QFile& file, const QString& path);
 // True when an entry of that exact name is there (a broken link included).
 bool exists(const QString& path);
+
+// The size and the last change of the file of that exact name (links followed); false when
+// there is none.
+bool sizeAndTime(const QString& path, qint64& size, QDateTime& modified);
+
+// The absolute form of a path by its exact name: a relative one joined to currentPath()
+// (QFileInfo joins it to QDir::currentPath, which names another directory for one whose name
+// is not UTF-8).
+QString absolute(const QString& path);
+
+// The process's current directory by its exact name (QDir::currentPath gives U+FFFD for each
+// byte that is not UTF-8, a directory that cannot be entered again); empty when it has none
+// (removed meanwhile).
+QString currentPath();
+// Enters the directory of that exact name; false when it cannot be entered (the current one
+// is kept). QDir::setCurrent cannot enter a directory whose name is not UTF-8.
+bool setCurrent(const QString& path);
 
 } // namespace tarven::names

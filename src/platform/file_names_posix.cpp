@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_names.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -145,6 +147,36 @@ bool openToRead(QFile& file, const QString& path) {
 bool exists(const QString& path) {
     struct stat status;
     return ::lstat(toSystem(path).constData(), &status) == 0;
+}
+
+bool sizeAndTime(const QString& path, qint64& size, QDateTime& modified) {
+    struct stat status;
+    if (::stat(toSystem(path).constData(), &status) != 0)
+        return false;
+    size = qint64(status.st_size);
+    modified = QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 +
+                                              status.st_mtim.tv_nsec / 1000000);
+    return true;
+}
+
+QString currentPath() {
+    QByteArray bytes(PATH_MAX, '\0');
+    while (::getcwd(bytes.data(), size_t(bytes.size())) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        bytes.resize(bytes.size() * 2);
+    }
+    return fromSystem(QByteArrayView(bytes.constData(), qsizetype(std::strlen(bytes.constData()))));
+}
+
+QString absolute(const QString& path) {
+    if (path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(currentPath() + u'/' + path);
+}
+
+bool setCurrent(const QString& path) {
+    return !path.isEmpty() && ::chdir(toSystem(path).constData()) == 0;
 }
 
 } // namespace tarven::names

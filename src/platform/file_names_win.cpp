@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_names.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,6 +33,27 @@ bool openToRead(QFile& file, const QString& path) {
 
 bool exists(const QString& path) {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+bool sizeAndTime(const QString& path, qint64& size, QDateTime& modified) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    size = info.size();
+    modified = info.lastModified();
+    return true;
+}
+
+QString currentPath() {
+    return QDir::currentPath();
+}
+
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool setCurrent(const QString& path) {
+    return QDir::setCurrent(path);
 }
 
 } // namespace tarven::names

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QString>
+
 #include <memory>
 
 class QProcess;
@@ -21,9 +23,11 @@ public:
     ProcessTree(const ProcessTree&) = delete;
     ProcessTree& operator=(const ProcessTree&) = delete;
 
-    // Before process.start(): the process will head this tree. POSIX: it also runs at a lower
-    // priority (nice 5), so the window stays quick while it works.
-    void prepare(QProcess& process);
+    // Before process.start(): the process will head this tree, started in workingDirectory
+    // (entered by its exact name: one that is not UTF-8 is entered too, which Qt's own
+    // setWorkingDirectory cannot). POSIX: it also runs at a lower priority (nice 5), so the
+    // window stays quick while it works.
+    void prepare(QProcess& process, const QString& workingDirectory);
     // Once process.start() has returned with the process running: the tree takes it (Windows:
     // into the job, then resumed). A tree whose process could not be taken stops that process
     // alone.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/process_tree.h"
 
+#include "platform/file_names.h"
+
 #include <QProcess>
 
 #include <cerrno>
@@ -18,8 +20,18 @@ ProcessTree::ProcessTree() : state_(std::make_unique<State>()) {
 
 ProcessTree::~ProcessTree() = default;
 
-void ProcessTree::prepare(QProcess& process) {
-    process.setChildProcessModifier([] {
+void ProcessTree::prepare(QProcess& process, const QString& workingDirectory) {
+    // Qt names the directory in UTF-8, which a name with other bytes is not: such a directory
+    // is entered by the child itself, by its bytes (a start that cannot enter it ends at once,
+    // as the interpreter's own failed cd would).
+    QByteArray enter;
+    if (names::holdsRawBytes(workingDirectory))
+        enter = names::toSystem(workingDirectory);
+    else
+        process.setWorkingDirectory(workingDirectory);
+    process.setChildProcessModifier([enter] {
+        if (!enter.isEmpty() && ::chdir(enter.constData()) != 0)
+            ::_exit(127);
         // A group of its own: its children join it, so the whole of it can be stopped.
         ::setpgid(0, 0);
         if (::nice(5) == -1) {

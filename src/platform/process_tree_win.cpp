@@ -62,7 +62,8 @@ ProcessTree::~ProcessTree() {
     closeHandle(state_->job);
 }
 
-void ProcessTree::prepare(QProcess& process) {
+void ProcessTree::prepare(QProcess& process, const QString& workingDirectory) {
+    process.setWorkingDirectory(workingDirectory);
     process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
         // Nothing of it runs until it is in the job (started()).
         arguments->flags |= CREATE_SUSPENDED;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Creating, setting aside and re-listing the QuakeC files of the working directory.
 #include "app/tform1.h"
+#include "platform/file_names.h"
 
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/edit_box.h"
@@ -15,7 +16,7 @@
 using namespace tarven;
 
 void TForm1::reenterWorkingDirectory() {
-    QDir::setCurrent(dir->directory());
+    names::setCurrent(dir->directory());
 }
 
 void TForm1::create_newClick(QObject* /*Sender*/) {

@@ -5,10 +5,12 @@
 
 #include "platform/file_names.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarven;
@@ -85,6 +87,36 @@ private slots:
         QFile again;
         QVERIFY(!names::openToRead(again, latinPath));
         QVERIFY(::unlink(replacement.constData()) == 0);
+    }
+
+    // A current directory whose own name is not UTF-8: entered, named back, and the names
+    // relative to it joined to it, by its bytes (Qt names a directory of U+FFFD there).
+    void currentDirectoryByItsBytes() {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/m\xe9ps";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        const int fd = ::open((folder + "/a.qc").constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "float a;", 8), ssize_t(8));
+        ::close(fd);
+        const QString before = names::currentPath();
+        QVERIFY(names::setCurrent(names::fromSystem(folder)));
+        const QString here = names::currentPath();
+        const QString absolute = names::absolute(QStringLiteral("sub/../a.qc"));
+        qint64 size = -1;
+        QDateTime modified;
+        const bool found = names::sizeAndTime(QStringLiteral("a.qc"), size, modified);
+        QVERIFY(names::setCurrent(before));
+        QCOMPARE(names::toSystem(here), folder);
+        QCOMPARE(names::toSystem(absolute), folder + "/a.qc");
+        QVERIFY(found);
+        QCOMPARE(size, qint64(8));
+        QVERIFY(modified.isValid());
+        // Not there: the current directory stays.
+        QVERIFY(!names::setCurrent(names::fromSystem(folder + "/none")));
+        QCOMPARE(names::currentPath(), before);
+        QVERIFY(::unlink((folder + "/a.qc").constData()) == 0);
+        QVERIFY(::rmdir(folder.constData()) == 0);
     }
 };
 

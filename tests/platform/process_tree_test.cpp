@@ -67,7 +67,7 @@ struct Started {
 // caller looks at QTest::currentTestFailed()).
 void startHelper(ProcessTree& tree, QProcess& process, const QTemporaryDir& dir, Started& started) {
     const QString file = dir.filePath(QStringLiteral("grandchild.pid"));
-    tree.prepare(process);
+    tree.prepare(process, dir.path());
     process.start(QStringLiteral(PROCESS_TREE_HELPER), {QStringLiteral("spawn"), file});
     QVERIFY(process.waitForStarted(startTimeout));
     tree.started(process);

@@ -8,6 +8,8 @@
 #include "support/test_registry.h"
 
 #include "app/tform1.h"
+#include "compile/compile_follower.h"
+#include "compile/compile_loop.h"
 #include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
 #include "platform/controls/directory_list_box.h"
@@ -18,7 +20,11 @@
 #include "platform/controls/scintilla_edit.h"
 #include "platform/file_names.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,12 +60,27 @@ public:
     ~RawCleanup() {
         for (const QByteArray& name : {latinName, latinName + ".bak", replacementName})
             ::unlink((folder_ + '/' + name).constData());
-        ::rmdir((folder_ + "/m\xe9ps").constData());
+        removeFolder(folder_ + "/m\xe9ps");
     }
     RawCleanup(const RawCleanup&) = delete;
     RawCleanup& operator=(const RawCleanup&) = delete;
 
 private:
+    // A folder and all it holds, by bytes.
+    static void removeFolder(const QByteArray& folder) {
+        if (DIR* stream = ::opendir(folder.constData())) {
+            QList<QByteArray> entries;
+            while (const dirent* entry = ::readdir(stream))
+                if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                    entries << folder + '/' + entry->d_name;
+            ::closedir(stream);
+            for (const QByteArray& entry : entries)
+                if (::unlink(entry.constData()) != 0)
+                    removeFolder(entry);
+        }
+        ::rmdir(folder.constData());
+    }
+
     QByteArray folder_;
 };
 
@@ -147,6 +168,66 @@ private slots:
             QVERIFY2(!line.contains(QStringLiteral("fail!!")), qPrintable(line));
             QVERIFY2(!names::holdsRawBytes(line), qPrintable(line));
         }
+    }
+
+    // A working directory whose own name is not UTF-8 ("m\xE9ps"): entered with a double click
+    // on its line, then listed, previewed, edited, saved and compiled in, each by its exact
+    // name. Qt names it with U+FFFD, a directory that is not there: it could not be entered.
+    void workingDirectoryNamedWithOtherBytes() {
+        ModDir mod;
+        RawCleanup cleanup(mod);
+        const QByteArray folder = QFile::encodeName(mod.path()) + "/m\xe9ps";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        writeRaw(mod, "m\xe9ps/a.qc", "float in_a;\r\n");
+        writeRaw(mod, "m\xe9ps/progs.src", "progs.dat\r\na.qc\r\n");
+        // The compiler the designed QCC! runs, standing in: it writes its output there.
+        writeRaw(mod, "m\xe9ps/fastqcc",
+                 "#!/bin/sh\necho 'a.qc:1: warning: stand-in'\necho built > progs.dat\n");
+        QVERIFY(::chmod((folder + "/fastqcc").constData(), 0755) == 0);
+        FormFixture fx(mod.path());
+        TForm1& f = fx.form();
+        // Nothing of it asks or fails with a box (a failed write of the compile's script did).
+        MessageBoxAnswerer boxes(QMessageBox::Cancel);
+
+        const QList<QListWidgetItem*> lines =
+            f.dir->findItems(QStringLiteral("m\\xE9ps"), Qt::MatchEndsWith);
+        QCOMPARE(lines.size(), 1);
+        const QPoint at = f.dir->visualItemRect(lines.first()).center();
+        QTest::mouseClick(f.dir->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f.dir->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(names::toSystem(f.dir->directory()), folder);
+        QCOMPARE(names::toSystem(names::currentPath()), folder);
+        // The directory's line is the last of the chain from the root, shown as its name.
+        QVERIFY(f.dir->currentItem()->text().endsWith(QStringLiteral("m\\xE9ps")));
+        QVERIFY(f.dir->currentRow() > 0);
+
+        // Listed, previewed.
+        QCOMPARE(shownEntries(f.qclista),
+                 (QStringList{QStringLiteral("a.qc"), QStringLiteral("progs.src")}));
+        clickEntry(f.qclista, QStringLiteral("a.qc"));
+        QVERIFY(f.veer->plainText().contains(QStringLiteral("in_a")));
+
+        // Edited and saved, into that file.
+        doubleClickEntry(f.qclista, QStringLiteral("a.qc"));
+        QVERIFY(names::toSystem(f.editPath) == folder + "/a.qc");
+        f.qcedit->setFocus();
+        f.qcedit->setSelStart(0);
+        QTest::keyClicks(f.qcedit, QStringLiteral("float typed;"));
+        QTest::keyClick(f.qcedit, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readRaw(mod, "m\xe9ps/a.qc"), QByteArray("float typed;float in_a;\r\n"));
+
+        // Compiled there: the report reads its log and finds the progs.dat it wrote.
+        QSignalSpy done(f.compileLoop->follower(), &compile::CompileFollower::finished);
+        if (!f.qccarranca->isVisible())
+            f.Manager->setCurrentIndex(TForm1::PageGo);
+        QTest::mouseClick(f.qccarranca, Qt::LeftButton);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(f.resultline->text(), QStringLiteral("compiled: progs.dat written, 1 warning"));
+        QCOMPARE(readRaw(mod, "m\xe9ps/progs.dat"), QByteArray("built\n"));
+        QCOMPARE(boxes.seen().size(), 0);
+
+        for (const QString& line : fx.logLines())
+            QVERIFY2(!line.contains(QStringLiteral("fail!!")), qPrintable(line));
     }
 
     void setAsideIsThatFile() {

@@ -26,7 +26,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void DirectoryListBox::takeCurrentDirectory() {
-    const QString current = QDir::currentPath();
+    const QString current = names::currentPath();
     // A working directory removed meanwhile has no path any more: taking that empty path made
     // the lines climb "../.." to the system's limit and emptied the caption. The one shown
     // stays, as for any directory that cannot be entered.
@@ -47,7 +47,7 @@ void DirectoryListBox::openDirectory(const QString& target) {
     const listing::SharedReading oneReading;
     const drives::SharedVolumes oneQuery;
     // A directory that cannot be entered keeps the old one, without a message.
-    QDir::setCurrent(target);
+    names::setCurrent(target);
     takeCurrentDirectory();
     if (fileList_)
         fileList_->setDirectory(directory_);
@@ -76,16 +76,29 @@ void DirectoryListBox::rebuildLines() {
 
     // The chain from the root down to the current directory.
     QStringList chain;
-    QDir walk(directory_);
-    chain.prepend(paths::nativeDirectory(walk.absolutePath()));
-    while (walk.cdUp())
+    if (names::holdsRawBytes(directory_)) {
+        // A name that is not UTF-8 is one QDir cannot climb from (it looks each parent up by
+        // a name it makes of it): the chain is the path's own parts.
+        QString path = QDir::cleanPath(QDir::fromNativeSeparators(directory_));
+        chain.prepend(paths::nativeDirectory(path));
+        for (qsizetype cut = path.lastIndexOf(u'/'); cut >= 0; cut = path.lastIndexOf(u'/')) {
+            path = cut == 0 ? QStringLiteral("/") : path.left(cut);
+            if (chain.first() == paths::nativeDirectory(path))
+                break;
+            chain.prepend(paths::nativeDirectory(path));
+        }
+    } else {
+        QDir walk(directory_);
         chain.prepend(paths::nativeDirectory(walk.absolutePath()));
+        while (walk.cdUp())
+            chain.prepend(paths::nativeDirectory(walk.absolutePath()));
+    }
 
     setUpdatesEnabled(false);
     clear();
     int depth = 0;
     for (const QString& path : chain) {
-        QString name = depth == 0 ? path : paths::fileNamePart(path);
+        const QString name = names::shown(depth == 0 ? path : paths::fileNamePart(path));
         auto* line =
             new QListWidgetItem(openIcon, QString(qsizetype(depth) * 2, u' ') + name, this);
         line->setData(PathRole, path);

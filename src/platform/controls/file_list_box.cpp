@@ -69,7 +69,7 @@ void FileListBox::setMask(const QString& mask) {
 void FileListBox::readAnew() {
     // Reading a list makes its directory the process's current one, as the working directory
     // always is the directory the lists show.
-    QDir::setCurrent(directory_);
+    names::setCurrent(directory_);
     const QStringList names = listing::listFiles(directory_, mask_);
     setUpdatesEnabled(false);
     clear();

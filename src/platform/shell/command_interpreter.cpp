@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/command_interpreter.h"
+#include "platform/file_names.h"
 
 #include "platform/text/text_file.h"
 
@@ -243,7 +244,7 @@ bool runBatchFile(const QString& file, ShowMode mode) {
     QList<BatchStep> steps;
     for (const QString& line : batchLines(script.readAll()))
         steps << readBatchLine(line);
-    return startDetached(planBatchRun(steps, QDir::currentPath(), mode, desktopPrograms()));
+    return startDetached(planBatchRun(steps, names::currentPath(), mode, desktopPrograms()));
 }
 
 } // namespace tarven::shell

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_execute.h"
+#include "platform/file_names.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -49,7 +50,7 @@ bool shellExecute(QWidget* owner, const QString& file, ShowMode showMode) {
     Q_UNUSED(owner);
     if (file.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive))
         return runBatchFile(file, showMode);
-    const std::optional<ProcessCall> call = planOpen(file, QDir::currentPath(), desktopPrograms());
+    const std::optional<ProcessCall> call = planOpen(file, names::currentPath(), desktopPrograms());
     return call && startDetached(*call);
 }
 

@@ -324,7 +324,7 @@ QString fitFileName(const QString& name, int reserved) {
 
 QString pathKey(const QString& path) {
     // The exact bytes: Qt's reading of a name that is not UTF-8 is another file's name too.
-    const QByteArray bytes = names::toSystem(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QByteArray bytes = names::toSystem(names::absolute(path));
     return QString::fromLatin1(
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32));
 }

@@ -77,7 +77,7 @@ QString safetyPrefix(const QString& path, quint64 device, quint64 inode) {
     // QFileInfo would resolve another name for one with bytes that are not UTF-8.
     const QString canonical = names::holdsRawBytes(path) ? QString() : info.canonicalFilePath();
     const QString key = QStringLiteral("%1-%2-%3.")
-                            .arg(pathKey(canonical.isEmpty() ? info.absoluteFilePath() : canonical))
+                            .arg(pathKey(canonical.isEmpty() ? names::absolute(path) : canonical))
                             .arg(device)
                             .arg(inode);
     const int reserved = int(names::toSystem(key).size() + safetyInfix.size() + 6);
@@ -180,7 +180,7 @@ bool writeAllAt(int fd, const QByteArray& bytes) {
 
 // Makes a directory's new or renamed entries last through a crash of the system.
 void syncDirectory(const QString& path) {
-    const int fd = ::open(names::toSystem(QFileInfo(path).absolutePath()).constData(),
+    const int fd = ::open(names::toSystem(QFileInfo(names::absolute(path)).path()).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -195,7 +195,7 @@ bool hasOtherLinks(const struct stat& st) {
 
 // False when the user may not make a file in the directory of path (no write permission).
 bool directoryTakesNewFiles(const QString& path) {
-    const QByteArray folder = names::toSystem(QFileInfo(path).absolutePath());
+    const QByteArray folder = names::toSystem(QFileInfo(names::absolute(path)).path());
     return ::access(folder.constData(), W_OK | X_OK) == 0 || errno != EACCES;
 }
 
@@ -632,7 +632,8 @@ QString linkTargetOr(const QString& path) {
         return path;
     target.truncate(length);
     const QString to = names::fromSystem(target);
-    return QDir::cleanPath(to.startsWith(u'/') ? to : QFileInfo(path).absolutePath() + u'/' + to);
+    return QDir::cleanPath(
+        to.startsWith(u'/') ? to : QFileInfo(names::absolute(path)).path() + u'/' + to);
 #else
     const QFileInfo asked(path);
     return asked.isSymLink() ? asked.symLinkTarget() : path;
@@ -648,16 +649,19 @@ public:
         const QByteArray name = names::toSystem(QFileInfo(path).fileName());
         // QSaveFile names the file to Qt, which reads a name with bytes that are not UTF-8 as
         // another name: such a file is replaced by its bytes, as a long name is.
-        if (name.size() + 7 > nameMax || names::holdsRawBytes(path)) {
-            temporary_ = std::make_unique<QTemporaryFile>(
-                QFileInfo(path).absoluteDir().filePath(QStringLiteral(".tarven-XXXXXX")));
+        // So is a file named relative to a current directory of such a name: QSaveFile makes the
+        // name absolute through QDir::currentPath.
+        if (name.size() + 7 > nameMax || names::holdsRawBytes(names::absolute(path))) {
+            temporary_ = std::make_unique<Temporary>(path);
         } else {
             saving_ = std::make_unique<QSaveFile>(path);
             saving_->setDirectWriteFallback(false);
         }
     }
     bool open() { return saving_ ? saving_->open(QIODevice::WriteOnly) : temporary_->open(); }
-    QFileDevice& device() { return saving_ ? static_cast<QFileDevice&>(*saving_) : *temporary_; }
+    QFileDevice& device() {
+        return saving_ ? static_cast<QFileDevice&>(*saving_) : temporary_->device();
+    }
     void cancel() {
         if (saving_)
             saving_->cancelWriting();
@@ -670,15 +674,14 @@ public:
             return saving_->commit();
 #ifdef Q_OS_UNIX
         temporary_->close();
-        if (::rename(names::toSystem(temporary_->fileName()).constData(),
-                     names::toSystem(path_).constData()) != 0) {
+        if (::rename(temporary_->name().constData(), names::toSystem(path_).constData()) != 0) {
             reason_ = systemText(errno);
             return false;
         }
-        temporary_->setAutoRemove(false);
+        temporary_->keep();
         return true;
 #else
-        return temporary_->rename(path_);
+        return temporary_->device().rename(path_);
 #endif
     }
     QString errorString() const {
@@ -688,9 +691,66 @@ public:
     }
 
 private:
+#ifdef Q_OS_UNIX
+    // A temporary file beside the one it replaces, made by the folder's bytes (mkostemp, mode
+    // 0600 as QTemporaryFile's): QTemporaryFile names the folder to Qt, which cannot name one
+    // that is not UTF-8. Removed unless kept.
+    class Temporary {
+    public:
+        explicit Temporary(const QString& beside)
+            : name_(names::toSystem(QFileInfo(names::absolute(beside)).path()) +
+                    "/.tarven-XXXXXX") {}
+        ~Temporary() {
+            file_.close();
+            if (made_ && !kept_)
+                ::unlink(name_.constData());
+        }
+        Temporary(const Temporary&) = delete;
+        Temporary& operator=(const Temporary&) = delete;
+        bool open() {
+            const int fd = ::mkostemp(name_.data(), O_CLOEXEC);
+            if (fd < 0) {
+                reason_ = systemText(errno);
+                return false;
+            }
+            made_ = true;
+            if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                return false;
+            }
+            return true;
+        }
+        QFileDevice& device() { return file_; }
+        void close() { file_.close(); }
+        const QByteArray& name() const { return name_; }
+        void keep() { kept_ = true; }
+        QString errorString() const { return reason_.isEmpty() ? file_.errorString() : reason_; }
+
+    private:
+        QByteArray name_;
+        QFile file_;
+        QString reason_;
+        bool made_ = false;
+        bool kept_ = false;
+    };
+#else
+    // Names are UTF-16 there, which Qt passes whole.
+    class Temporary {
+    public:
+        explicit Temporary(const QString& beside)
+            : file_(QFileInfo(beside).absoluteDir().filePath(QStringLiteral(".tarven-XXXXXX"))) {}
+        bool open() { return file_.open(); }
+        QTemporaryFile& device() { return file_; }
+        void close() { file_.close(); }
+        QString errorString() const { return file_.errorString(); }
+
+    private:
+        QTemporaryFile file_;
+    };
+#endif
     QString path_;
     std::unique_ptr<QSaveFile> saving_;
-    std::unique_ptr<QTemporaryFile> temporary_;
+    std::unique_ptr<Temporary> temporary_;
     QString reason_;
 };
 
