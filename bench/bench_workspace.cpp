@@ -9,9 +9,11 @@
 #include "platform/controls/memo.h"
 #include "platform/text/text_file.h"
 #include "workspace/memo_files.h"
+#include "workspace/recovery.h"
 
 #include <QFile>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 
@@ -104,6 +106,41 @@ void BM_SaveManWritesFile(benchmark::State& state) {
         window.salvamanClick(window.salvaman);
 }
 BENCHMARK(BM_SaveManWritesFile)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// A recovery pass with 3.4 MB of unsaved text in the Man memo: what the window's thread spends
+// on it now (taking the text; the copy is written on the recovery pool, waited for outside the
+// timing), beside the whole write of that copy on the calling thread, which each pass cost the
+// window before.
+const QString& recoveredText() {
+    static const QString text =
+        QStringLiteral("    self.nextthink = time + 0.1; // think again soon xxxxxx\n")
+            .repeated(3400 * 1024 / 60);
+    return text;
+}
+
+void BM_RecoveryPassOnTheWindowsThread(benchmark::State& state) {
+    TForm1& window = form();
+    window.test->setPlainText(recoveredText());
+    window.test->document()->setModified(true);
+    for (auto _ : state) {
+        window.keepRecoveryCopies();
+        state.PauseTiming();
+        window.recoveryPool().waitForDone();
+        state.ResumeTiming();
+    }
+    window.test->clear();
+    window.keepRecoveryCopies();
+    window.recoveryPool().waitForDone();
+}
+BENCHMARK(BM_RecoveryPassOnTheWindowsThread)->Unit(benchmark::kMillisecond);
+
+void BM_RecoveryCopyWrittenWhole(benchmark::State& state) {
+    tarven::workspace::RecoverySession session;
+    for (auto _ : state)
+        session.keep(tarven::workspace::RecoveryKind::ManMemo, {}, modDirectory().path(),
+                     recoveredText());
+}
+BENCHMARK(BM_RecoveryCopyWrittenWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

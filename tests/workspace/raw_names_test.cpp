@@ -200,6 +200,7 @@ private slots:
         // The directory's line is the last of the chain from the root, shown as its name.
         QVERIFY(f.dir->currentItem()->text().endsWith(QStringLiteral("m\\xE9ps")));
         QVERIFY(f.dir->currentRow() > 0);
+        QVERIFY(f.windowTitle().endsWith(QStringLiteral("/m\\xE9ps")));
 
         // Listed, previewed.
         QCOMPARE(shownEntries(f.qclista),
