@@ -7,7 +7,114 @@
 
 namespace tarven::navigation::scan {
 
-template <class Ch> bool Scanner<Ch>::isModifier(const Token& t) const {
+// Called after a body's `{` was read: passes everything up to its matching `}`.
+template <class Ch> inline void Scanner<Ch>::skipBody() {
+    const int target = depth_;
+    ++depth_;
+    while (p_ < n_) {
+        // Line breaks are not looked at: the lines of what is kept are counted later.
+        p_ = quakec::findCodeStop(d_, p_, n_);
+        if (p_ >= n_)
+            break;
+        const char16_t c = d_[p_];
+        switch (c) {
+        case u'{':
+            ++depth_;
+            ++p_;
+            break;
+        case u'}':
+            --depth_;
+            ++p_;
+            if (depth_ <= target) {
+                depth_ = target;
+                return;
+            }
+            break;
+        case u'"':
+        case u'\'':
+            quoted();
+            break;
+        case u'/':
+            if (at(p_ + 1) == u'/')
+                toLineEnd();
+            else if (at(p_ + 1) == u'*')
+                blockComment();
+            else
+                ++p_;
+            break;
+        case u'#':
+            if (onlyBlanksBefore(p_)) {
+                directive();
+                if (depth_ <= target) {
+                    depth_ = target;
+                    return;
+                }
+            } else {
+                ++p_;
+            }
+            break;
+        default:
+            ++p_;
+            break;
+        }
+    }
+    depth_ = target;
+}
+
+// Passes tokens to the end of a statement: a `;` outside brackets (read) or a `}` that
+// closes the scope (left for the scope to read).
+template <class Ch> inline void Scanner<Ch>::skipStatement() {
+    int nesting = 0;
+    for (;;) {
+        const Token t = next();
+        if (t.type == Tok::End)
+            return;
+        if (t.type != Tok::Punct)
+            continue;
+        if (t.punct == u'(' || t.punct == u'[') {
+            ++nesting;
+        } else if (t.punct == u')' || t.punct == u']') {
+            nesting = std::max(0, nesting - 1);
+        } else if (t.punct == u'{') {
+            skipBody();
+        } else if (t.punct == u'}') {
+            pushBack(t);
+            return;
+        } else if (t.punct == u';' && nesting == 0) {
+            return;
+        }
+    }
+}
+
+// Passes a variable's value; returns the token after it (`,` or `;`), or a `}` left unread.
+template <class Ch> inline Token Scanner<Ch>::skipValue() {
+    int nesting = 0;
+    for (;;) {
+        Token t = next();
+        if (t.type == Tok::End)
+            return t;
+        if (t.unclosed) {
+            t.type = Tok::Punct;
+            t.punct = u';';
+            return t;
+        }
+        if (t.type != Tok::Punct)
+            continue;
+        if (t.punct == u'(' || t.punct == u'[' || t.punct == u'{') {
+            ++nesting;
+        } else if (t.punct == u')' || t.punct == u']' || t.punct == u'}') {
+            if (nesting == 0) {
+                pushBack(t);
+                return t;
+            }
+            --nesting;
+        } else if ((t.punct == u',' || t.punct == u';') && nesting == 0) {
+            return t;
+        }
+    }
+}
+
+template <class Ch> inline bool Scanner<Ch>::isModifier(const Token& t) const {
     static constexpr std::array<QLatin1StringView, 36> modifiers = {
         QLatin1StringView("var"),          QLatin1StringView("const"),
         QLatin1StringView("static"),       QLatin1StringView("nosave"),
@@ -72,7 +179,7 @@ template <class Ch> void Scanner<Ch>::parseScope(Scope scope, const QString& con
 }
 
 // `enum [name] [: type] { A, B = 2, C }`
-template <class Ch> void Scanner<Ch>::enumeration(bool typedefed) {
+template <class Ch> inline void Scanner<Ch>::enumeration(bool typedefed) {
     Token t = next();
     QString name;
     if (t.type == Tok::Name && !isWord(t, QLatin1StringView("class"))) {
@@ -110,7 +217,7 @@ template <class Ch> void Scanner<Ch>::enumeration(bool typedefed) {
 }
 
 // `class name [: base] { members };`, `struct`, `union`
-template <class Ch> void Scanner<Ch>::aggregate(bool typedefed) {
+template <class Ch> inline void Scanner<Ch>::aggregate(bool typedefed) {
     Token t = next();
     QString name;
     if (t.type == Tok::Name) {
@@ -132,7 +239,7 @@ template <class Ch> void Scanner<Ch>::aggregate(bool typedefed) {
 }
 
 // The names after an aggregate's closing brace: the type names of a typedef.
-template <class Ch> void Scanner<Ch>::afterAggregate(bool typedefed, const QString&) {
+template <class Ch> inline void Scanner<Ch>::afterAggregate(bool typedefed, const QString&) {
     for (;;) {
         const Token t = next();
         if (t.type == Tok::End || t.is(u';'))
@@ -147,7 +254,7 @@ template <class Ch> void Scanner<Ch>::afterAggregate(bool typedefed, const QStri
 }
 
 // The declaration whose first token heads head_.
-template <class Ch> void Scanner<Ch>::declaration(Scope scope, const QString& container) {
+template <class Ch> inline void Scanner<Ch>::declaration(Scope scope, const QString& container) {
     Head& head = head_;
     bool isVar = false;
     // A byte from 0x80 on is a blank to the compilers (see charClasses).
@@ -315,7 +422,7 @@ template <class Ch> void Scanner<Ch>::declaration(Scope scope, const QString& co
 
 // After `=` of a function: `#N` (a builtin), a body (with a frame function's
 // `[$frame, next]`), or another function's name.
-template <class Ch> SymbolKind Scanner<Ch>::functionValue() {
+template <class Ch> inline SymbolKind Scanner<Ch>::functionValue() {
     Token t = next();
     if (t.is(u'#')) {
         skipStatement();
@@ -380,7 +487,7 @@ void Scanner<Ch>::moreNames(SymbolKind kind, const QString& owner, bool valueMak
     }
 }
 
-template <class Ch> void Scanner<Ch>::finishUnknown(const Token& term) {
+template <class Ch> inline void Scanner<Ch>::finishUnknown(const Token& term) {
     if (term.is(u'{'))
         skipBody();
     else if (!term.is(u';'))
@@ -388,7 +495,7 @@ template <class Ch> void Scanner<Ch>::finishUnknown(const Token& term) {
 }
 
 // `typedef struct {...} name;`, `typedef enum {...} name;`, `typedef float name;`
-template <class Ch> void Scanner<Ch>::typedefDeclaration() {
+template <class Ch> inline void Scanner<Ch>::typedefDeclaration() {
     const Token t = next();
     if (isWord(t, QLatin1StringView("struct")) || isWord(t, QLatin1StringView("union")) ||
         isWord(t, QLatin1StringView("class"))) {

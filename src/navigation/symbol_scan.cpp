@@ -118,7 +118,7 @@ template <class Ch> FileScan Scanner<Ch>::run(ScanBuffers* buffers) {
 
 // Counts the line of pos (never a line break) from the last position located: symbols
 // come in the order of the text, bar a directive read inside a declaration's head.
-template <class Ch> void Scanner<Ch>::locate(qsizetype pos) {
+template <class Ch> inline void Scanner<Ch>::locate(qsizetype pos) {
     if (pos >= locatedAt_) {
         const qsizetype breaks = quakec::countBreaks(d_, locatedAt_, pos, n_);
         if (breaks > 0) {
@@ -135,9 +135,7 @@ template <class Ch> void Scanner<Ch>::locate(qsizetype pos) {
     locatedAt_ = pos;
 }
 
-template <class Ch> int Scanner<Ch>::containerIndex(const QString& name) {
-    if (name.isEmpty())
-        return 0;
+template <class Ch> int Scanner<Ch>::namedContainerIndex(const QString& name) {
     QStringList& known = out_.containers;
     if (lastContainer_ > 0 && known.at(lastContainer_ - 1) == name)
         return lastContainer_;
@@ -163,7 +161,7 @@ template <class Ch> int Scanner<Ch>::containerIndex(const QString& name) {
 }
 
 // The file's texts turn to UTF-16 at the first character Latin-1 cannot keep.
-template <class Ch> void Scanner<Ch>::appendText(qsizetype from, qsizetype to) {
+template <class Ch> inline void Scanner<Ch>::appendText(qsizetype from, qsizetype to) {
     const Ch* data = d_ + from;
     const qsizetype size = to - from;
     if (!out_.wide) {
@@ -226,13 +224,8 @@ void Scanner<Ch>::addSymbol(qsizetype start, qsizetype end, SymbolKind kind,
     symbols[symbolCount_++] = s;
 }
 
-template <class Ch>
-void Scanner<Ch>::addSymbol(const Token& t, SymbolKind kind, const QString& container) {
-    addSymbol(t.start, t.end, kind, container);
-}
-
 // The rest of a preprocessor line, a backslash before the break continuing it.
-template <class Ch> void Scanner<Ch>::directiveEnd() {
+template <class Ch> inline void Scanner<Ch>::directiveEnd() {
     while (p_ < n_) {
         const char16_t c = d_[p_];
         if (c == u'\r' || c == u'\n') {
@@ -302,7 +295,7 @@ template <class Ch> void Scanner<Ch>::directive() {
 }
 
 // `#includelist` names one file a line up to `#endlist`.
-template <class Ch> void Scanner<Ch>::includeList() {
+template <class Ch> inline void Scanner<Ch>::includeList() {
     toLineEnd();
     while (p_ < n_) {
         passBreak();
@@ -330,7 +323,7 @@ template <class Ch> void Scanner<Ch>::includeList() {
 // A model compiler's `$` line; `$frame` names frames (the runs the compilers read that are
 // whole names: `a-b` is one frame to them, which no name in code reaches). Any other `$` (a
 // frame used in a frame function) is code.
-template <class Ch> bool Scanner<Ch>::dollarLine() {
+template <class Ch> inline bool Scanner<Ch>::dollarLine() {
     qsizetype end = p_;
     const quakec::DollarCommand command = quakec::dollarCommand(d_, p_, n_, &end);
     if (command == quakec::DollarCommand::None)
@@ -373,122 +366,12 @@ template <class Ch> void Scanner<Ch>::skipMoreSpace() {
     }
 }
 
-// Called after a body's `{` was read: passes everything up to its matching `}`.
-template <class Ch> void Scanner<Ch>::skipBody() {
-    const int target = depth_;
-    ++depth_;
-    while (p_ < n_) {
-        // Line breaks are not looked at: the lines of what is kept are counted later.
-        p_ = quakec::findCodeStop(d_, p_, n_);
-        if (p_ >= n_)
-            break;
-        const char16_t c = d_[p_];
-        switch (c) {
-        case u'{':
-            ++depth_;
-            ++p_;
-            break;
-        case u'}':
-            --depth_;
-            ++p_;
-            if (depth_ <= target) {
-                depth_ = target;
-                return;
-            }
-            break;
-        case u'"':
-        case u'\'':
-            quoted();
-            break;
-        case u'/':
-            if (at(p_ + 1) == u'/')
-                toLineEnd();
-            else if (at(p_ + 1) == u'*')
-                blockComment();
-            else
-                ++p_;
-            break;
-        case u'#':
-            if (onlyBlanksBefore(p_)) {
-                directive();
-                if (depth_ <= target) {
-                    depth_ = target;
-                    return;
-                }
-            } else {
-                ++p_;
-            }
-            break;
-        default:
-            ++p_;
-            break;
-        }
-    }
-    depth_ = target;
-}
-
-// Passes tokens to the end of a statement: a `;` outside brackets (read) or a `}` that
-// closes the scope (left for the scope to read).
-template <class Ch> void Scanner<Ch>::skipStatement() {
-    int nesting = 0;
-    for (;;) {
-        const Token t = next();
-        if (t.type == Tok::End)
-            return;
-        if (t.type != Tok::Punct)
-            continue;
-        if (t.punct == u'(' || t.punct == u'[') {
-            ++nesting;
-        } else if (t.punct == u')' || t.punct == u']') {
-            nesting = std::max(0, nesting - 1);
-        } else if (t.punct == u'{') {
-            skipBody();
-        } else if (t.punct == u'}') {
-            pushBack(t);
-            return;
-        } else if (t.punct == u';' && nesting == 0) {
-            return;
-        }
-    }
-}
-
-// Passes a variable's value; returns the token after it (`,` or `;`), or a `}` left unread.
-template <class Ch> Token Scanner<Ch>::skipValue() {
-    int nesting = 0;
-    for (;;) {
-        Token t = next();
-        if (t.type == Tok::End)
-            return t;
-        if (t.unclosed) {
-            t.type = Tok::Punct;
-            t.punct = u';';
-            return t;
-        }
-        if (t.type != Tok::Punct)
-            continue;
-        if (t.punct == u'(' || t.punct == u'[' || t.punct == u'{') {
-            ++nesting;
-        } else if (t.punct == u')' || t.punct == u']' || t.punct == u'}') {
-            if (nesting == 0) {
-                pushBack(t);
-                return t;
-            }
-            --nesting;
-        } else if ((t.punct == u',' || t.punct == u';') && nesting == 0) {
-            return t;
-        }
-    }
-}
-
 // The members defined here, for both kinds of text (symbol_declarations.cpp calls them).
 #define TARVEN_SCAN_MEMBERS(Ch)                                                                    \
     template FileScan Scanner<Ch>::run(ScanBuffers*);                                              \
     template void Scanner<Ch>::addSymbol(qsizetype, qsizetype, SymbolKind, const QString&);        \
-    template void Scanner<Ch>::addSymbol(const Token&, SymbolKind, const QString&);                \
-    template void Scanner<Ch>::skipMoreSpace();                                                    \
-    template void Scanner<Ch>::skipBody();                                                         \
-    template void Scanner<Ch>::skipStatement();                                                    \
-    template Token Scanner<Ch>::skipValue();
+    template void Scanner<Ch>::directive();                                                        \
+    template void Scanner<Ch>::skipMoreSpace();
 TARVEN_SCAN_MEMBERS(unsigned char)
 TARVEN_SCAN_MEMBERS(char16_t)
 #undef TARVEN_SCAN_MEMBERS

@@ -146,7 +146,12 @@ private:
 
     bool isBlank(qsizetype i) const { return quakec::isBlank(char16_t(d_[i])); }
 
-    int containerIndex(const QString& name);
+    // 1 + the container's place in out_.containers (added where new), 0 for none: most
+    // symbols have none, told without a call.
+    int containerIndex(const QString& name) {
+        return name.isEmpty() ? 0 : namedContainerIndex(name);
+    }
+    int namedContainerIndex(const QString& name);
 
     qsizetype textsSize() const {
         return out_.wide ? grow_->wideTexts.size()
@@ -156,7 +161,9 @@ private:
     void appendText(qsizetype from, qsizetype to);
 
     void addSymbol(qsizetype start, qsizetype end, SymbolKind kind, const QString& container);
-    void addSymbol(const Token& t, SymbolKind kind, const QString& container);
+    void addSymbol(const Token& t, SymbolKind kind, const QString& container) {
+        addSymbol(t.start, t.end, kind, container);
+    }
 
     void directiveEnd();
 

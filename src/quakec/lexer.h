@@ -31,7 +31,7 @@ enum CharClass : quint8 {
     CodeStop = 8, // what a skipper of code must look at: braces, quotes, comments, directives
 };
 
-inline constexpr std::array<quint8, 256> charClasses = [] {
+constexpr std::array<quint8, 256> charClasses = [] {
     std::array<quint8, 256> table{};
     for (int c = 0; c < 256; ++c) {
         if (isNameStart(char16_t(c)))
@@ -78,7 +78,7 @@ inline bool hasHighByte(const unsigned char* d, qsizetype size) {
 
 // The end of the name at p (p itself where none starts there): names are short, and a search
 // sixteen bytes at a time made the symbol scan slower.
-template <class Ch> qsizetype nameEnd(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline qsizetype nameEnd(const Ch* d, qsizetype p, qsizetype n) {
     while (p < n && (classOf(d[p]) & NameChar))
         ++p;
     return p;
@@ -86,11 +86,11 @@ template <class Ch> qsizetype nameEnd(const Ch* d, qsizetype p, qsizetype n) {
 
 // A number starts with a digit, or with `.` before one; it runs over name characters and dots
 // (FTEQCC reads `0x1F` and `1e5` whole, id's compiler digits and dots).
-template <class Ch> bool startsNumber(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline bool startsNumber(const Ch* d, qsizetype p, qsizetype n) {
     return p < n && (isDigit(char16_t(d[p])) ||
                      (d[p] == Ch('.') && p + 1 < n && isDigit(char16_t(d[p + 1]))));
 }
-template <class Ch> qsizetype numberEnd(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline qsizetype numberEnd(const Ch* d, qsizetype p, qsizetype n) {
     while (p < n && ((classOf(d[p]) & NameChar) || d[p] == Ch('.')))
         ++p;
     return p;
@@ -99,7 +99,8 @@ template <class Ch> qsizetype numberEnd(const Ch* d, qsizetype p, qsizetype n) {
 // The end of a string or vector literal whose quote is at p: just past its closing quote, or
 // at the line break that ends one left open (so an unpaired quote costs one line, not the rest
 // of the file). A backslash escapes the next character, never a line break.
-template <class Ch> qsizetype quotedEnd(const Ch* d, qsizetype p, qsizetype n, bool* closed) {
+template <class Ch>
+inline qsizetype quotedEnd(const Ch* d, qsizetype p, qsizetype n, bool* closed) {
     const Ch close = d[p];
     ++p;
     while (p < n) {
@@ -118,17 +119,17 @@ template <class Ch> qsizetype quotedEnd(const Ch* d, qsizetype p, qsizetype n, b
 
 // Whether a comment opens at p, and where it ends: a line comment at its line break (the break
 // not included), a block comment just past its `*/`, or at the end of the text where none.
-template <class Ch> bool opensLineComment(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline bool opensLineComment(const Ch* d, qsizetype p, qsizetype n) {
     return p + 1 < n && d[p] == Ch('/') && d[p + 1] == Ch('/');
 }
-template <class Ch> bool opensBlockComment(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline bool opensBlockComment(const Ch* d, qsizetype p, qsizetype n) {
     return p + 1 < n && d[p] == Ch('/') && d[p + 1] == Ch('*');
 }
-template <class Ch> qsizetype lineCommentEnd(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline qsizetype lineCommentEnd(const Ch* d, qsizetype p, qsizetype n) {
     return findBreak(d, p, n);
 }
 template <class Ch>
-qsizetype blockCommentEnd(const Ch* d, qsizetype p, qsizetype n, Dialect dialect) {
+inline qsizetype blockCommentEnd(const Ch* d, qsizetype p, qsizetype n, Dialect dialect) {
     qsizetype from = p + (dialect == Dialect::Id ? 1 : 2);
     for (;;) {
         qsizetype star = from;
@@ -150,7 +151,7 @@ qsizetype blockCommentEnd(const Ch* d, qsizetype p, qsizetype n, Dialect dialect
 }
 
 // The first position from p on (n if none) that a skipper of code must look at (CodeStop).
-template <class Ch> qsizetype findCodeStop(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline qsizetype findCodeStop(const Ch* d, qsizetype p, qsizetype n) {
     while (p < n && !(classOf(d[p]) & CodeStop))
         ++p;
     return p;
@@ -172,7 +173,7 @@ template <> inline qsizetype findCodeStop(const unsigned char* d, qsizetype p, q
 #endif
 
 // Passes blanks, line breaks and comments (FTEQCC's block comments) from p on.
-template <class Ch> qsizetype skipBlanksAndComments(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline qsizetype skipBlanksAndComments(const Ch* d, qsizetype p, qsizetype n) {
     for (;;) {
         while (p < n && (classOf(d[p]) & Space))
             ++p;
@@ -268,7 +269,7 @@ enum class DollarCommand : quint8 { None, Frame, Other };
 // The command of the `$` at p: Frame for `$frame`, Other for a model compiler's other commands,
 // None for anything else (a frame used in code, `$stand1`). *end is set past the command word.
 template <class Ch>
-DollarCommand dollarCommand(const Ch* d, qsizetype p, qsizetype n, qsizetype* end) {
+inline DollarCommand dollarCommand(const Ch* d, qsizetype p, qsizetype n, qsizetype* end) {
     static constexpr std::array<QLatin1StringView, 17> commands = {
         QLatin1StringView("frame"),        QLatin1StringView("cd"),
         QLatin1StringView("origin"),       QLatin1StringView("base"),
@@ -301,7 +302,7 @@ DollarCommand dollarCommand(const Ch* d, qsizetype p, qsizetype n, qsizetype* en
 // A run that is not a whole name (`a-b`) is returned as the compilers read it; the caller
 // decides what to keep.
 template <class Ch>
-std::pair<qsizetype, qsizetype> nextFrameName(const Ch* d, qsizetype p, qsizetype n) {
+inline std::pair<qsizetype, qsizetype> nextFrameName(const Ch* d, qsizetype p, qsizetype n) {
     auto blank = [](char16_t c) {
         return c <= u' ' && !isBreak(c);
     };

@@ -19,7 +19,7 @@ constexpr bool isBreak(char16_t c) {
 }
 
 // The length of the line break at i (2 for CR LF, 1 for a lone CR or LF), 0 where there is none.
-template <class Ch> qsizetype breakLength(const Ch* d, qsizetype i, qsizetype n) {
+template <class Ch> inline qsizetype breakLength(const Ch* d, qsizetype i, qsizetype n) {
     if (i >= n)
         return 0;
     if (d[i] == Ch('\n'))
@@ -30,7 +30,7 @@ template <class Ch> qsizetype breakLength(const Ch* d, qsizetype i, qsizetype n)
 }
 
 // The first line break from p on (n if none).
-template <class Ch> qsizetype findBreak(const Ch* d, qsizetype p, qsizetype n) {
+template <class Ch> inline qsizetype findBreak(const Ch* d, qsizetype p, qsizetype n) {
     while (p < n && !isBreak(char16_t(d[p])))
         ++p;
     return p;
@@ -38,14 +38,15 @@ template <class Ch> qsizetype findBreak(const Ch* d, qsizetype p, qsizetype n) {
 
 // Where the line holding pos starts: after the last line break before it, looked for back to
 // `from` at most (from if none).
-template <class Ch> qsizetype startOfLine(const Ch* d, qsizetype pos, qsizetype from) {
+template <class Ch> inline qsizetype startOfLine(const Ch* d, qsizetype pos, qsizetype from) {
     while (pos > from && !isBreak(char16_t(d[pos - 1])))
         --pos;
     return pos;
 }
 
 // The line breaks in [from, to) of a text of n characters: CR LF counts once.
-template <class Ch> qsizetype countBreaks(const Ch* d, qsizetype from, qsizetype to, qsizetype n) {
+template <class Ch>
+inline qsizetype countBreaks(const Ch* d, qsizetype from, qsizetype to, qsizetype n) {
     qsizetype breaks = 0;
     for (qsizetype i = from; i < to; ++i)
         breaks += d[i] == Ch('\n') || (d[i] == Ch('\r') && (i + 1 >= n || d[i + 1] != Ch('\n')));
