@@ -15,6 +15,8 @@
 // symbol_declarations.cpp; both instantiate it for a file's bytes and for the editor's text.
 namespace tarven::navigation::scan {
 
+// Tokens carry no line: the line of the few that are kept is counted when they are (see
+// Scanner::locate).
 using quakec::scopeColons;
 using quakec::Tok;
 using quakec::Token;
