@@ -107,7 +107,7 @@ void BM_ScintillaEditKeystroke(benchmark::State& state) {
     keystrokeInTheMiddle<tarven::ScintillaEdit>(state);
 }
 BENCHMARK(BM_RichEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScintillaEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScintillaEditKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same keystroke while a screen reader listens: accessibility active, and every insert
 // and removal answered as a reader asks, the caret and the attributes where the text changed.
