@@ -37,6 +37,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanupTestCase();
     void controlsCarryTheirDesignNamesAndKinds_data();
     void controlsCarryTheirDesignNamesAndKinds();
     void startState();
@@ -58,8 +60,32 @@ private slots:
     void aKeptPlaceIsRestored();
 
 private:
+    // One window for all the rows of a function that only reads it: a window each is most of
+    // the time of the rows that name every control.
+    FormFixture& rowsWindow();
+
     ModDir mod_;
+    std::unique_ptr<FormFixture> rowsWindow_;
+    QByteArray rowsWindowOf_;
 };
+
+void MainWindowTest::init() {
+    // Made by an earlier function: gone before this one makes windows of its own.
+    if (rowsWindow_ && rowsWindowOf_ != QTest::currentTestFunction())
+        rowsWindow_.reset();
+}
+
+void MainWindowTest::cleanupTestCase() {
+    rowsWindow_.reset();
+}
+
+FormFixture& MainWindowTest::rowsWindow() {
+    if (!rowsWindow_) {
+        rowsWindow_ = std::make_unique<FormFixture>(mod_.path());
+        rowsWindowOf_ = QTest::currentTestFunction();
+    }
+    return *rowsWindow_;
+}
 
 void MainWindowTest::controlsCarryTheirDesignNamesAndKinds_data() {
     QTest::addColumn<QString>("name");
@@ -137,7 +163,7 @@ void MainWindowTest::controlsCarryTheirDesignNamesAndKinds_data() {
 void MainWindowTest::controlsCarryTheirDesignNamesAndKinds() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
-    FormFixture f(mod_.path());
+    FormFixture& f = rowsWindow();
     f->Manager->setCurrentIndex(TForm1::PageHelp); // the Help notebook is made on first show
     const QList<QWidget*> found = f->findChildren<QWidget*>(name);
     QCOMPARE(found.size(), 1);
@@ -289,7 +315,7 @@ void MainWindowTest::designTexts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QString, hint);
-    FormFixture f(mod_.path());
+    FormFixture& f = rowsWindow();
     auto* widget = f->findChild<QWidget*>(name);
     QVERIFY(widget);
     QString shown;
