@@ -73,6 +73,13 @@ private slots:
         QFETCH(int, limit);
         if (const QString missing = missingTool(QStringLiteral("prlimit")); !missing.isEmpty())
             QSKIP(qPrintable(missing));
+#if defined(__SANITIZE_THREAD__)
+        // The sanitizer's runtime writes a file of 512 KiB (its marker for read-only memory)
+        // when a program starts, before main: under a smaller limit the window gets SIGXFSZ
+        // before it runs at all.
+        QSKIP("the thread sanitizer's start-up file is larger than the limit: not tested "
+              "under it.");
+#endif
         SaveCase save(SaveCase::Save::Autosave, false);
         if (limit < 0)
             limit += int(save.newText().size());
