@@ -28,6 +28,11 @@
         (let ((eglot-sync-connect 20))
           (eglot '(quakec-mode) (cons 'transient mod) 'eglot-lsp-server
                  (list (getenv "TARVEN") "--lsp") "quakec"))
+        ;; That wait ends at the server's first output of any kind, and its start-up line on
+        ;; standard error can come before the answer to initialize: wait for the answer.
+        (let ((deadline (+ (float-time) 60)))
+          (while (and (not (eglot-current-server)) (< (float-time) deadline))
+            (accept-process-output nil 0.1)))
         (let ((server (eglot-current-server)))
           (unless server (error "no server for the buffer"))
           (tarven-test-at 7 2)
