@@ -24,6 +24,9 @@ using tarven::compile::CompileReport;
 namespace {
 
 constexpr int compileTimeout = 30000;
+// Reading a million-line progs.src and looking up every file it names: under the thread
+// sanitizer, beside other tests, that alone passes the bound of an ordinary compile.
+constexpr int longListTimeout = 180000;
 
 QString executable(const ModDir& mod, const QString& name, const QByteArray& script) {
     const QString path = mod.write(name, "#!/bin/sh\n" + script);
@@ -118,7 +121,7 @@ private slots:
             QVERIFY(follower.findChildren<QProcess*>().isEmpty());
             QCOMPARE(done.count(), 0);
         }
-        QVERIFY(done.wait(compileTimeout));
+        QVERIFY(done.wait(longListTimeout));
         const auto report = done.first().first().value<CompileReport>();
         // The output progs.src names was compared, and the message's file found among its list.
         QVERIFY(report.written);
