@@ -116,11 +116,11 @@ FindBar::FindBar(ScintillaEdit& edit) : QFrame(&edit), edit_(edit) {
     connect(all, &QToolButton::clicked, this, &FindBar::replaceAll);
     connect(&edit_, &QsciScintilla::textChanged, this, [this] {
         matchesKnown_ = false;
-        if (isVisible())
+        if (isVisible() && !editing_)
             showCount();
     });
     connect(&edit_, &QsciScintilla::selectionChanged, this, [this] {
-        if (isVisible())
+        if (isVisible() && !editing_)
             showCount();
     });
 }
@@ -246,14 +246,19 @@ bool FindBar::replaceShown() const {
 
 void FindBar::applyEdits(const QList<editor::TextEdit>& edits) {
     // From the last to the first, so that the places still to change stay where they were.
+    editing_ = true;
     edit_.beginUndoAction();
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
-        edit_.SendScintilla(QsciScintillaBase::SCI_SETSEL,
-                            static_cast<unsigned long>(edit_.bytePosition(edit->start)),
-                            edit_.bytePosition(edit->start + edit->length));
+        // Selected without scrolling to each place on the way.
+        edit_.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONSTART,
+                            static_cast<unsigned long>(edit_.bytePosition(edit->start)));
+        edit_.SendScintilla(
+            QsciScintillaBase::SCI_SETSELECTIONEND,
+            static_cast<unsigned long>(edit_.bytePosition(edit->start + edit->length)));
         edit_.setSelText(edit->text);
     }
     edit_.endUndoAction();
+    editing_ = false;
     matchesKnown_ = false;
 }
 

@@ -72,6 +72,8 @@ private:
     // The matches of the search in the view's text, until either of them changes.
     QList<editor::TextMatch> matches_;
     bool matchesKnown_ = false;
+    // While the bar's own edits run: the count is shown once they have all been made.
+    bool editing_ = false;
     // A count that says what replace all did, kept until the next search.
     QString replaced_;
 };
