@@ -7,11 +7,12 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 // The one lexer of QuakeC in the program, for id's dialect and FTEQCC's: names, numbers,
 // strings, comments and `$` lines, over a file's bytes (Windows-1252, unsigned char) or the
-// editor's text (char16_t). Its readers are the symbol scan, references, the colouring's
-// comments and the language server; what a name is, is quakec/names.h's.
+// editor's text (char16_t). Its readers are the symbol scan, references, and the colouring's
+// comments; what a name is, is quakec/names.h's, and how lines end, quakec/line_breaks.h's.
 //
 // The dialects differ in one place a reader meets: id's compiler closes a block comment at the
 // first `*/` after the `/` that opens it (so `/*/` closes itself), FTEQCC at the first `*/`
@@ -309,14 +310,15 @@ inline std::pair<qsizetype, qsizetype> nextFrameName(const Ch* d, qsizetype p, q
     auto high = [](char16_t c) {
         return c >= 0x80;
     };
+    auto inRun = [&](char16_t c) {
+        return c > u' ' && !high(c) && c != u',' && c != u';';
+    };
     while (p < n && (blank(char16_t(d[p])) || high(char16_t(d[p]))))
         ++p;
-    if (p >= n || isBreak(char16_t(d[p])) || d[p] == Ch(',') || d[p] == Ch(';') ||
-        opensLineComment(d, p, n) || opensBlockComment(d, p, n))
+    if (p >= n || !inRun(char16_t(d[p])) || opensLineComment(d, p, n) || opensBlockComment(d, p, n))
         return {p, p};
     const qsizetype start = p;
-    while (p<n&& char16_t(d[p])> u' ' && !high(char16_t(d[p])) && d[p] != Ch(',') &&
-           d[p] != Ch(';'))
+    while (p < n && inRun(char16_t(d[p])))
         ++p;
     return {start, p};
 }
