@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/index_filter.h"
 
+#include "quakec/line_breaks.h"
+
+#include <algorithm>
+
 #include <array>
 
 namespace tarven::editor {
@@ -73,7 +77,12 @@ std::optional<QString> indexEntry(QString line) {
 
 QStringList definitionIndex(QStringView text) {
     QStringList entries;
-    for (const QStringView line : text.tokenize(u'\n')) {
+    const char16_t* d = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype start = 0; start <= n;) {
+        const qsizetype end = quakec::findBreak(d, start, n);
+        const QStringView line = text.mid(start, end - start);
+        start = end + std::max<qsizetype>(quakec::breakLength(d, end, n), 1);
         // A line without "=" gives no entry: test the cheap condition first.
         if (!line.contains(u'=') || !passesIndexFilter(line))
             continue;

@@ -18,8 +18,8 @@ bool passesIndexFilter(QStringView line);
 // holds no "=".
 std::optional<QString> indexEntry(QString line);
 
-// The index of a whole text ('\n' line breaks): one entry for each line that passes the filter
-// and holds an "=", in line order.
+// The index of a whole text: one entry for each line that passes the filter and holds an "=",
+// in line order. Lines end as the editor ends them (CR LF, a lone CR or a lone LF).
 QStringList definitionIndex(QStringView text);
 
 } // namespace tarven::editor

@@ -75,6 +75,23 @@ template <> inline qsizetype findBreak(const unsigned char* d, qsizetype p, qsiz
     return p;
 }
 
+// The editor's text eight units at a time: find in files, references and the definition index
+// walk whole texts line by line.
+template <> inline qsizetype findBreak(const char16_t* d, qsizetype p, qsizetype n) {
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; p + 8 <= n; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        if (found)
+            return p + std::countr_zero(static_cast<unsigned>(found)) / 2;
+    }
+    while (p < n && !isBreak(d[p]))
+        ++p;
+    return p;
+}
+
 template <> inline qsizetype startOfLine(const unsigned char* d, qsizetype pos, qsizetype from) {
     for (; pos - 16 >= from; pos -= 16) {
         const __m128i v = simd::load16(d + pos - 16);

@@ -78,6 +78,14 @@ private slots:
         QCOMPARE((*form_)->com->entries(), entries);
     }
 
+    // A lone CR ends a line of the editor as LF and CR LF do: the line after it was once read
+    // as the rest of the line before, and its definition left out of the index.
+    void linesEndAsTheEditorEndsThem() {
+        QCOMPARE(editor::definitionIndex(
+                     u"void() a =1;\rfloat(float x) b =2;\r\nstring (c) = 3;\nvoid() d;"),
+                 (QStringList{"void() a =", "float(float x) b =", "string (c) ="}));
+    }
+
     void carriageReturnsAreRemoved() {
         QCOMPARE(editor::indexEntry(QStringLiteral("void\r() a\r =")),
                  std::optional<QString>(QStringLiteral("void() a =")));
