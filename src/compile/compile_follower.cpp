@@ -2,7 +2,6 @@
 #include "compile/compile_follower.h"
 
 #include "platform/error.h"
-#include "platform/file_names.h"
 #include "platform/process_tree.h"
 #include "platform/run_then.h"
 #include "platform/shell/program_search.h"
@@ -201,26 +200,7 @@ void CompileFollower::launch(const QString& output, const FileStamp& before) {
     run_.output = output;
     run_.before = before;
     auto* process = new QProcess(this);
-#ifdef Q_OS_WIN
-    // The Windows interpreter runs the lines itself, as the user wrote them.
-    QStringList lines;
-    for (const shell::BatchStep& step : run_.plan.steps) {
-        if (step.kind == shell::BatchStep::Run)
-            lines << step.argument;
-    }
-    process->setProgram(QStringLiteral("cmd.exe"));
-    process->setNativeArguments(
-        QStringLiteral("/d /s /c \"%1\"").arg(lines.join(QStringLiteral(" & "))));
-#else
-    // The process starts in the directory (see ProcessTree::prepare). A name that is not UTF-8
-    // would reach the interpreter's own cd as another name: it stays where it started.
-    const QString stay =
-        names::holdsRawBytes(run_.directory) ? QStringLiteral(".") : run_.directory;
-    const shell::ProcessCall call =
-        shell::planBatchRun(run_.plan.steps, stay, shell::ShowMode::Hide, shell::desktopPrograms());
-    process->setProgram(call.program);
-    process->setArguments(call.arguments);
-#endif
+    shell::setUpHiddenRun(*process, run_.plan.steps, run_.directory);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

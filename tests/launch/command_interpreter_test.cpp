@@ -2,6 +2,7 @@
 // The command interpreter's stand-in on its own: how it reads each kind of line, and real runs of
 // batch files against the recorders that stand in for the desktop's programs.
 #include "launch/launch_fixture.h"
+#include "platform/file_names.h"
 #include "platform/shell/command_interpreter.h"
 #include "platform/shell/shell_execute.h"
 #include "support/fixtures.h"
@@ -11,6 +12,10 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarven::shell;
 using namespace tarven::test;
@@ -227,6 +232,44 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rec.calls("opener").size(), 2, runTimeout);
         QCOMPARE(rec.calls("opener").at(1).args, QStringList{"./-readme.txt"});
         QCOMPARE(rec.calls("opener").at(1).cwd, canonical(mod.path()));
+    }
+
+    // A working directory whose name is not UTF-8: the batch file runs there, hidden or in a
+    // terminal (which may start it elsewhere), though Qt hands no such name to a program.
+    void runsInADirectoryNamedWithOtherBytes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addRow("hidden") << int(ShowMode::Hide);
+        QTest::addRow("terminal") << int(ShowMode::ShowNormal);
+    }
+    void runsInADirectoryNamedWithOtherBytes() {
+        QFETCH(int, mode);
+        DesktopRecorder rec;
+        ModDir mod;
+        // "m\xE9ps", and a backslash that printf would read as an escape.
+        const QByteArray folder = QFile::encodeName(mod.path()) + "/m\xe9ps\\n";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        const QByteArray script = folder + "/t.bat";
+        const QByteArray out = folder + "/out";
+        const QByteArray bytes = "echo ran> out\r\nnotepad out\r\n";
+        const int fd = ::open(script.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        {
+            CurrentDirGuard guard;
+            QVERIFY(tarven::names::setCurrent(tarven::names::fromSystem(folder)));
+            QVERIFY(shellExecute(nullptr, QStringLiteral("t.bat"), ShowMode(mode)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rec.calls("editor").size(), 1, runTimeout);
+        QByteArray ran(16, '\0');
+        const int in = ::open(out.constData(), O_RDONLY);
+        QVERIFY(in >= 0);
+        ran.truncate(::read(in, ran.data(), size_t(ran.size())));
+        ::close(in);
+        QCOMPARE(ran, QByteArray("ran\n"));
+        for (const QByteArray& file : {script, out})
+            QVERIFY(::unlink(file.constData()) == 0);
+        QVERIFY(::rmdir(folder.constData()) == 0);
     }
 
     void missingBatchFileStartsNothing() {

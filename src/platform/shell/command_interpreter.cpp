@@ -103,6 +103,21 @@ private:
     QStringList params_;
 };
 
+// Bytes as printf's %b reads them back: each byte beyond ASCII as "\0ooo", a backslash doubled.
+QString printfEscapes(const QByteArray& bytes) {
+    QString out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\')
+            out += QStringLiteral("\\\\");
+        else if (byte >= 0x80)
+            out += QStringLiteral("\\0%1").arg(byte, 3, 8, QLatin1Char('0'));
+        else
+            out += QLatin1Char(c);
+    }
+    return out;
+}
+
 } // namespace
 
 BatchStep readBatchLine(const QString& line) {
@@ -170,7 +185,16 @@ ProcessCall planBatchRun(const QList<BatchStep>& steps, const QString& workingDi
                          ShowMode mode, const DesktopPrograms& programs) {
     ProgramBuilder b;
     // A terminal may start its command elsewhere (some start it in the home directory).
-    b.line(QStringLiteral("cd -- %1 || exit 1").arg(b.ref(workingDirectory)));
+    if (names::holdsRawBytes(workingDirectory)) {
+        // Qt hands every argument over in UTF-8, which a name with other bytes is not: it goes
+        // as printf's escapes of its bytes (ASCII), and the shell makes the bytes again (the
+        // "x" keeps a line break at the name's end from the command substitution).
+        b.line(
+            QStringLiteral("tarven_dir=$(printf '%bx' %1) && cd -- \"${tarven_dir%x}\" || exit 1")
+                .arg(b.ref(printfEscapes(names::toSystem(workingDirectory)))));
+    } else {
+        b.line(QStringLiteral("cd -- %1 || exit 1").arg(b.ref(workingDirectory)));
+    }
     for (const BatchStep& step : steps) {
         switch (step.kind) {
         case BatchStep::Nothing:
@@ -232,9 +256,33 @@ bool startDetached(const ProcessCall& call) {
     QProcess process;
     process.setProgram(call.program);
     process.setArguments(call.arguments);
-    process.setWorkingDirectory(call.workingDirectory);
+    // A directory Qt cannot name is entered by the program's own first line (planBatchRun);
+    // the process starts in this one's current directory.
+    if (!names::holdsRawBytes(call.workingDirectory))
+        process.setWorkingDirectory(call.workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
     return process.startDetached();
+}
+
+void setUpHiddenRun(QProcess& process, const QList<BatchStep>& steps,
+                    const QString& workingDirectory) {
+#ifdef Q_OS_WIN
+    // The Windows interpreter runs the lines itself, as the user wrote them.
+    Q_UNUSED(workingDirectory);
+    QStringList lines;
+    for (const BatchStep& step : steps) {
+        if (step.kind == BatchStep::Run)
+            lines << step.argument;
+    }
+    process.setProgram(QStringLiteral("cmd.exe"));
+    process.setNativeArguments(
+        QStringLiteral("/d /s /c \"%1\"").arg(lines.join(QStringLiteral(" & "))));
+#else
+    const ProcessCall call =
+        planBatchRun(steps, workingDirectory, ShowMode::Hide, desktopPrograms());
+    process.setProgram(call.program);
+    process.setArguments(call.arguments);
+#endif
 }
 
 bool runBatchFile(const QString& file, ShowMode mode) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+class QProcess;
+
 // The command interpreter's stand-in on Linux: it runs the editor's batch files as the Windows
 // interpreter runs them, for the lines those scripts hold, detached from the editor.
 //
@@ -79,6 +81,12 @@ std::optional<ProcessCall> planOpen(const QString& file, const QString& workingD
 // Starts the process detached: never waited for, its input the null device. False when it could
 // not be started.
 bool startDetached(const ProcessCall& call);
+
+// Sets process up to run these steps without a console window, its program and arguments (the
+// caller sets where it starts, workingDirectory, and starts it): Windows' interpreter runs the
+// lines itself, as the user wrote them; elsewhere it is the run planBatchRun plans.
+void setUpHiddenRun(QProcess& process, const QList<BatchStep>& steps,
+                    const QString& workingDirectory);
 
 // Runs a batch file (a name resolves in the current directory) as planned above. False when it
 // cannot be read or started.
