@@ -6,11 +6,11 @@
 #include "bench_main.h"
 
 #include "app/tform1.h"
-#include "compile/compile_loop.h"
 #include "compile/diagnostics.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/result_entry.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -76,7 +76,7 @@ struct CompilingWindow {
         form->auto_->setChecked(false); // the keystrokes are not what is compiled
         form->nameqcc->setText(fteqcc);
         form->switchEditorTo(dir.filePath(QStringLiteral("part3.qc")), nullptr);
-        QObject::connect(form->compileLoop->follower(), &tarven::compile::CompileFollower::finished,
+        QObject::connect(&form->session().follower(), &tarven::compile::CompileFollower::finished,
                          form.get(), [this] {
                              ++compiles;
                              form->showManagerPage(TForm1::PageEdit);
@@ -109,7 +109,7 @@ void keystrokes(benchmark::State& state, bool compiling) {
     }
     std::vector<double> times;
     for (auto _ : state) {
-        if (compiling && !window.form->compileLoop->follower()->running())
+        if (compiling && !window.form->session().follower().running())
             window.form->qccPageClick(nullptr); // not timed: the click itself
         QElapsedTimer timer;
         timer.start();
@@ -175,7 +175,7 @@ void clickWithList(benchmark::State& state, int lines) {
         list += "src/f" + QByteArray::number(i) + ".qc\r\n";
     writeFile(window.dir.filePath(QStringLiteral("progs.src")), list);
     window.form->nameqcc->setText(QStringLiteral("true"));
-    tarven::compile::CompileFollower* follower = window.form->compileLoop->follower();
+    tarven::compile::CompileFollower* follower = &window.form->session().follower();
     for (auto _ : state) {
         QElapsedTimer click;
         click.start();

@@ -4,8 +4,6 @@
 #include "app/commands.h"
 #include "app/tform1.h"
 
-#include "compile/compile_loop.h"
-
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/drive_combo_box.h"
@@ -103,12 +101,11 @@ void TForm1::bindEvents() {
     // The session (its settings read here) and the compile loop's follower live as long as
     // the window.
     session_ = new session::Session(this);
-    compileLoop = new compile::CompileLoop(this);
-    connectGuarded(compileLoop->follower(), &compile::CompileFollower::started, this,
+    connectGuarded(&session_->follower(), &compile::CompileFollower::started, this,
                    [this] { compileStarted(); });
-    connectGuarded(compileLoop->follower(), &compile::CompileFollower::finished, this,
+    connectGuarded(&session_->follower(), &compile::CompileFollower::finished, this,
                    [this](const compile::CompileReport& report) { compileFinished(report); });
-    connectGuarded(compileLoop, &compile::CompileLoop::versionKnown, this,
+    connectGuarded(&session_->versions(), &compile::VersionQuestions::versionKnown, this,
                    [this] { checkToolchain(); });
     for (EditBox* field : {namequake, namemod, argquake, quakepath, nameqcc, argqcc})
         onEvent(this, field, &QLineEdit::textEdited, &TForm1::goFieldEdited);
@@ -119,10 +116,9 @@ void TForm1::bindEvents() {
     // A load gives the editor a whole new text, and the marks lose their lines: they are put
     // again once the load has ended (and editPath names the new file).
     connect(qcedit, &RichEdit::documentContentsChange, this, [this](int from, int, int added) {
-        if (from != 0 || added < qcedit->document()->characterCount() - 1 ||
-            compileLoop->remarkQueued)
+        if (from != 0 || added < qcedit->document()->characterCount() - 1 || remarkQueued_)
             return;
-        compileLoop->remarkQueued = true;
+        remarkQueued_ = true;
         QTimer::singleShot(0, this, [this] { guarded(this, [this] { markReportLines(); }); });
     });
     // After the first frame: the settings file is read off the start's path, and the "&GO!"

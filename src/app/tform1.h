@@ -47,7 +47,6 @@ class RichEdit;
 class ScintillaEdit;
 struct ResultEntry;
 namespace compile {
-class CompileLoop;
 struct CompileReport;
 } // namespace compile
 namespace session {
@@ -383,12 +382,7 @@ public:
     // set for it); empty when there is none.
     QString offeredCompiler(const QString& missing);
     void compileWithOffered();
-    // The page shown when the running compile began: its end brings "&Results" forward only to
-    // a user still there.
-    int compileFromPage = -1;
-    // The follower and the toolchain's state.
-    tarven::compile::CompileLoop* compileLoop = nullptr;
-    // What the user works on: the kept settings.
+    // What the user works on: the kept settings, the compile loop's state and its workers.
     tarven::session::Session& session() const { return *session_; }
 
     // ---- Navigation over the whole mod (src/navigation/) ----
@@ -465,6 +459,8 @@ private:
     bool handleAccelerator(QKeyEvent* event, bool execute);
 
     tarven::session::Session* session_ = nullptr;
+    // A load gives the editor a whole new text: the report's marks are put again once it ends.
+    bool remarkQueued_ = false;
     // Runs the session's closing steps for way; false when the user chose to stay.
     bool runCloseSteps(tarven::session::CloseWay way);
     // The close's one question about the unsaved texts; false when the window stays.

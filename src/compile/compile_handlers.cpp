@@ -4,7 +4,6 @@
 #include "app/tform1.h"
 #include "platform/file_names.h"
 
-#include "compile/compile_loop.h"
 #include "compile/toolchain.h"
 #include "editor/caret_status_text.h"
 #include "platform/controls/edit_box.h"
@@ -14,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/result_entry.h"
 #include "platform/shell/program_search.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +52,7 @@ void TForm1::compileScript(const QString& script) {
     EditorWrite wrote = EditorWrite::Unchanged;
     const bool saved = autosaveEditor(wrote);
     if (!saved || wrote == EditorWrite::KeptBeside) {
-        compileLoop->report.clear();
+        session().compileState().dropReport();
         markReportLines();
         const QString file = QFileInfo(editPath).fileName();
         const QString line =
@@ -67,7 +67,7 @@ void TForm1::compileScript(const QString& script) {
     // The text is on disk now: the tab no longer says otherwise, as after Ctrl+S.
     if (wrote == EditorWrite::Written)
         setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
-    compileLoop->follower()->start(script, names::currentPath());
+    session().follower().start(script, names::currentPath());
 }
 
 QLabel* TForm1::makeCompileStatus(QWidget* strip) {
@@ -92,11 +92,10 @@ void TForm1::showCompileStatus(const QString& text, bool failed) {
 
 void TForm1::compileStarted() {
     // The last compile's result is not this one's: it must not be read as the answer meanwhile.
-    compileLoop->report.clear();
+    session().compileState().began(Manager->currentIndex());
     markReportLines();
-    compileFromPage = Manager->currentIndex();
     const QString line =
-        QStringLiteral("compiling with %1 ...").arg(compileLoop->follower()->compiler());
+        QStringLiteral("compiling with %1 ...").arg(session().follower().compiler());
     showResults(line, {}, false);
     resultaction->hide();
     resultaction->setProperty("compiler", QVariant());
@@ -118,18 +117,18 @@ void TForm1::showCompiling(bool running) {
 
 void TForm1::compileFinished(const compile::CompileReport& report) {
     showCompiling(false);
-    compileLoop->report = report.messages;
+    session::CompileState& state = session().compileState();
+    state.ended(report);
     QList<ResultEntry> entries;
     entries.reserve(report.messages.size() + 1);
     const QString here = names::currentPath();
-    const QString compiler =
-        shell::findProgram(shell::programWord(compileLoop->follower()->compiler()), here);
+    const QString ran = session().follower().compiler();
+    const QString compiler = shell::findProgram(shell::programWord(ran), here);
     if (!report.namedBuiltinAt.isEmpty()) {
-        QString installed = compiler.isEmpty() ? compileLoop->follower()->compiler()
-                                               : QDir::toNativeSeparators(compiler);
-        if (!compiler.isEmpty() &&
-            compile::mayAskVersion(compileLoop->follower()->compiler(), compiler, here)) {
-            if (const QString version = compileLoop->versionOf(compiler); !version.isEmpty())
+        QString installed = compiler.isEmpty() ? ran : QDir::toNativeSeparators(compiler);
+        if (!compiler.isEmpty() && compile::mayAskVersion(ran, compiler, here)) {
+            if (const QString version = session().versions().versionOf(compiler);
+                !version.isEmpty())
                 installed += QStringLiteral(" (%1)").arg(version);
         }
         entries << ResultEntry{{},
@@ -151,8 +150,8 @@ void TForm1::compileFinished(const compile::CompileReport& report) {
     }
     // The page comes forward only to a user still where the compile began, and only when
     // there is something to read: a clean compile leaves the user where they are.
-    const bool worthReading = failed || report.errors > 0 || report.warnings > 0;
-    const bool forward = worthReading && Manager->currentIndex() == compileFromPage;
+    const bool worthReading = state.worthReading();
+    const bool forward = state.bringsReportForward(Manager->currentIndex());
     showResults(report.summary, entries, forward);
     QString status = report.summary;
     if (!report.missingProgram.isEmpty()) {
@@ -196,7 +195,7 @@ void TForm1::compileWithOffered() {
 }
 
 void TForm1::markReportLines() {
-    compileLoop->remarkQueued = false;
+    remarkQueued_ = false;
     QList<QTextEdit::ExtraSelection> marks;
     for (const QTextEdit::ExtraSelection& other : qcedit->extraSelections()) {
         if (!other.format.hasProperty(reportMark))
@@ -208,7 +207,7 @@ void TForm1::markReportLines() {
         // One mark a line, the error's where a line has both: fteqcc follows "expected ;" with
         // a warning on the same line, which would paint over it.
         QSet<int> marked;
-        for (const Diagnostic& d : compileLoop->report) {
+        for (const Diagnostic& d : session().compileState().report()) {
             if (d.kind == Diagnostic::Kind::Info || d.line < 1 ||
                 !paths::sameFileName(d.file, edited) || marked.contains(d.line))
                 continue;

@@ -4,7 +4,6 @@
 #include "app/tform1.h"
 #include "platform/file_names.h"
 
-#include "compile/compile_loop.h"
 #include "compile/toolchain.h"
 #include "launch/engine_search.h"
 #include "platform/controls/edit_box.h"
@@ -69,10 +68,10 @@ void TForm1::checkToolchain() {
         if (compiler && !compile::mayAskVersion(name, path, here)) {
             line += QStringLiteral(" (found in the mod folder, not run)");
         } else if (compiler) {
-            const QString version = compileLoop->versionOf(path);
+            const QString version = session().versions().versionOf(path);
             if (!version.isEmpty())
                 line += QStringLiteral(" (%1)").arg(version);
-            else if (!compileLoop->versionPending(path))
+            else if (!session().versions().versionPending(path))
                 line += QStringLiteral(" (no version line)");
         }
         lines << line;

@@ -3,7 +3,9 @@
 
 namespace tarven::session {
 
-Session::Session(QObject* parent) : QObject(parent) {
+Session::Session(QObject* parent)
+    : QObject(parent), follower_(new compile::CompileFollower(this)),
+      versions_(new compile::VersionQuestions(this)) {
 }
 
 } // namespace tarven::session

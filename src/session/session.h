@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "compile/compile_follower.h"
+#include "compile/version_questions.h"
+#include "session/compile_state.h"
 #include "session/kept_settings.h"
 
 #include <QObject>
@@ -16,8 +19,18 @@ public:
     KeptSettings& keptSettings() { return kept_; }
     const KeptSettings& keptSettings() const { return kept_; }
 
+    // The compile loop: its state, the worker that follows a compile, and the versions of the
+    // compilers asked.
+    CompileState& compileState() { return compile_; }
+    const CompileState& compileState() const { return compile_; }
+    compile::CompileFollower& follower() { return *follower_; }
+    compile::VersionQuestions& versions() { return *versions_; }
+
 private:
     KeptSettings kept_;
+    CompileState compile_;
+    compile::CompileFollower* follower_;
+    compile::VersionQuestions* versions_;
 };
 
 } // namespace tarven::session

@@ -6,7 +6,6 @@
 
 #include "app/tform1.h"
 #include "app/window_place.h"
-#include "compile/compile_loop.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/edit_box.h"

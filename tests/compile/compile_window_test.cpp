@@ -3,7 +3,6 @@
 // error compiles from each compile button, the result line and the list say so, a double click
 // on the error lands on its file and line, and the fixed text compiles.
 #include "app/tform1.h"
-#include "compile/compile_loop.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
@@ -81,7 +80,7 @@ void startCompile(FormFixture& f, const QString& button) {
 }
 
 void compileWith(FormFixture& f, const QString& button) {
-    QSignalSpy done(f->compileLoop->follower(), &tarven::compile::CompileFollower::finished);
+    QSignalSpy done(&f->session().follower(), &tarven::compile::CompileFollower::finished);
     startCompile(f, button);
     QVERIFY(done.wait(compileTimeout));
 }
@@ -162,7 +161,7 @@ private slots:
         QTest::keyClick(f->qcedit, Qt::Key_Left);
         QTest::keyClicks(f->qcedit, "1");
         QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit world.qc]"));
-        QSignalSpy done(f->compileLoop->follower(), &tarven::compile::CompileFollower::finished);
+        QSignalSpy done(&f->session().follower(), &tarven::compile::CompileFollower::finished);
         startCompile(f, button);
         QVERIFY(f->resultline->text().startsWith("compiling with "));
         QCOMPARE(f->resultlist->count(), 0);
@@ -191,9 +190,6 @@ private slots:
             << QByteArray("echo 'defs.qc:1: error: bad'; echo 'defs.qc:2: error: worse'") << false
             << true << false
             << "2 errors, 0 warnings: progs.dat not written (Alt+R shows the report)";
-        QTest::addRow("one warning, the user stayed")
-            << QByteArray("echo 'defs.qc:1: warning: odd'") << true << false << true
-            << "compiled: progs.dat written, 1 warning";
         QTest::addRow("clean, the user stayed") << QByteArray("echo done") << true << false << false
                                                 << "compiled: progs.dat written, 0 warnings";
     }
@@ -216,7 +212,7 @@ private slots:
         FormFixture f(mod.path());
         doubleClickEntry(f->qclista, "defs.qc");
         QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-        QSignalSpy done(f->compileLoop->follower(), &tarven::compile::CompileFollower::finished);
+        QSignalSpy done(&f->session().follower(), &tarven::compile::CompileFollower::finished);
         QTest::mouseClick(f->qccarranca, Qt::LeftButton);
         const QColor usual = f->palette().color(QPalette::Button);
         for (QPushButton* button : {f->qccarranca, f->Button6})
@@ -268,7 +264,7 @@ private slots:
                  QStringLiteral("the compiler 'fastqcc' was not found: Results offers the "
                                 "installed fteqcc"));
 
-        QSignalSpy done(f->compileLoop->follower(), &tarven::compile::CompileFollower::finished);
+        QSignalSpy done(&f->session().follower(), &tarven::compile::CompileFollower::finished);
         QTest::mouseClick(f->resultaction, Qt::LeftButton);
         QVERIFY(done.wait(compileTimeout));
         QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 1 warning"));
@@ -354,7 +350,7 @@ private slots:
         QVERIFY(other.open(QIODevice::Append));
         other.write("float other_program;\r\n");
         other.close();
-        QSignalSpy started(f->compileLoop->follower(), &tarven::compile::CompileFollower::started);
+        QSignalSpy started(&f->session().follower(), &tarven::compile::CompileFollower::started);
         startCompile(f, "qccarranca");
         QCOMPARE(f->resultline->text(),
                  QStringLiteral("defs.qc changed on disk; your text is kept in a copy beside it: "

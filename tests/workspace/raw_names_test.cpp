@@ -9,7 +9,6 @@
 
 #include "app/tform1.h"
 #include "compile/compile_follower.h"
-#include "compile/compile_loop.h"
 #include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
 #include "platform/controls/directory_list_box.h"
@@ -19,6 +18,7 @@
 #include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/file_names.h"
+#include "session/session.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(readRaw(mod, "m\xe9ps/a.qc"), QByteArray("float typed;float in_a;\r\n"));
 
         // Compiled there: the report reads its log and finds the progs.dat it wrote.
-        QSignalSpy done(f.compileLoop->follower(), &compile::CompileFollower::finished);
+        QSignalSpy done(&f.session().follower(), &compile::CompileFollower::finished);
         if (!f.qccarranca->isVisible())
             f.Manager->setCurrentIndex(TForm1::PageGo);
         QTest::mouseClick(f.qccarranca, Qt::LeftButton);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "compile/compile_loop.h"
+#include "compile/version_questions.h"
 
 #include "compile/toolchain.h"
 
@@ -18,10 +18,10 @@ constexpr int versionTimeoutMs = 3000;
 
 } // namespace
 
-CompileLoop::CompileLoop(QObject* parent) : QObject(parent), follower_(new CompileFollower(this)) {
+VersionQuestions::VersionQuestions(QObject* parent) : QObject(parent) {
 }
 
-QString CompileLoop::versionOf(const QString& path) {
+QString VersionQuestions::versionOf(const QString& path) {
     const QDateTime modified = QFileInfo(path).lastModified();
     const auto it = versions_.constFind(path);
     if (it == versions_.cend() || it->modified != modified) {
@@ -31,12 +31,12 @@ QString CompileLoop::versionOf(const QString& path) {
     return it->line;
 }
 
-bool CompileLoop::versionPending(const QString& path) const {
+bool VersionQuestions::versionPending(const QString& path) const {
     const auto it = versions_.constFind(path);
     return it != versions_.cend() && it->pending;
 }
 
-void CompileLoop::askVersion(const QString& path, const QDateTime& modified) {
+void VersionQuestions::askVersion(const QString& path, const QDateTime& modified) {
     versions_.insert(path, {modified, {}, true});
     // In an empty directory of its own: a compiler that knows no "--version" looks for
     // progs.src where it runs, and must not compile the user's mod (nor leave its log there).
