@@ -209,7 +209,7 @@ void FindBarTest::tabIndentsSelectedLines() {
     edit->setSelLength(edit->positionOfLine(1) + 1 - 1);
     QTest::keyClick(edit.get(), Qt::Key_Tab);
     QCOMPARE(edit->plainText(), QStringLiteral("\ta;\n\tb;\nc;\n"));
-    QTest::keyClick(edit.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(edit.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(edit->plainText(), QStringLiteral("a;\nb;\nc;\n"));
     edit->undo();
     QCOMPARE(edit->plainText(), QStringLiteral("\ta;\n\tb;\nc;\n"));

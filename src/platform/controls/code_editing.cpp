@@ -29,6 +29,13 @@ protected:
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        // Shift+Tab comes as a back tab from the window system: Scintilla's back tab outdents
+        // the selected lines, or the caret's line.
+        if (key->key() == Qt::Key_Backtab ||
+            (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier)) {
+            edit_.SendScintilla(QsciScintillaBase::SCI_BACKTAB);
+            return true;
+        }
         if (key->key() != Qt::Key_Tab || modifiers != Qt::NoModifier)
             return QObject::eventFilter(watched, event);
         const long start = edit_.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
