@@ -8,7 +8,7 @@
 #include "app/tform1.h"
 #include "compile/diagnostics.h"
 #include "platform/controls/edit_box.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/result_entry.h"
 #include "session/session.h"
 
@@ -92,7 +92,7 @@ struct CompilingWindow {
         QDir::setCurrent(before);
     }
     void keystroke() {
-        tarven::RichEdit& edit = *form->qcedit;
+        tarven::ScintillaEdit& edit = *form->qcedit;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(&edit, &press);

@@ -9,7 +9,7 @@
 #include "../tests/support/literal_colouring.h"
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 
 #include <QCheckBox>
@@ -74,7 +74,7 @@ BENCHMARK(BM_WholeSwitch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 // until the editor is painted. The load before it is not measured.
 template <class Colour> void colourAfterLoad(benchmark::State& state, Colour colour) {
     Window window(static_cast<int>(state.range(0)));
-    tarven::RichEdit& edit = *window.form->qcedit;
+    tarven::ScintillaEdit& edit = *window.form->qcedit;
     for (auto _ : state) {
         state.PauseTiming();
         edit.loadFromFile(window.form->editPath);
@@ -107,7 +107,7 @@ BENCHMARK(BM_LiteralColouring)->Arg(1000)->Unit(benchmark::kMillisecond);
 // whenever a selection scrolls the editor, the editor is painted there.
 void BM_LiteralColouringViewFollows(benchmark::State& state) {
     colourAfterLoad(state, [](TForm1& form) {
-        tarven::RichEdit& edit = *form.qcedit;
+        tarven::ScintillaEdit& edit = *form.qcedit;
         QPoint shown(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value());
         const auto follow = [&edit, &shown] {
             const QPoint now(edit.horizontalScrollBar()->value(),
@@ -134,7 +134,7 @@ BENCHMARK(BM_IndexRebuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 // itself and the repaint of what it changed.
 void BM_Keystroke(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
-    tarven::RichEdit& edit = *window.form->qcedit;
+    tarven::ScintillaEdit& edit = *window.form->qcedit;
     edit.setFocus();
     edit.setSelStart(edit.positionOfLine(edit.lineCount() / 2) + 3);
     paintNow(*window.form);

@@ -7,7 +7,7 @@
 #include "app/tform1.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -8,7 +8,7 @@
 #include "app/tform1.h"
 #include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -12,7 +12,6 @@
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 

@@ -7,7 +7,7 @@
 
 #include "../tests/support/generated_quakec.h"
 #include "editor/colour_ranges.h"
-#include "editor/colouring_ahead.h"
+#include "editor/colouring_runs.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"

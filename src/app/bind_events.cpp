@@ -10,7 +10,7 @@
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
 #include "session/session.h"
 
@@ -48,9 +48,6 @@ void TForm1::bindEvents() {
     onEvent(this, qclista, &FileListBox::clicked, &TForm1::qclistaClick);
     onEvent(this, qclista, &FileListBox::changed, &TForm1::qclistaClick);
     onEvent(this, qclista, &FileListBox::doubleClicked, &TForm1::qclistaDblClick);
-    // A press may become a double click: the editor's document is built meanwhile.
-    connectGuarded(qclista, &FileListBox::pressed, this,
-                   [this] { prepareEditorFor(qclista->FileName()); });
     onEvent(this, refresh, &QPushButton::clicked, &TForm1::qclistaDblClick);
     onEvent(this, listado, &FileListBox::clicked, &TForm1::listadoClick);
     onEvent(this, salvaman, &QPushButton::clicked, &TForm1::salvamanClick);
@@ -70,16 +67,16 @@ void TForm1::bindEvents() {
     onKeyPress(this, num, &TForm1::numKeyPress);
     onKeyPress(this, uptext, &TForm1::uptextKeyPress);
     onEvent(this, syntaxcolor, &QPushButton::clicked, &TForm1::syntaxcolorClick);
-    connectGuarded(qcedit, &RichEdit::keyDown, this, [this](int key, Qt::KeyboardModifiers shift) {
-        codexKeyDown(qcedit, key, shift);
-    });
-    connectGuarded(qcedit, &RichEdit::keyPressed, this,
+    connectGuarded(
+        qcedit, &ScintillaEdit::keyDown, this,
+        [this](int key, Qt::KeyboardModifiers shift) { codexKeyDown(qcedit, key, shift); });
+    connectGuarded(qcedit, &ScintillaEdit::keyPressed, this,
                    [this](QChar key) { codexKeyPress(qcedit, key); });
-    connectGuarded(qcedit, &RichEdit::mouseDown, this,
+    connectGuarded(qcedit, &ScintillaEdit::mouseDown, this,
                    [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint) {
                        codexMouseDown(qcedit, button, shift);
                    });
-    connectGuarded(qcedit, &RichEdit::mouseUp, this,
+    connectGuarded(qcedit, &ScintillaEdit::mouseUp, this,
                    [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint) {
                        codexMouseUp(qcedit, button, shift);
                    });
@@ -115,8 +112,8 @@ void TForm1::bindEvents() {
     });
     // A load gives the editor a whole new text, and the marks lose their lines: they are put
     // again once the load has ended (and editPath names the new file).
-    connect(qcedit, &RichEdit::documentContentsChange, this, [this](int from, int, int added) {
-        if (from != 0 || added < qcedit->document()->characterCount() - 1 || remarkQueued_)
+    connect(qcedit, &ScintillaEdit::documentContentsChange, this, [this](int from, int, int added) {
+        if (from != 0 || added < qcedit->textLength() || remarkQueued_)
             return;
         remarkQueued_ = true;
         QTimer::singleShot(0, this, [this] { guarded(this, [this] { markReportLines(); }); });

@@ -7,7 +7,7 @@
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/plain_text.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
 #include "platform/text/text_file.h"
 #include "session/closing.h"

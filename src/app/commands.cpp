@@ -6,7 +6,6 @@
 #include "platform/controls/code_editing.h"
 #include "platform/controls/find_bar.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
 #include "platform/result_entry.h"
@@ -46,7 +45,7 @@ void goToLine(TForm1& form) {
                                const int last = std::max(form.qcedit->lineCount() - 1, 0);
                                form.qcedit->setSelStart(
                                    form.qcedit->positionOfLine(std::clamp(line - 1, 0, last)));
-                               form.qcedit->centerCursor();
+                               form.qcedit->centerCaret();
                                form.qcedit->setFocus(Qt::OtherFocusReason);
                                form.showCaretStatus();
                                return;

@@ -12,7 +12,7 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/drives/drives.h"
 #include "platform/file_names.h"
 #include "platform/fonts.h"

@@ -28,9 +28,6 @@ class QStatusBar;
 class QTimer;
 
 namespace tarven {
-namespace editor {
-class SwitchAhead;
-}
 namespace text {
 struct LoadedFile;
 }
@@ -43,7 +40,6 @@ class FilterComboBox;
 class Memo;
 class MessageBar;
 class Notebook;
-class RichEdit;
 class ScintillaEdit;
 struct ResultEntry;
 namespace compile {
@@ -125,7 +121,7 @@ public:
     QFrame* HeaderControl2 = nullptr;
     tarven::EditBox* findedit = nullptr;
     tarven::DefinitionBox* com = nullptr;
-    tarven::RichEdit* qcedit = nullptr;
+    tarven::ScintillaEdit* qcedit = nullptr;
     QFrame* Panel9 = nullptr;
     QStatusBar* editbar = nullptr;
     QFrame* Panel11 = nullptr;
@@ -328,18 +324,6 @@ public:
     void shellopen1Click(QObject* Sender);
     void ExploreFolder1Click(QObject* Sender);
 
-    // ---- The editor's document prepared ahead (src/editor/colouring_ahead.cpp) ----
-    // Starts building the editor's document for a file on a worker thread, as the user presses
-    // on its entry in the QC list.
-    void prepareEditorFor(const QString& path);
-    // Puts the document prepared for path in the editor, with its index, formats and the
-    // selection and focus the colouring leaves, as the load, buildIndex, resetColor and
-    // syntaxcolorClick of a switch would, and returns what the load found; nothing, and
-    // nothing changed, when none was prepared for path or the file has changed on disk since.
-    std::optional<tarven::text::LoadedFile> adoptPreparedEditor(const QString& path);
-    // Waits for a document still being built ahead (it reads files on its own thread).
-    void settlePreparedEditor();
-
     // ---- Results handlers ----
     // Fills the "&Results" page (the newest list replaces the older one) and shows it.
     void showResults(const QString& summary, const QList<tarven::ResultEntry>& entries,
@@ -480,7 +464,6 @@ private:
     QTimer* recoveryTimer_ = nullptr;
     QString recoveryFailure_;
     bool offeringRecovered_ = false;
-    tarven::editor::SwitchAhead* ahead_ = nullptr;
     QWidget* helpPage_ = nullptr;
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.

@@ -13,7 +13,6 @@
 #include "platform/controls/filter_combo_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/fonts.h"
 
@@ -126,7 +125,7 @@ void TForm1::buildEditPage(QWidget* page) {
     com = named(new DefinitionBox(HeaderControl2), "com");
     com->setFixedWidth(561);
 
-    qcedit = named(new RichEdit(page), "qcedit");
+    qcedit = named(new ScintillaEdit(page), "qcedit");
     qcedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     qcedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The colouring's black, blue and green are drawn for a light page: under a dark desktop

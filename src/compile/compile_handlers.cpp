@@ -8,7 +8,7 @@
 #include "editor/caret_status_text.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
@@ -21,16 +21,12 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTextBlock>
 #include <QTimer>
 
 using namespace tarven;
 using compile::Diagnostic;
 
 namespace {
-
-// Marks of the report are told from other extra selections by this property.
-constexpr int reportMark = QTextFormat::UserProperty + 11;
 
 ResultEntry::Kind entryKind(Diagnostic::Kind kind) {
     switch (kind) {
@@ -196,14 +192,9 @@ void TForm1::compileWithOffered() {
 
 void TForm1::markReportLines() {
     remarkQueued_ = false;
-    QList<QTextEdit::ExtraSelection> marks;
-    for (const QTextEdit::ExtraSelection& other : qcedit->extraSelections()) {
-        if (!other.format.hasProperty(reportMark))
-            marks << other;
-    }
+    std::vector<ScintillaEdit::LineMark> marks;
     if (!editPath.isEmpty()) {
         const QString edited = QDir::toNativeSeparators(editPath);
-        QTextDocument* doc = qcedit->document();
         // One mark a line, the error's where a line has both: fteqcc follows "expected ;" with
         // a warning on the same line, which would paint over it.
         QSet<int> marked;
@@ -212,17 +203,10 @@ void TForm1::markReportLines() {
                 !paths::sameFileName(d.file, edited) || marked.contains(d.line))
                 continue;
             marked.insert(d.line);
-            const QTextBlock block = doc->findBlockByNumber(d.line - 1);
-            if (!block.isValid())
-                continue;
-            QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(block);
-            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-            mark.format.setProperty(reportMark, true);
-            mark.format.setBackground(d.kind == Diagnostic::Kind::Error ? QColor(255, 214, 214)
-                                                                        : QColor(255, 243, 196));
-            marks << mark;
+            marks.push_back({d.line - 1, d.kind == Diagnostic::Kind::Error
+                                             ? QColor(255, 214, 214)
+                                             : QColor(255, 243, 196)});
         }
     }
-    qcedit->setExtraSelections(marks);
+    qcedit->setLineMarks(marks);
 }

@@ -3,8 +3,8 @@
 #include "app/tform1.h"
 
 #include "editor/colour_ranges.h"
-#include "editor/colouring_ahead.h"
-#include "platform/controls/rich_edit.h"
+#include "editor/colouring_runs.h"
+#include "platform/controls/scintilla_edit.h"
 
 namespace {
 
@@ -21,15 +21,15 @@ void TForm1::syntaxcolorClick(QObject*) {
     // visible editor costs a layout and a scroll each.
     qcedit->mergeFormats(runs);
     if (colouring.last) {
-        const int start = qcedit->fromDocumentPosition(colouring.last->start);
+        const int start = qcedit->fromPlainPosition(colouring.last->start);
         qcedit->setSelStart(start);
-        qcedit->setSelLength(qcedit->fromDocumentPosition(colouring.last->end()) - start);
+        qcedit->setSelLength(qcedit->fromPlainPosition(colouring.last->end()) - start);
     }
     qcedit->setFocus();
 }
 
 void TForm1::resetColor() {
-    qcedit->mergeFormats(tarven::editor::resetRuns(qcedit->document()->characterCount()));
+    qcedit->mergeFormats(tarven::editor::resetRuns(qcedit->textLength() + 1));
     qcedit->setSelStart(0);
     qcedit->setSelLength(qcedit->textLength());
 }

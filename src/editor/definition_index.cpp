@@ -4,7 +4,7 @@
 
 #include "editor/index_filter.h"
 #include "platform/controls/definition_box.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 void TForm1::buildIndex() {
     // The text is read once and the list replaced in one step; the box raises no event for it.

@@ -5,7 +5,7 @@
 #include "editor/navigation.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 using tarven::enterKey;
 

@@ -10,13 +10,14 @@
 #include "navigation/text_search.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolTip>
 
@@ -26,14 +27,14 @@ using namespace tarven::navigation;
 namespace {
 
 // The word at the caret (or at the start of a selection), as the user points at a name.
-QString wordAtCaret(const RichEdit* edit) {
+QString wordAtCaret(const ScintillaEdit* edit) {
     const int position = edit->SelStart();
     const int line = edit->lineOfPosition(position);
     return wordAt(edit->lineText(line), position - edit->positionOfLine(line));
 }
 
-void tell(RichEdit* edit, const QString& text) {
-    QToolTip::showText(edit->viewport()->mapToGlobal(edit->cursorRect().bottomLeft()), text, edit);
+void tell(ScintillaEdit* edit, const QString& text) {
+    QToolTip::showText(edit->viewport()->mapToGlobal(edit->caretRect().bottomLeft()), text, edit);
 }
 
 } // namespace
@@ -49,7 +50,7 @@ void TForm1::bindNavigation() {
                    [this] { modIndex->setRoot(dir->directory()); });
 
     // Ctrl+click in the editor, as F12 (the keys are rows of the window's command table).
-    connectGuarded(qcedit, &RichEdit::mouseUp, this,
+    connectGuarded(qcedit, &ScintillaEdit::mouseUp, this,
                    [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint) {
                        // A Ctrl+drag selects; only a click points at a name.
                        if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier) &&
@@ -141,7 +142,7 @@ void TForm1::goToDefinition() {
         // A text that is no file's yet: the place is in the editor itself.
         const int line = std::clamp(first.symbol.line - 1, 0, std::max(qcedit->lineCount() - 1, 0));
         qcedit->setSelStart(qcedit->positionOfLine(line) + first.symbol.column - 1);
-        qcedit->centerCursor();
+        qcedit->centerCaret();
         showCaretStatus();
         return;
     }

@@ -2,7 +2,7 @@
 // Writing the editor's text back: only what was edited, never over another program's change.
 #include "app/tform1.h"
 
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 using namespace tarven;
 

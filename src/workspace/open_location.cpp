@@ -2,7 +2,7 @@
 // Opening a place in a file: a compiler's message, a definition, a hit of a search.
 #include "app/tform1.h"
 
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ void TForm1::openLocation(const QString& path, int line, int column) {
         position += std::min(column - 1, int(qcedit->lineText(target).size()));
     qcedit->setSelStart(position);
     // The line in the middle of the view, not at its edge, so what leads to it shows too.
-    qcedit->centerCursor();
+    qcedit->centerCaret();
     qcedit->setFocus(Qt::OtherFocusReason);
     // The jump moves the caret without the editor's key and mouse handlers, which write the
     // status: without this it would still tell the line and count of the place left behind.

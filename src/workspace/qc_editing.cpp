@@ -5,7 +5,6 @@
 
 #include "editor/caret_status_text.h"
 #include "platform/controls/file_list_box.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -76,8 +75,6 @@ bool TForm1::autosaveEditor(EditorWrite& outcome) {
 
 bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     savedCaret = qcedit->SelStart();
-    // A document still being built ahead is finished first: the write below runs alone.
-    settlePreparedEditor();
     if (!autosaveEditor()) {
         // The text that could not be written stays in the editor, tied to its file: loading the
         // next file over it would lose every edit since the last save. The next switch tries the
@@ -93,9 +90,7 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     bool read = false;
     bool loaded = false;
     try {
-        // A document prepared while the press was previewed comes with its index and colours.
-        const std::optional<tarven::text::LoadedFile> adopted = adoptPreparedEditor(path);
-        const tarven::text::LoadedFile found = adopted ? *adopted : qcedit->loadFromFile(path);
+        const tarven::text::LoadedFile found = qcedit->loadFromFile(path);
         read = true;
         // A save of this file was cut short (a crash, a kill): its old text may be only there.
         if (!found.safetyCopies.isEmpty()) {
@@ -108,15 +103,12 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
                 addLog(QStringLiteral(":: Safety copy: %1 removed, %2 holds its text whole")
                            .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(path)));
         }
-        if (!adopted)
-            buildIndex();
+        buildIndex();
         loadFailed = false;
         editPath = path;
         setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
-        if (!adopted) {
-            resetColor();
-            syntaxcolorClick(Sender);
-        }
+        resetColor();
+        syntaxcolorClick(Sender);
         qcedit->setDefaultColor(QColor(0, 0, 0));
         loaded = true;
     } catch (...) {

@@ -6,7 +6,7 @@
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/plain_text.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
 #include "platform/run_then.h"
 #include "platform/text/text_file.h"
@@ -52,7 +52,7 @@ void TForm1::setUpRecovery() {
         if (!recoveryTimer_->isActive())
             recoveryTimer_->start();
     };
-    connect(qcedit, &RichEdit::documentContentsChange, this, later);
+    connect(qcedit, &ScintillaEdit::documentContentsChange, this, later);
     for (Memo* memo : {test, xxtcode}) {
         connect(memo, &QPlainTextEdit::textChanged, this, later);
         // A save clears the flag: its copy goes at once.

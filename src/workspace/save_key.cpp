@@ -3,7 +3,7 @@
 #include "app/tform1.h"
 
 #include "editor/caret_status_text.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 #include <QDir>
 

@@ -9,7 +9,6 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/find_bar.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/result_entry.h"
 

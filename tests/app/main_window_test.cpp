@@ -13,7 +13,7 @@
 #include "platform/controls/filter_combo_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
 #include "session/session.h"
 
@@ -106,7 +106,7 @@ void MainWindowTest::controlsCarryTheirDesignNamesAndKinds_data() {
         {"test", "QPlainTextEdit"},
         {"findedit", "QLineEdit"},
         {"com", "QComboBox"},
-        {"qcedit", "QPlainTextEdit"},
+        {"qcedit", "QsciScintilla"},
         {"editbar", "QStatusBar"},
         {"num", "QLineEdit"},
         {"syntaxcolor", "QPushButton"},
@@ -199,7 +199,7 @@ void MainWindowTest::startState() {
           static_cast<QLineEdit*>(f->cmd), static_cast<QLineEdit*>(f->argquake),
           static_cast<QLineEdit*>(f->argqcc)})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-    QVERIFY(f->qcedit->document()->isEmpty());
+    QCOMPARE(f->qcedit->textLength(), 0);
     QVERIFY(f->test->document()->isEmpty());
     QVERIFY(f->xxtcode->document()->isEmpty());
     QCOMPARE(f->size(), QSize(887, 556));

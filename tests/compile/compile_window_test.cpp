@@ -6,7 +6,7 @@
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "session/session.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
@@ -91,8 +91,8 @@ int caretLine(FormFixture& f) {
 
 QList<int> markedLines(FormFixture& f) {
     QList<int> lines;
-    for (const QTextEdit::ExtraSelection& mark : f->qcedit->extraSelections())
-        lines << mark.cursor.blockNumber();
+    for (const tarven::ScintillaEdit::LineMark& mark : f->qcedit->lineMarks())
+        lines << mark.line;
     return lines;
 }
 
@@ -146,14 +146,14 @@ private slots:
         QVERIFY(f->qcedit->hasFocus());
         // In the middle of the view, not at its edge.
         const int middle = f->qcedit->viewport()->height() / 2;
-        QVERIFY2(qAbs(f->qcedit->cursorRect().center().y() - middle) <=
+        QVERIFY2(qAbs(f->qcedit->caretRect().center().y() - middle) <=
                      f->qcedit->fontMetrics().height(),
-                 qPrintable(QString::number(f->qcedit->cursorRect().center().y())));
+                 qPrintable(QString::number(f->qcedit->caretRect().center().y())));
         // The error's line is marked for display only: the stored formats stay the colouring's.
+        const int markedStart = f->qcedit->positionOfLine(errorLine - 1);
+        const QColor colourBefore = f->qcedit->colourAt(markedStart);
         QTRY_COMPARE(markedLines(f), QList<int>{errorLine - 1});
-        const QTextBlock marked = f->qcedit->document()->findBlockByNumber(errorLine - 1);
-        for (auto it = marked.begin(); !it.atEnd(); ++it)
-            QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush));
+        QCOMPARE(f->qcedit->colourAt(markedStart), colourBefore);
 
         // The fix typed where the caret landed, then compiled: the edited text is saved first,
         // and the old result is gone while the compiler runs.
@@ -316,8 +316,7 @@ private slots:
         QCOMPARE(f->resultline->text(),
                  QStringLiteral("1 error, 1 warning: progs.dat not written"));
         QTRY_COMPARE(markedLines(f), QList<int>{6});
-        const QList<QTextEdit::ExtraSelection> marks = f->qcedit->extraSelections();
-        QCOMPARE(marks.first().format.background().color(), QColor(255, 214, 214));
+        QCOMPARE(f->qcedit->lineMarks().front().background, QColor(255, 214, 214));
     }
 
     // A compile that fails after a good one leaves the old progs.dat: it must not read as

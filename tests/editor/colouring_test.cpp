@@ -8,13 +8,11 @@
 
 #include "app/tform1.h"
 #include "editor/colour_ranges.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 
 using namespace tarven;
 using namespace tarven::test;
@@ -30,16 +28,16 @@ struct Look {
     QRgb colour;
 };
 
-Look lookAt(const RichEdit& edit, int documentPos) {
-    QTextCursor cursor(edit.document());
-    cursor.setPosition(documentPos + 1);
-    const QTextCharFormat format = cursor.charFormat();
-    return {format.fontWeight() >= QFont::Bold, format.foreground().color().rgb()};
+// The look of the character at a plain position (a line break one character).
+Look lookAt(const ScintillaEdit& edit, int plainPos) {
+    const int pos = edit.fromPlainPosition(plainPos);
+    const QColor colour = edit.colourAt(pos);
+    return {edit.boldAt(pos), (colour.isValid() ? colour : edit.defaultColor()).rgb()};
 }
 
 // The look of every character (line breaks left out), as a string for readable failures:
 // "." plain black, "B" bold black, "g" green, "G" bold green, "b"/"U" blue, "?" other.
-QString looks(const RichEdit& edit) {
+QString looks(const ScintillaEdit& edit) {
     QString out;
     const QString text = edit.plainText();
     for (int i = 0; i < text.size(); ++i) {
@@ -61,7 +59,7 @@ QString looks(const RichEdit& edit) {
 }
 
 // Some formats already there before the colouring runs: blue typed text, bold elsewhere.
-void preformat(RichEdit& edit, quint32 seed) {
+void preformat(ScintillaEdit& edit, quint32 seed) {
     QRandomGenerator random(seed);
     const int length = edit.textLength();
     for (int i = 0; i < 6 && length > 0; ++i) {
@@ -110,11 +108,11 @@ private slots:
     }
     void fastColouringIsThePasses() {
         QFETCH(QString, text);
-        RichEdit reference;
+        ScintillaEdit reference;
         reference.resize(400, 300);
         reference.show();
-        RichEdit& fast = *(*form_)->qcedit;
-        for (RichEdit* edit : {&reference, &fast}) {
+        ScintillaEdit& fast = *(*form_)->qcedit;
+        for (ScintillaEdit* edit : {&reference, &fast}) {
             edit->setText(text);
             preformat(*edit, 5);
             // A selection the colouring must keep when there is nothing to colour.
@@ -145,13 +143,13 @@ private slots:
         QVERIFY(fast.hasFocus());
 
         // As after a load: a text of one format, which the fast colouring sets stretch by stretch.
-        for (RichEdit* edit : {&reference, &fast})
+        for (ScintillaEdit* edit : {&reference, &fast})
             edit->setText(text);
         colourBoth(true);
     }
 
     void lastRangeStaysSelectedAndInView() {
-        RichEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *(*form_)->qcedit;
         QString text = generatedQuakeC(400, 2);
         text += QStringLiteral("/* the last block comment */\n");
         text += QStringLiteral("x = 1;\n").repeated(200);
@@ -161,11 +159,11 @@ private slots:
         const int start = int(edit.crlfText().lastIndexOf(QStringLiteral("/* the last")));
         QCOMPARE(edit.SelStart(), start);
         QCOMPARE(edit.SelLength(), 28);
-        QVERIFY(edit.viewport()->rect().contains(edit.cursorRect()));
+        QVERIFY(edit.viewport()->rect().contains(edit.caretRect()));
     }
 
     void ranTwiceLooksTheSame() {
-        RichEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *(*form_)->qcedit;
         edit.setText(generatedQuakeC(200, 9));
         (*form_)->resetColor();
         (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
@@ -175,7 +173,7 @@ private slots:
     }
 
     void resetColorBlackensCommentsAndKeepsBold() {
-        RichEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *(*form_)->qcedit;
         edit.setText(QStringLiteral("void x; // note\nfloat"));
         (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
         QCOMPARE(looks(edit), QStringLiteral("BBBB....ggggggg\nBBBBB"));
@@ -188,7 +186,7 @@ private slots:
 
     // The button on the Edit page, then typing: the selected last range is replaced, in blue.
     void typedTextIsBlueAndReplacesTheLastRange() {
-        RichEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *(*form_)->qcedit;
         edit.setText(QStringLiteral("void x;\n// c\n"));
         QTest::mouseClick((*form_)->syntaxcolor, Qt::LeftButton);
         QCOMPARE(edit.SelText(), QStringLiteral("// c\r\n"));
@@ -202,7 +200,7 @@ private slots:
     }
 
     void anyKeyDownTurnsTheSelectionBlue() {
-        RichEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *(*form_)->qcedit;
         edit.setText(QStringLiteral("float f;\n"));
         (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
         edit.setSelStart(0);

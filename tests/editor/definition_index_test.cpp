@@ -7,7 +7,7 @@
 #include "app/tform1.h"
 #include "editor/index_filter.h"
 #include "platform/controls/definition_box.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -106,7 +106,7 @@ private slots:
     }
 
     void typeAheadPicksTheFirstEntryInAnyCase() {
-        RichEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *(*form_)->qcedit;
         edit.setText(
             QStringLiteral("// top\nfloat(entity e) Fire =\n{\n};\nfloat(entity e) fire2 =\n"));
         QTest::mouseClick((*form_)->com->lineEdit(), Qt::LeftButton);

@@ -31,7 +31,7 @@
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 #include "support/fixtures.h"
 

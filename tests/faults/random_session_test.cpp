@@ -14,7 +14,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/plain_text.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 
 #include <QCheckBox>

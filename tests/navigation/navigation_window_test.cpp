@@ -10,7 +10,7 @@
 #include "navigation/mod_index.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/result_entry.h"
 
 #include <QCheckBox>
@@ -168,7 +168,7 @@ private slots:
         mod->qcedit->setSelStart(mod->qcedit->textLength());
         QTest::keyClicks(mod->qcedit, QStringLiteral("\rvoid() W_New = {};"));
         mod->qcedit->setSelStart(mod->qcedit->positionOfLine(7) + 2);
-        const QRect call = mod->qcedit->cursorRect(mod->qcedit->textCursor());
+        const QRect call = mod->qcedit->caretRect();
         QTest::mouseClick(mod->qcedit->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           call.center() + QPoint(2, 0));
         QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));

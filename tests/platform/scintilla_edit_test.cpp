@@ -10,7 +10,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QInputMethodEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 using tarven::FormatRun;
@@ -32,6 +34,12 @@ private slots:
     void viewSettings();
     void refusingViewRefusesEdits();
     void sharedDocumentShowsEdits();
+    void undoAndRedoKeepStyles();
+    void fileTextThroughTheTie();
+    void lineMarksFollowTheirLines();
+    void keysOfARichEditOnly_data();
+    void keysOfARichEditOnly();
+    void signalsOfTheHandlers();
 };
 
 void ScintillaEditTest::positionsCountBreaksAsTwo_data() {
@@ -62,6 +70,13 @@ void ScintillaEditTest::positionsCountBreaksAsTwo() {
     }
     QCOMPARE(edit.lineText(int(split.size())), QString());
     QCOMPARE(edit.positionOfLine(int(split.size()) + 3), edit.textLength());
+    // Plain positions (a line break one) and back, on every character.
+    for (int plain = 0; plain <= text.size(); ++plain) {
+        const int pos = edit.fromPlainPosition(plain);
+        QCOMPARE(crlf.left(pos).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size(),
+                 plain);
+        QCOMPARE(edit.toPlainPosition(pos), plain);
+    }
 
     for (int pos = 0; pos <= crlf.size(); ++pos) {
         edit.setSelStart(pos);
@@ -301,6 +316,212 @@ void ScintillaEditTest::sharedDocumentShowsEdits() {
     preview.ownDocument();
     QCOMPARE(preview.plainText(), QString());
     QCOMPARE(editor.plainText(), QStringLiteral("void() main; x"));
+}
+
+// Scintilla's undo keeps the bytes alone: text an undo or a redo put back came back black and
+// plain, and a change of colour could not be undone.
+void ScintillaEditTest::undoAndRedoKeepStyles() {
+    const QColor blue(0, 0, 255);
+    const QColor green(0, 128, 0);
+    ScintillaEdit edit;
+    edit.show();
+    edit.setText(QStringLiteral("void x; // note\nnext"));
+    edit.mergeFormats({FormatRun{0, 4, true, QColor()}, FormatRun{8, 8, false, green}});
+    // A deletion of styled text, undone and redone and undone.
+    edit.setSelStart(2);
+    edit.setSelLength(10);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QCOMPARE(edit.plainText(), QStringLiteral("voote\nnext"));
+    edit.undo();
+    QCOMPARE(edit.plainText(), QStringLiteral("void x; // note\nnext"));
+    QVERIFY(edit.boldAt(2) && edit.boldAt(3) && !edit.boldAt(4));
+    QCOMPARE(edit.colourAt(8), green);
+    QCOMPARE(edit.colourAt(11), green);
+    QCOMPARE(edit.colourAt(7), QColor());
+    edit.redo();
+    QCOMPARE(edit.plainText(), QStringLiteral("voote\nnext"));
+    edit.undo();
+    QVERIFY(edit.boldAt(3));
+    QCOMPARE(edit.colourAt(9), green);
+    // Typed text in blue, undone and redone: blue again.
+    edit.setSelStart(edit.textLength());
+    edit.setSelectionColor(blue);
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
+    edit.undo();
+    QCOMPARE(edit.plainText(), QStringLiteral("void x; // note\nnext"));
+    edit.redo();
+    QCOMPARE(edit.plainText(), QStringLiteral("void x; // note\nnextabc"));
+    const int typed = edit.textLength() - 3;
+    QCOMPARE(edit.colourAt(typed), blue);
+    QCOMPARE(edit.colourAt(typed + 2), blue);
+    QCOMPARE(edit.colourAt(typed - 1), QColor());
+    // A change of a selection's colour is an undo step of its own; the same colour again is
+    // none.
+    edit.setSelStart(0);
+    edit.setSelLength(2);
+    edit.setSelectionColor(blue);
+    edit.setSelectionColor(blue);
+    QCOMPARE(edit.colourAt(0), blue);
+    edit.undo();
+    QCOMPARE(edit.colourAt(0), QColor());
+    QVERIFY(edit.boldAt(0));
+    QCOMPARE(edit.plainText(), QStringLiteral("void x; // note\nnextabc"));
+    edit.redo();
+    QCOMPARE(edit.colourAt(1), blue);
+}
+
+void ScintillaEditTest::fileTextThroughTheTie() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unix.qc"));
+    const QString other = dir.filePath(QStringLiteral("other.qc"));
+    const auto write = [](const QString& name, const QByteArray& bytes) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto read = [](const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    write(path, "float x;\nvoid() f;\n");
+    ScintillaEdit edit;
+    QVERIFY(!edit.holdsFileText());
+    QVERIFY(edit.differsFromFile(path));
+    edit.loadFromFile(path);
+    // CR LF in the document, whatever the file has.
+    QCOMPARE(edit.crlfText(), QStringLiteral("float x;\r\nvoid() f;\r\n"));
+    QVERIFY(!edit.isUndoAvailable());
+    QVERIFY(edit.holdsFileText());
+    QVERIFY(!edit.differsFromFile(path));
+    QVERIFY(edit.differsFromFile(other));
+    QVERIFY(!edit.fileChangedOnDisk(path));
+    // Typed and typed away again: the text is the file's once more.
+    edit.setSelStart(0);
+    QTest::keyClicks(&edit, QStringLiteral("z"));
+    QVERIFY(edit.differsFromFile(path));
+    QVERIFY(!edit.holdsFileText());
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QVERIFY(!edit.differsFromFile(path));
+    QTest::keyClicks(&edit, QStringLiteral("// "));
+    // A copy beside it has the file's line break and ties nothing.
+    edit.saveCopyTo(other);
+    QCOMPARE(read(other), QByteArray("// float x;\nvoid() f;\n"));
+    QVERIFY(edit.differsFromFile(path));
+    QVERIFY(edit.differsFromFile(other));
+    edit.saveToFile(path);
+    QCOMPARE(read(path), QByteArray("// float x;\nvoid() f;\n"));
+    QVERIFY(!edit.differsFromFile(path));
+    // Another program's write is seen, and a load of the file takes it.
+    write(path, "entity e;\n");
+    QVERIFY(edit.fileChangedOnDisk(path));
+    edit.loadFromFile(path);
+    QCOMPARE(edit.plainText(), QStringLiteral("entity e;\n"));
+    QVERIFY(!edit.fileChangedOnDisk(path));
+    // A file that cannot be read leaves the text and the tie as they were.
+    QVERIFY_THROWS_EXCEPTION(std::exception, edit.loadFromFile(dir.filePath("missing.qc")));
+    QCOMPARE(edit.plainText(), QStringLiteral("entity e;\n"));
+    QVERIFY(!edit.differsFromFile(path));
+}
+
+void ScintillaEditTest::lineMarksFollowTheirLines() {
+    ScintillaEdit edit;
+    edit.setText(QStringLiteral("a\nb\nc\nd"));
+    edit.mergeFormats({FormatRun{2, 1, true, QColor()}});
+    const QColor red(255, 214, 214);
+    const QColor yellow(255, 243, 196);
+    edit.setLineMarks({{1, red}, {3, yellow}, {9, red}});
+    using Mark = ScintillaEdit::LineMark;
+    QCOMPARE(edit.lineMarks(), (std::vector<Mark>{{1, red}, {3, yellow}}));
+    // Marks are no format: the text's styles stay.
+    QVERIFY(edit.boldAt(edit.positionOfLine(1)));
+    QCOMPARE(edit.colourAt(edit.positionOfLine(3)), QColor());
+    edit.setSelStart(0);
+    edit.setSelText(QStringLiteral("new\n"));
+    QCOMPARE(edit.lineMarks(), (std::vector<Mark>{{2, red}, {4, yellow}}));
+    edit.setLineMarks({});
+    QVERIFY(edit.lineMarks().empty());
+}
+
+void ScintillaEditTest::keysOfARichEditOnly_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    const int ctrl = int(Qt::ControlModifier);
+    const int shift = int(Qt::ShiftModifier);
+    // Scintilla's own keys, which would take the window's commands and change the text.
+    QTest::addRow("Ctrl+T") << int(Qt::Key_T) << ctrl << "ab\n\tcd";
+    QTest::addRow("Ctrl+L") << int(Qt::Key_L) << ctrl << "ab\n\tcd";
+    QTest::addRow("Ctrl+Shift+L") << int(Qt::Key_L) << (ctrl | shift) << "ab\n\tcd";
+    QTest::addRow("Ctrl+D") << int(Qt::Key_D) << ctrl << "ab\n\tcd";
+    QTest::addRow("Ctrl+U") << int(Qt::Key_U) << ctrl << "ab\n\tcd";
+    QTest::addRow("Ctrl+Shift+U") << int(Qt::Key_U) << (ctrl | shift) << "ab\n\tcd";
+    // A rich edit's: Home to the start of the line (not to its first word), redo on
+    // Ctrl+Shift+Z as on Ctrl+Y.
+    QTest::addRow("Home") << int(Qt::Key_Home) << 0 << "ab\n!\tcd";
+    QTest::addRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << (ctrl | shift) << "ab\n\tc!d";
+    QTest::addRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl << "ab\n\tc!d";
+}
+
+void ScintillaEditTest::keysOfARichEditOnly() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    ScintillaEdit edit;
+    edit.show();
+    edit.setFocus();
+    edit.setText(QStringLiteral("ab\n\tcd"));
+    const int middle = edit.positionOfLine(1) + 2;
+    edit.setSelStart(middle);
+    QTest::keyClicks(&edit, QStringLiteral("!"));
+    edit.undo();
+    edit.setSelStart(middle);
+    const bool typesAfter = key == Qt::Key_Home;
+    QTest::keyClick(&edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (typesAfter)
+        QTest::keyClicks(&edit, QStringLiteral("!"));
+    QCOMPARE(edit.plainText(), after);
+}
+
+void ScintillaEditTest::signalsOfTheHandlers() {
+    ScintillaEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    edit.setFocus();
+    edit.setText(QStringLiteral("ab\ncd"));
+    edit.setSelStart(0);
+    QList<int> caretsAtKeyDown;
+    QString pressed;
+    QList<QList<int>> changes;
+    connect(&edit, &ScintillaEdit::keyDown, this,
+            [&](int, Qt::KeyboardModifiers) { caretsAtKeyDown << edit.SelStart(); });
+    connect(&edit, &ScintillaEdit::keyPressed, this, [&](QChar key) { pressed += key; });
+    connect(&edit, &ScintillaEdit::documentContentsChange, this,
+            [&](int from, int removed, int added) {
+                changes << QList<int>{from, removed, added};
+            });
+    // Before the key acts; characters only (Enter's is 13).
+    QTest::keyClick(&edit, Qt::Key_Right);
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QTest::keyClick(&edit, Qt::Key_X);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(caretsAtKeyDown, (QList<int>{0, 1, 5, 6}));
+    QCOMPARE(pressed, QStringLiteral("x\r"));
+    // Positions count a line break as two.
+    QCOMPARE(changes, (QList<QList<int>>{{5, 0, 1}, {6, 0, 2}}));
+    changes.clear();
+    edit.setText(QStringLiteral("new"));
+    QCOMPARE(changes, (QList<QList<int>>{{0, 9, 0}, {0, 0, 3}}));
+    // Mouse signals after the view has handled the button: the caret is where it clicked.
+    QList<int> caretsAtMouse;
+    connect(
+        &edit, &ScintillaEdit::mouseDown, this,
+        [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { caretsAtMouse << edit.SelStart(); });
+    connect(
+        &edit, &ScintillaEdit::mouseUp, this,
+        [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { caretsAtMouse << edit.SelStart(); });
+    edit.setSelStart(0);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, edit.positionRect(2).center());
+    QCOMPARE(caretsAtMouse, (QList<int>{2, 2}));
 }
 
 TARVEN_TEST(ScintillaEditTest);

@@ -7,7 +7,7 @@
 #include "app/tform1.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "reference/reference_pages.h"
 #include "reference_facts.h"
 

@@ -3,12 +3,11 @@
 // The real window in a mod directory with its "&Edit" page shown, and ways to put a text or a
 // file into the code editor as the workspace's loader leaves it.
 #include "app/tform1.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
 #include <QTest>
-#include <QTextCursor>
 
 namespace tarven::test {
 
@@ -36,19 +35,16 @@ public:
 
     // Selects from anchor to position (editor positions, a line break counting two), either way.
     void select(int anchor, int position) {
-        RichEdit* edit = form_->qcedit;
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(edit->toDocumentPosition(anchor));
-        cursor.setPosition(edit->toDocumentPosition(position), QTextCursor::KeepAnchor);
-        edit->setTextCursor(cursor);
+        ScintillaEdit* edit = form_->qcedit;
+        edit->SendScintilla(QsciScintillaBase::SCI_SETSEL,
+                            static_cast<unsigned long>(edit->bytePosition(anchor)),
+                            edit->bytePosition(position));
     }
 
     // The middle of a line of the editor, in its viewport's coordinates, for a real click.
     QPoint pointOfLine(int line, int column = 0) {
-        RichEdit* edit = form_->qcedit;
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(edit->toDocumentPosition(edit->positionOfLine(line) + column));
-        return edit->cursorRect(cursor).center();
+        ScintillaEdit* edit = form_->qcedit;
+        return edit->positionRect(edit->positionOfLine(line) + column).center();
     }
 
     // Types into an edit box and presses Enter, as a user would after clicking into it.

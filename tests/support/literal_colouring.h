@@ -4,7 +4,7 @@
 // search, one selection and one format change for each occurrence. The reference that the fast
 // colouring is checked against, and the slow figure it is measured against. afterSelection, if
 // given, runs after every selection the passes make (a benchmark paints there).
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 #include <QStringList>
 #include <functional>
@@ -13,7 +13,7 @@ namespace tarven::test {
 
 using AfterSelection = std::function<void()>;
 
-inline void literalResetColor(RichEdit& edit, const AfterSelection& afterSelection = {}) {
+inline void literalResetColor(ScintillaEdit& edit, const AfterSelection& afterSelection = {}) {
     edit.setSelStart(0);
     edit.setSelLength(edit.textLength());
     if (afterSelection)
@@ -21,7 +21,7 @@ inline void literalResetColor(RichEdit& edit, const AfterSelection& afterSelecti
     edit.setSelectionColor(QColor(0, 0, 0));
 }
 
-inline void literalSyntaxColour(RichEdit& edit, const AfterSelection& afterSelection = {}) {
+inline void literalSyntaxColour(ScintillaEdit& edit, const AfterSelection& afterSelection = {}) {
     const int length = edit.textLength();
     for (const QString& word :
          {QStringLiteral("void"), QStringLiteral("string"), QStringLiteral("float"),

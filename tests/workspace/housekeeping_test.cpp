@@ -11,7 +11,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/filter_combo_box.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -84,7 +84,7 @@ void HousekeepingTest::createNewWritesTheBanner() {
     ModDir mod;
     mod.write(QStringLiteral("defs.qc"), "float x;\r\n");
     FormFixture fx(mod.path());
-    fx->qcedit->setPlainText(QStringLiteral("held"));
+    fx->qcedit->setText(QStringLiteral("held"));
     fx->TabbedNotebook1->setCurrentIndex(1);
     clickEntry(fx->listado, QStringLiteral("defs.qc"));
     fx->TabbedNotebook1->setCurrentIndex(0);
@@ -100,7 +100,7 @@ void HousekeepingTest::createNewWritesTheBanner() {
     QCOMPARE(entries(fx->listado), (QStringList{"defs.qc", "weapons.qc"}));
     QCOMPARE(selectedEntries(fx->qclista), QStringList());
     QCOMPARE(selectedEntries(fx->listado), QStringList());
-    QCOMPARE(fx->qcedit->toPlainText(), QStringLiteral("held"));
+    QCOMPARE(fx->qcedit->plainText(), QStringLiteral("held"));
     QCOMPARE(fx.newLogLines(), QStringList());
 }
 

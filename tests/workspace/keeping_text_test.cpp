@@ -9,7 +9,7 @@
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "workspace/recovery.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/scintilla_edit.h"
 #include "platform/result_entry.h"
 
 #include <QCheckBox>
@@ -29,15 +29,14 @@ QByteArray numberedLines(const char* tag) {
     return bytes;
 }
 
-int caretLine(const RichEdit& edit) {
+int caretLine(const ScintillaEdit& edit) {
     return edit.lineOfPosition(edit.SelStart());
 }
 
 // The first and last line the editor's view shows.
-std::pair<int, int> visibleLines(RichEdit& edit) {
-    const int top = edit.cursorForPosition(QPoint(0, 0)).blockNumber();
-    const int bottom =
-        edit.cursorForPosition(QPoint(0, edit.viewport()->height() - 1)).blockNumber();
+std::pair<int, int> visibleLines(ScintillaEdit& edit) {
+    const int top = edit.firstVisibleLine();
+    const int bottom = top + int(edit.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) - 1;
     return {top, bottom};
 }
 
@@ -71,7 +70,7 @@ private slots:
 
     void doubleClickOpensAnotherFileAtItsLine() {
         FormFixture& f = *form_;
-        f->qcedit->moveCursor(QTextCursor::End);
+        f->qcedit->setSelStart(f->qcedit->textLength());
         QTest::keyClicks(f->qcedit, "edit");
         f.markLog();
         const QString b = mod_->filePath(QStringLiteral("b.qc"));

@@ -11,7 +11,6 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 
@@ -22,7 +21,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextCursor>
 #include <cstring>
 #ifndef Q_OS_WIN
 #include <csignal>
@@ -71,16 +69,14 @@ private:
 };
 #endif
 
-bool boldAt(const RichEdit& edit, int documentPos) {
-    QTextCursor cursor(edit.document());
-    cursor.setPosition(documentPos + 1);
-    return cursor.charFormat().fontWeight() >= QFont::Bold;
+// The look of the character at a plain position (a line break one character).
+bool boldAt(const ScintillaEdit& edit, int plainPos) {
+    return edit.boldAt(edit.fromPlainPosition(plainPos));
 }
 
-QColor colourAt(const RichEdit& edit, int documentPos) {
-    QTextCursor cursor(edit.document());
-    cursor.setPosition(documentPos + 1);
-    return cursor.charFormat().foreground().color();
+QColor colourAt(const ScintillaEdit& edit, int plainPos) {
+    const QColor colour = edit.colourAt(edit.fromPlainPosition(plainPos));
+    return colour.isValid() ? colour : edit.defaultColor();
 }
 
 } // namespace
@@ -107,7 +103,7 @@ private slots:
         QVERIFY(!form()->loadFailedState());
         QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
-        RichEdit& edit = *form()->qcedit;
+        ScintillaEdit& edit = *form()->qcedit;
         QCOMPARE(edit.crlfText().toLatin1(), aQc);
         QCOMPARE(form()->com->entries(), QStringList{QStringLiteral("void() main =")});
         QCOMPARE(form()->com->currentText(), QString());
@@ -127,7 +123,7 @@ private slots:
 
     void switchAutosavesTheEditedFile() {
         doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        RichEdit& edit = *form()->qcedit;
+        ScintillaEdit& edit = *form()->qcedit;
         edit.setSelStart(int(aQc.indexOf("main")));
         QTest::keyClicks(&edit, "my");
         const int caret = edit.SelStart();
@@ -156,7 +152,7 @@ private slots:
     }
     void noAutosave() {
         QFETCH(QString, why);
-        RichEdit& edit = *form()->qcedit;
+        ScintillaEdit& edit = *form()->qcedit;
         if (why != QLatin1String("none loaded"))
             doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
         if (why == QLatin1String("unticked")) {
@@ -183,7 +179,7 @@ private slots:
 
     void refreshWritesAndReloadsInPlace() {
         doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        RichEdit& edit = *form()->qcedit;
+        ScintillaEdit& edit = *form()->qcedit;
         edit.setSelStart(3);
         QTest::keyClicks(&edit, "/* x */");
         form()->setManagerCaption(TForm1::PageEdit, QStringLiteral("[ &Edit a.qc]"));
@@ -199,12 +195,12 @@ private slots:
         QCOMPARE(edit.SelLength(), 0);
         // Read again and coloured again: the typed text is black now, the new comment green.
         QCOMPARE(colourAt(edit, 4), QColor(0, 128, 0));
-        QVERIFY(!edit.document()->isUndoAvailable());
+        QVERIFY(!edit.isUndoAvailable());
     }
 
     void refreshWithNothingSelected() {
         doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        RichEdit& edit = *form()->qcedit;
+        ScintillaEdit& edit = *form()->qcedit;
         QTest::keyClicks(&edit, "kept ");
         // Reading the list anew leaves no entry selected.
         form()->qclista->readAnew();
@@ -242,7 +238,7 @@ private slots:
     // is followed by the reason and what to do.
     void failedAutosaveKeepsTheEdits() {
         doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        RichEdit& edit = *form()->qcedit;
+        ScintillaEdit& edit = *form()->qcedit;
         QTest::keyClicks(&edit, "typed ");
         const QString aPath = mod_->filePath(QStringLiteral("a.qc"));
         form().markLog();

@@ -15,7 +15,6 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/file_names.h"
 #include "session/session.h"

@@ -30,17 +30,25 @@ void pressSave(QWidget* widget) {
 
 // The picture of the text, a line a line: every stretch of one format as its length, weight and
 // colour.
-QStringList formatsOf(const tarven::RichEdit& edit) {
+QStringList formatsOf(const tarven::ScintillaEdit& edit) {
     QStringList lines;
-    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
-        QString out = QString::number(block.blockNumber()) + u':';
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            out += QStringLiteral("%1%2%3 ")
-                       .arg(it.fragment().length())
-                       .arg(format.fontWeight() >= QFont::Bold ? QStringLiteral("B")
-                                                               : QStringLiteral("."))
-                       .arg(format.foreground().color().name());
+    const auto lookOf = [&edit](int pos) {
+        const QColor colour = edit.colourAt(pos);
+        return QStringLiteral("%1%2").arg(edit.boldAt(pos) ? QStringLiteral("B")
+                                                           : QStringLiteral("."),
+                                          (colour.isValid() ? colour : edit.defaultColor()).name());
+    };
+    for (int line = 0; line < edit.lineCount(); ++line) {
+        QString out = QString::number(line) + u':';
+        const int start = edit.positionOfLine(line);
+        const int end = start + int(edit.lineText(line).size());
+        for (int at = start; at < end;) {
+            const QString look = lookOf(at);
+            int next = at + 1;
+            while (next < end && lookOf(next) == look)
+                ++next;
+            out += QStringLiteral("%1%2 ").arg(next - at).arg(look);
+            at = next;
         }
         lines << out;
     }
@@ -112,14 +120,15 @@ void SaveKeyTest::keepsTheSelectionAndTheView() {
     page.load(QStringLiteral("long.qc"), many);
     const int start = page->qcedit->positionOfLine(250);
     page.select(start + 8, start);
-    page->qcedit->centerCursor();
+    page->qcedit->centerCaret();
     const int down = page->qcedit->verticalScrollBar()->value();
     QVERIFY(down > 0);
     pressSave(page->qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("long.qc")), many);
     QCOMPARE(page->qcedit->SelStart(), start);
     QCOMPARE(page->qcedit->SelLength(), 8);
-    QCOMPARE(page->qcedit->textCursor().position(), page->qcedit->toDocumentPosition(start));
+    QCOMPARE(page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+             page->qcedit->bytePosition(start));
     QCOMPARE(page->qcedit->verticalScrollBar()->value(), down);
     // A key typed next replaces only what was selected, never the whole text.
     QTest::keyClick(page->qcedit, Qt::Key_Z);
@@ -151,7 +160,7 @@ void SaveKeyTest::keepsThePicture() {
     if (outcome == QLatin1String("failed"))
         page->editPath = page.dir().filePath(QStringLiteral("gone/weapons.qc"));
     page.select(page->qcedit->positionOfLine(line + 3) + 4, page->qcedit->positionOfLine(line));
-    page->qcedit->centerCursor();
+    page->qcedit->centerCaret();
     // Ctrl going down turns the selection blue, as every key going down does (as designed):
     // the picture the save must keep is the one after it.
     QTest::keyPress(page->qcedit, Qt::Key_Control, Qt::ControlModifier);
@@ -159,7 +168,8 @@ void SaveKeyTest::keepsThePicture() {
     const QString all = before.join(u'\n');
     QVERIFY(all.contains(QStringLiteral("#008000"))); // comments
     QVERIFY(all.contains(QStringLiteral("#0000ff"))); // the typed text
-    const QTextCursor selection = page->qcedit->textCursor();
+    const long anchor = page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    const long caret = page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const int down = page->qcedit->verticalScrollBar()->value();
     const int across = page->qcedit->horizontalScrollBar()->value();
     QVERIFY(down > 0);
@@ -167,8 +177,8 @@ void SaveKeyTest::keepsThePicture() {
     QCOMPARE(page.dir().read(QStringLiteral("weapons.qc")).contains("typed "),
              outcome == QLatin1String("written"));
     QCOMPARE(firstDifference(formatsOf(*page->qcedit), before), QString());
-    QCOMPARE(page->qcedit->textCursor().anchor(), selection.anchor());
-    QCOMPARE(page->qcedit->textCursor().position(), selection.position());
+    QCOMPARE(page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETANCHOR), anchor);
+    QCOMPARE(page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), caret);
     QCOMPARE(page->qcedit->verticalScrollBar()->value(), down);
     QCOMPARE(page->qcedit->horizontalScrollBar()->value(), across);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/controls/file_text.h"
+#include "platform/controls/format_run.h"
 #include "platform/text/file_tie.h"
 #include "platform/text/text_file.h"
 #include <QColor>
@@ -19,15 +20,6 @@ class QTextDocument;
 class QThread;
 
 namespace tarven {
-
-// A stretch of text to format (RichEdit::mergeFormats). Positions and lengths here are in the
-// control's plain text, where a line break is the single '\n'.
-struct FormatRun {
-    int start = 0;
-    int length = 0;
-    bool bold = false;
-    QColor colour; // invalid: the default colour
-};
 
 class RichEdit;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls/scintilla_edit.h"
 
+#include "platform/controls/edit_box.h"
 #include "platform/controls/scintilla_accessible.h"
 #include "platform/text/text_file.h"
 
@@ -9,6 +10,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,20 +83,14 @@ ScintillaEdit::ScintillaEdit(QWidget* parent) : QsciScintilla(parent), styles_(2
     // The constructor turns annotations on; with them a wrapping view lays out every line at
     // each change of the document.
     SendScintilla(SCI_ANNOTATIONSETVISIBLE, ANNOTATION_HIDDEN);
+    keepRichEditKeys();
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int modificationType, const char*, int length, int, int, int, int,
-                   int, int) {
-                if ((modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0)
-                    shown_.reset();
-                if (loading_ || (modificationType & SC_MOD_INSERTTEXT) == 0 ||
-                    (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0)
-                    return;
-                const long from = position;
-                const long to = from + length;
-                if (inserted_)
-                    inserted_ = {std::min(inserted_->first, from), std::max(inserted_->second, to)};
+                   int token, int) {
+                if ((modificationType & SC_MOD_CONTAINER) != 0)
+                    restyleStep(token, (modificationType & SC_PERFORMED_UNDO) != 0);
                 else
-                    inserted_ = {from, to};
+                    textModified(position, modificationType, length);
             });
     // Where the caret moves to, the text typed next takes the style before it, as a rich
     // edit's caret takes the format there.
@@ -105,10 +103,145 @@ ScintillaEdit::ScintillaEdit(QWidget* parent) : QsciScintilla(parent), styles_(2
     setUpDocument();
 }
 
+void ScintillaEdit::keepRichEditKeys() {
+    // The editing keys of a rich edit, and no more: Scintilla's own (Ctrl+T transposes lines,
+    // Ctrl+L cuts one, Ctrl+D doubles the selection, Ctrl+U lowers its case, ...) would claim
+    // the window's keys and change the text where the user meant a command.
+    using C = QsciCommand::Command;
+    static const C kept[] = {C::LineDown,
+                             C::LineDownExtend,
+                             C::LineUp,
+                             C::LineUpExtend,
+                             C::LineScrollDown,
+                             C::LineScrollUp,
+                             C::CharLeft,
+                             C::CharLeftExtend,
+                             C::CharRight,
+                             C::CharRightExtend,
+                             C::WordLeft,
+                             C::WordLeftExtend,
+                             C::WordRight,
+                             C::WordRightExtend,
+                             C::Home,
+                             C::HomeExtend,
+                             C::LineEnd,
+                             C::LineEndExtend,
+                             C::DocumentStart,
+                             C::DocumentStartExtend,
+                             C::DocumentEnd,
+                             C::DocumentEndExtend,
+                             C::PageUp,
+                             C::PageUpExtend,
+                             C::PageDown,
+                             C::PageDownExtend,
+                             C::Delete,
+                             C::DeleteBack,
+                             C::DeleteWordLeft,
+                             C::DeleteWordRight,
+                             C::SelectAll,
+                             C::SelectionCut,
+                             C::SelectionCopy,
+                             C::Paste,
+                             C::Newline,
+                             C::Tab,
+                             C::Cancel,
+                             C::Undo,
+                             C::Redo};
+    for (QsciCommand* command : standardCommands()->commands()) {
+        if (std::find(std::begin(kept), std::end(kept), command->command()) != std::end(kept))
+            continue;
+        command->setKey(0);
+        command->setAlternateKey(0);
+    }
+    // Home goes to the start of the line, as in a rich edit, not to its first word.
+    standardCommands()->find(C::Home)->setKey(Qt::Key_Home);
+    standardCommands()->find(C::HomeExtend)->setKey((Qt::SHIFT | Qt::Key_Home).toCombined());
+}
+
 void ScintillaEdit::setUpDocument() {
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+}
+
+// ---- Changes of the text ----
+
+void ScintillaEdit::textModified(int position, int modificationType, int length) {
+    const bool inserted = (modificationType & SC_MOD_INSERTTEXT) != 0;
+    const bool deleting = (modificationType & SC_MOD_BEFOREDELETE) != 0;
+    const bool deleted = (modificationType & SC_MOD_DELETETEXT) != 0;
+    if (!inserted && !deleting && !deleted)
+        return;
+    const bool undoing = (modificationType & SC_PERFORMED_UNDO) != 0;
+    const bool redoing = (modificationType & SC_PERFORMED_REDO) != 0;
+    const long from = position;
+    const long to = from + length;
+    if (deleting) {
+        removedPositions_ = positionOfByte(to) - positionOfByte(from);
+        // A view that refuses edits makes no undo step of its own; a load is none.
+        if (!loading_ && !refuses_ && length > 0) {
+            TakenStyles taken{from, std::vector<char>(static_cast<std::size_t>(length))};
+            for (long at = from; at < to; ++at)
+                taken.styles[std::size_t(at - from)] =
+                    char(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+            if (undoing) {
+                redoStyles_.push_back(std::move(taken));
+            } else {
+                if (!redoing)
+                    redoStyles_.clear();
+                undoStyles_.push_back(std::move(taken));
+            }
+        }
+        return;
+    }
+    textSinceFile_ = true;
+    shown_.reset();
+    if (deleted) {
+        emit documentContentsChange(positionOfByte(from), removedPositions_, 0);
+        removedPositions_ = 0;
+        return;
+    }
+    if (!loading_ && !refuses_) {
+        if (undoing || redoing) {
+            // The text put back takes the styles it was taken away with.
+            std::vector<TakenStyles>& stack = undoing ? undoStyles_ : redoStyles_;
+            if (!stack.empty() && stack.back().position == from &&
+                long(stack.back().styles.size()) == length) {
+                SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));
+                SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(length),
+                              static_cast<const char*>(stack.back().styles.data()));
+                stack.pop_back();
+            } else {
+                // Out of step with the undo history (it cannot be after the steps above): no
+                // style is better than a wrong one.
+                forgetUndoStyles();
+            }
+        } else {
+            redoStyles_.clear();
+            if (inserted_)
+                inserted_ = {std::min(inserted_->first, from), std::max(inserted_->second, to)};
+            else
+                inserted_ = {from, to};
+        }
+    }
+    emit documentContentsChange(positionOfByte(from), 0, positionOfByte(to) - positionOfByte(from));
+}
+
+void ScintillaEdit::forgetUndoStyles() {
+    undoStyles_.clear();
+    redoStyles_.clear();
+    restyles_.clear();
+}
+
+void ScintillaEdit::restyleStep(int token, bool undo) {
+    const auto found = restyles_.find(token);
+    if (found == restyles_.end())
+        return;
+    const Restyle& step = found->second;
+    const std::vector<char>& styles = undo ? step.before : step.after;
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(step.position));
+    SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(styles.size()),
+                  static_cast<const char*>(styles.data()));
 }
 
 // ---- Styles ----
@@ -206,6 +339,40 @@ int ScintillaEdit::positionOfByte(long byte) const {
                SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), byte));
 }
 
+int ScintillaEdit::toPlainPosition(int pos) const {
+    pos = std::clamp(pos, 0, textLength());
+    // Every line break before the position counts one character less.
+    return pos - lineOfPosition(pos);
+}
+
+int ScintillaEdit::fromPlainPosition(int plainPos) const {
+    if (plainPos <= 0)
+        return 0;
+    // The last line that starts at or before plainPos, in plain positions: a binary search
+    // over the lines, never a walk of the text.
+    const int lines = int(SendScintilla(SCI_GETLINECOUNT));
+    int low = 0;
+    int high = lines - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (positionOfLine(mid) - mid <= plainPos)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const int start = positionOfLine(low);
+    const int lineLength =
+        int(SendScintilla(SCI_COUNTCODEUNITS,
+                          static_cast<unsigned long>(
+                              SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(low))),
+                          SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(low))));
+    const int into = plainPos - (start - low);
+    // Past the end of the text: its end.
+    if (low == lines - 1)
+        return std::min(start + into, textLength());
+    return start + std::min(into, lineLength + 2);
+}
+
 // ---- Selection ----
 
 int ScintillaEdit::SelStart() const {
@@ -235,6 +402,7 @@ void ScintillaEdit::setSelText(const QString& text) {
     QString crlf = text::normalizeLineBreaks(text);
     crlf.replace(u'\n', QStringLiteral("\r\n"));
     const QByteArray bytes = crlf.toUtf8();
+    takeSelectionStyle();
     SendScintilla(SCI_REPLACESEL, bytes.constData());
     styleInserted();
 }
@@ -295,6 +463,7 @@ void ScintillaEdit::setText(const QString& text) {
     SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)), 0L);
     typing_ = 0;
     typingSet_ = false;
+    forgetUndoStyles();
 }
 
 // ---- Search ----
@@ -307,23 +476,33 @@ int ScintillaEdit::findText(const QString& what, int start, int length) const {
     if (start + what.size() > end)
         return -1;
     const QByteArray needle = what.toUtf8();
-    if (needle.size() != what.size()) {
-        // Scintilla folds the case of ASCII letters alone in a UTF-8 document; Qt folds the
-        // rest of Windows-1252's letters too.
+    // Scintilla folds the case of ASCII letters alone; Qt folds the rest of Windows-1252's
+    // letters too (and the long s to an s). Where the needle or the text searched is not ASCII,
+    // Qt decides.
+    const auto qtFind = [&] {
         const QString range = crlfText().mid(start, end - start);
         const qsizetype hit = range.indexOf(what, 0, Qt::CaseInsensitive);
         return hit < 0 ? -1 : start + int(hit);
-    }
+    };
+    if (needle.size() != what.size())
+        return qtFind();
     auto* self = const_cast<ScintillaEdit*>(this);
+    const long from = bytePosition(start);
+    const long to = bytePosition(end);
     const long oldStart = SendScintilla(SCI_GETTARGETSTART);
     const long oldEnd = SendScintilla(SCI_GETTARGETEND);
     // Case-blind (no SCFIND_MATCHCASE), inside words too.
     self->SendScintilla(SCI_SETSEARCHFLAGS, 0L);
-    self->SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(bytePosition(start)),
-                        bytePosition(end));
+    self->SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
     const long hit =
         self->SendScintilla(SCI_SEARCHINTARGET, std::uintptr_t(needle.size()), needle.constData());
     self->SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(oldStart), oldEnd);
+    // The text up to the hit (or the range's end) in ASCII: Scintilla's answer is Qt's.
+    const long scanned = hit < 0 ? to : hit + long(needle.size());
+    const auto* bytes =
+        static_cast<const unsigned char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)) + from;
+    if (std::any_of(bytes, bytes + (scanned - from), [](unsigned char c) { return c >= 0x80; }))
+        return qtFind();
     return hit < 0 ? -1 : positionOfByte(hit);
 }
 
@@ -347,16 +526,29 @@ void ScintillaEdit::restyleSelection(const std::function<void(Style&)>& change) 
         typingSet_ = true;
         return;
     }
-    std::vector<char> bytes(static_cast<std::size_t>(to - from));
+    std::vector<char> before(static_cast<std::size_t>(to - from));
+    std::vector<char> bytes(before.size());
     for (long at = from; at < to; ++at) {
-        Style style =
-            styles_[std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(at)))];
+        const auto old =
+            std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+        Style style = styles_[old];
         change(style);
+        before[std::size_t(at - from)] = char(old);
         bytes[std::size_t(at - from)] = char(styleFor(style));
     }
+    // The same style again (a held key over a blue selection) is no change and no undo step.
+    if (bytes == before)
+        return;
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from));
     SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(bytes.size()),
                   static_cast<const char*>(bytes.data()));
+    // An undo step of its own, as a rich edit's change of format is: undo gives the selection
+    // its styles back.
+    if (!refuses_ && !loading_ && SendScintilla(SCI_GETUNDOCOLLECTION) != 0) {
+        const int token = ++lastRestyle_;
+        restyles_.emplace(token, Restyle{from, std::move(before), std::move(bytes)});
+        SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
+    }
 }
 
 void ScintillaEdit::setDefaultColor(const QColor& colour) {
@@ -461,6 +653,15 @@ std::uint8_t ScintillaEdit::caretStyle() const {
     return std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(caret - 1)));
 }
 
+void ScintillaEdit::takeSelectionStyle() {
+    const long from = SendScintilla(SCI_GETSELECTIONSTART);
+    if (typingSet_ || from == SendScintilla(SCI_GETSELECTIONEND))
+        return;
+    // Text typed over a selection takes the look of its first character, as in a rich edit.
+    typing_ = std::uint8_t(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(from)));
+    typingSet_ = true;
+}
+
 void ScintillaEdit::styleInserted() {
     if (!inserted_)
         return;
@@ -481,21 +682,116 @@ void ScintillaEdit::styleInserted() {
 // ---- Files ----
 
 text::LoadedFile ScintillaEdit::loadFromFile(const QString& path) {
+    // The same file again, unchanged on disk, into a text nothing has changed since (the click
+    // and the change event of one click, a double click's second press): no read.
     if (shown_ && shown_->path == path && !text::changedOnDisk(shown_->stamp, path)) {
         SendScintilla(SCI_GOTOPOS, 0L);
         typing_ = 0;
         typingSet_ = false;
+        file_.remember(*shown_);
+        textSinceFile_ = false;
         text::LoadedFile loaded;
         loaded.lineBreak = shown_->lineBreak;
         loaded.stamp = shown_->stamp;
         loaded.safetyCopies = text::safetyCopiesOf(path);
         return loaded;
     }
-    text::LoadedFile loaded = text::loadTextFile(path, text::Limits::Editable);
+    text::FileTie read;
+    text::LoadedFile loaded = read.load(path);
     setText(loaded.text);
-    shown_ = Shown{path, loaded.stamp, loaded.lineBreak};
+    file_ = read;
+    textSinceFile_ = false;
+    shown_ = file_.version();
     loaded.text.clear();
     return loaded;
+}
+
+void ScintillaEdit::saveToFile(const QString& path) {
+    file_.save(path, plainText());
+    textSinceFile_ = false;
+}
+
+void ScintillaEdit::saveCopyTo(const QString& path) const {
+    file_.saveCopy(path, plainText());
+}
+
+bool ScintillaEdit::differsFromFile(const QString& path) const {
+    if (!file_.version() || file_.version()->path != path)
+        return true;
+    return textSinceFile_ && file_.differs(path, plainText());
+}
+
+bool ScintillaEdit::holdsFileText() const {
+    return file_.version() && (!textSinceFile_ || file_.holds(plainText()));
+}
+
+bool ScintillaEdit::fileChangedOnDisk(const QString& path) const {
+    return file_.changedOnDisk(path);
+}
+
+// ---- The view ----
+
+void ScintillaEdit::centerCaret() {
+    SendScintilla(SCI_VERTICALCENTRECARET);
+}
+
+QRect ScintillaEdit::positionRect(int pos) const {
+    const long byte = bytePosition(pos);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(byte));
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, byte));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, byte));
+    const int height = int(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    const long next = SendScintilla(SCI_POSITIONAFTER, static_cast<unsigned long>(byte));
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    int width = int(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_DEFAULT), " "));
+    if (byte < lineEnd && next > byte)
+        width = std::max(1, int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, next)) - x);
+    return {x, y, width, height};
+}
+
+QRect ScintillaEdit::caretRect() const {
+    const QRect at = positionRect(positionOfByte(SendScintilla(SCI_GETCURRENTPOS)));
+    return {at.left(), at.top(), 1, at.height()};
+}
+
+void ScintillaEdit::setLineMarks(const std::vector<LineMark>& marks) {
+    // Markers 0-24 are free for a view's own use (25-31 are folding's).
+    constexpr int lastMarker = 24;
+    for (std::size_t m = 0; m < markColours_.size(); ++m)
+        SendScintilla(SCI_MARKERDELETEALL, static_cast<unsigned long>(m));
+    markColours_.clear();
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    for (const LineMark& mark : marks) {
+        if (mark.line < 0 || mark.line >= lines)
+            continue;
+        auto found = std::find(markColours_.begin(), markColours_.end(), mark.background);
+        if (found == markColours_.end()) {
+            if (int(markColours_.size()) > lastMarker)
+                continue;
+            const auto marker = static_cast<unsigned long>(markColours_.size());
+            SendScintilla(SCI_MARKERDEFINE, marker, long(SC_MARK_BACKGROUND));
+            SendScintilla(SCI_MARKERSETBACK, marker, mark.background);
+            markColours_.push_back(mark.background);
+            found = markColours_.end() - 1;
+        }
+        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(mark.line),
+                      long(found - markColours_.begin()));
+    }
+}
+
+std::vector<ScintillaEdit::LineMark> ScintillaEdit::lineMarks() const {
+    std::vector<LineMark> marks;
+    if (markColours_.empty())
+        return marks;
+    const long mask = (1L << markColours_.size()) - 1;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0UL, mask); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), mask)) {
+        const long set = SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line)) & mask;
+        for (std::size_t m = 0; m < markColours_.size(); ++m)
+            if ((set & (1L << m)) != 0)
+                marks.push_back({int(line), markColours_[m]});
+    }
+    return marks;
 }
 
 // ---- Views of one document ----
@@ -538,10 +834,24 @@ bool ScintillaEdit::viewportEvent(QEvent* event) {
 }
 
 void ScintillaEdit::keyPressEvent(QKeyEvent* event) {
+    emit keyDown(event->key(), event->modifiers());
+    const QChar key = characterOf(event);
+    if (!key.isNull())
+        emit keyPressed(key);
     if (refuses_ && !movesOrCopies(event)) {
         event->accept();
         return;
     }
+    // Ctrl+Shift+Z redoes as well as Ctrl+Y: the X11 key scheme's redo, which Scintilla's key
+    // map lacks (it typed the letter instead).
+    if (event->matches(QKeySequence::Redo) ||
+        (event->key() == Qt::Key_Z &&
+         (event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        redo();
+        event->accept();
+        return;
+    }
+    takeSelectionStyle();
     if (event->key() == Qt::Key_Tab &&
         (event->modifiers() | Qt::KeypadModifier) == Qt::KeypadModifier) {
         // A tab character in place of the selection, never an indent of the selected lines.
@@ -559,6 +869,7 @@ void ScintillaEdit::inputMethodEvent(QInputMethodEvent* event) {
         event->accept();
         return;
     }
+    takeSelectionStyle();
     QsciScintilla::inputMethodEvent(event);
     styleInserted();
 }
@@ -606,6 +917,12 @@ void ScintillaEdit::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QsciScintilla::mousePressEvent(event);
+    emit mouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void ScintillaEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QsciScintilla::mouseReleaseEvent(event);
+    emit mouseUp(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 } // namespace tarven

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "platform/controls/rich_edit.h"
+#include "platform/controls/file_text.h"
+#include "platform/controls/format_run.h"
+#include "platform/text/file_tie.h"
 #include "platform/text/text_file.h"
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tarven {
@@ -26,8 +30,9 @@ namespace tarven {
 // takes the typing style (the style before the caret, or what setSelectionColor and
 // setSelectionBold gave with nothing selected), as a rich edit's text takes the caret's
 // format. The view never wraps and shows both scroll bars; Tab types a tab; annotations, which
-// QScintilla turns on, are hidden; loading a text is no undo step.
-class ScintillaEdit : public QsciScintilla {
+// QScintilla turns on, are hidden; loading a text is no undo step. An undo or a redo gives the
+// text it puts back the styles it had when it was taken away.
+class ScintillaEdit : public QsciScintilla, public FileText {
     Q_OBJECT
 public:
     explicit ScintillaEdit(QWidget* parent = nullptr);
@@ -59,20 +64,54 @@ public:
     void setSelectionBold();
     void setDefaultColor(const QColor& colour);
     QColor defaultColor() const;
-    // Runs in plain-text positions (a line break one character), as RichEdit::mergeFormats
-    // takes them; not an undo step.
+    // Sets bold and colour on runs of the text, in plain-text positions (a line break one
+    // character): a run's invalid colour or false bold leaves that property as it was; where
+    // runs overlap, each adds its properties. One pass over the style bytes; not an undo step,
+    // and the selection stays.
     void mergeFormats(const std::vector<FormatRun>& runs);
     // The colour (invalid: the default) and weight of the character at a position.
     QColor colourAt(int pos) const;
     bool boldAt(int pos) const;
 
     // ---- Files (through the text files layer) ----
-    // Replaces the whole text with the file's, as RichEdit::loadFromFile reads it
-    // (text::Limits::Editable; throws TarvenError and leaves the text as it was when it cannot
-    // be read); no undo step. The same file again, unchanged on disk and in the view since it
-    // was shown, is not read again: the caret goes to the start. Returns what the load found,
-    // without the text.
+    // Replaces the whole text with the file's (text::Limits::Editable; throws TarvenError and
+    // leaves the text as it was when it cannot be read); no undo step. Remembers the file as
+    // read (see differsFromFile). The same file again, unchanged on disk and in the view since
+    // it was shown, is not read again: the caret goes to the start. Returns what the load
+    // found, without the text (the safety copies an interrupted save left).
     text::LoadedFile loadFromFile(const QString& path);
+    // Writes the whole text, every line ended by the break the file was read with (CR LF for
+    // any other file), replacing the file atomically; throws TarvenError when it cannot be
+    // written, and the file is then unchanged. Remembers the file as written.
+    void saveToFile(const QString& path) override;
+    // Writes the text to another file, with the line break of the file read, remembering
+    // nothing: a copy kept beside the file being edited.
+    void saveCopyTo(const QString& path) const override;
+    // True unless the text is what was last read from or written to path.
+    bool differsFromFile(const QString& path) const override;
+    // True when the text is what was last read from or written to a file (any file).
+    bool holdsFileText() const;
+    // True when the file last read or written (path) was changed on disk by someone else since;
+    // for a path that was not read or written here, true when a file is there.
+    bool fileChangedOnDisk(const QString& path) const override;
+
+    // ---- The view ----
+    // Scrolls the caret's line to the middle of the view.
+    void centerCaret();
+    // The caret's rectangle (a character's height), in the viewport's coordinates.
+    QRect caretRect() const;
+    // The rectangle of the character at a position (its left edge, a line's height), in the
+    // viewport's coordinates; for a real click on it.
+    QRect positionRect(int pos) const;
+    // Lines painted with a background of their own across the view, in the document (the
+    // compile report's lines). Replaces the marks set before.
+    struct LineMark {
+        int line = 0;
+        QColor background;
+        bool operator==(const LineMark& other) const = default;
+    };
+    void setLineMarks(const std::vector<LineMark>& marks);
+    std::vector<LineMark> lineMarks() const;
 
     // ---- Views of one document ----
     // Shows other's document (text, styles, undo history) in this view too, until
@@ -90,6 +129,22 @@ public:
     // ---- Position mapping ----
     long bytePosition(int pos) const;
     int positionOfByte(long byte) const;
+    // Between the positions here and those of plainText() (and FormatRun), where a line break
+    // is one character; O(log n) and O(log² n).
+    int toPlainPosition(int pos) const;
+    int fromPlainPosition(int plainPos) const;
+
+signals:
+    // A change of the text (not of its styles), in positions that count a line break as two:
+    // a load reports the old text removed and then the whole new text added at 0.
+    void documentContentsChange(int from, int charsRemoved, int charsAdded);
+    // Before the view acts on a key.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // For every key that produces a character, control characters included.
+    void keyPressed(QChar key);
+    // After the view has handled the button.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
 
 protected:
     bool event(QEvent* event) override;
@@ -101,6 +156,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -113,11 +169,18 @@ private:
     std::uint8_t styleFor(const Style& style);
     void defineStyle(std::uint8_t id);
     void setUpDocument();
+    void keepRichEditKeys();
     void styleInserted();
+    void takeSelectionStyle();
     // The style the text typed at the caret takes.
     std::uint8_t caretStyle() const;
     // Changes the style of every byte selected, or with nothing selected the style typed next.
     void restyleSelection(const std::function<void(Style&)>& change);
+
+    void textModified(int position, int modificationType, int length);
+    void forgetUndoStyles();
+    // Undoes (or redoes) a change of the selection's styles.
+    void restyleStep(int token, bool undo);
 
     std::vector<Style> styles_; // by style byte; bytes 32-39 are Scintilla's own
     QColor defaultColour_ = Qt::black;
@@ -127,13 +190,34 @@ private:
     bool loading_ = false;
     // Text inserted by an edit of the user since its event began, styled when it ends.
     std::optional<std::pair<long, long>> inserted_;
-    // The file the text was last loaded from, until the text changes.
-    struct Shown {
-        QString path;
-        text::FileStamp stamp;
-        text::LineBreak lineBreak;
+    // The styles of the text each undoable deletion took away, last on top, so that the undo
+    // that puts the text back puts them back too (Scintilla's undo keeps bytes alone); and for
+    // redo, the styles of the text each undo took away.
+    struct TakenStyles {
+        long position;
+        std::vector<char> styles;
     };
-    std::optional<Shown> shown_;
+    std::vector<TakenStyles> undoStyles_;
+    std::vector<TakenStyles> redoStyles_;
+    // Each change of the selection's styles that is an undo step, by its token.
+    struct Restyle {
+        long position;
+        std::vector<char> before;
+        std::vector<char> after;
+    };
+    std::unordered_map<int, Restyle> restyles_;
+    int lastRestyle_ = 0;
+    // The text's byte length before a deletion, for its change report.
+    int removedPositions_ = 0;
+    // The file as last read or written: the text is compared by its digest.
+    text::FileTie file_;
+    // False while the text is known to be file_'s (no change of text since it was set).
+    bool textSinceFile_ = true;
+    // The file the text was last loaded from, until the text changes: loading it again, as
+    // long as it is that version on disk, needs no read.
+    std::optional<text::FileVersion> shown_;
+    // The background colours of the line marks, by marker number.
+    std::vector<QColor> markColours_;
 };
 
 } // namespace tarven
