@@ -7,6 +7,7 @@
 #include "support/test_registry.h"
 
 #include <QInputMethodEvent>
+#include <QTextCharFormat>
 
 using tarven::test::doubleClickEntry;
 using tarven::test::EditorPage;
