@@ -11,6 +11,17 @@ if(result EQUAL 0)
   message(FATAL_ERROR "the check passed a tree with includes against the layers:\n${said}")
 endif()
 
+# Named relative to the current directory, the tree is checked all the same: a path that
+# matched no file would pass everything.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=src -DMANIFEST=layers.manifest -P ${CHECK}
+  WORKING_DIRECTORY ${FIXTURE}
+  RESULT_VARIABLE relative_result OUTPUT_VARIABLE relative_out ERROR_VARIABLE relative_err)
+if(relative_result EQUAL 0)
+  message(FATAL_ERROR "the check passed the tree named by a relative path:\n"
+                      "${relative_out}${relative_err}")
+endif()
+
 set(expected
   # A sibling of the same layer.
   "src/editor/sibling.cpp includes \"navigation/index.h\": editor/ may include only"
