@@ -37,24 +37,18 @@ bool memoEdited(const QPlainTextEdit& memo) {
     return memo.document()->isModified() && !memo.document()->isEmpty();
 }
 
-// The texts a close can lose, as the session asks for them: the editor's, the Man memo's and
-// the snippet memo's, in that order.
-QList<session::HeldText> heldTexts(const TForm1& window) {
-    const auto& editor = *window.qcedit;
-    const QString& editPath = window.editPath;
+} // namespace
+
+QList<session::HeldText> TForm1::heldTexts() const {
     return {
-        {session::HeldKind::Editor, editPath,
-         editor.textLength() > 0 &&
-             (editPath.isEmpty() ? !editor.holdsFileText() : editor.differsFromFile(editPath))},
-        {session::HeldKind::ManMemo, window.manPath, memoEdited(*window.test)},
-        {session::HeldKind::SnippetMemo, window.snipPath, memoEdited(*window.xxtcode)},
+        {session::HeldKind::Editor, editPath, editorUnsaved()},
+        {session::HeldKind::ManMemo, manPath, memoEdited(*test)},
+        {session::HeldKind::SnippetMemo, snipPath, memoEdited(*xxtcode)},
     };
 }
 
-} // namespace
-
 QStringList TForm1::unsavedTexts() const {
-    return session::unsavedLines(heldTexts(*this));
+    return session::unsavedLines(heldTexts());
 }
 
 bool TForm1::saveUnsavedTexts() {
@@ -65,7 +59,7 @@ bool TForm1::saveUnsavedTexts() {
         addLog(reason);
         saved = false;
     };
-    for (const session::HeldText& held : heldTexts(*this)) {
+    for (const session::HeldText& held : heldTexts()) {
         if (!held.unsaved)
             continue;
         const session::SaveTarget target = session::saveTargetOnClose(held, here);

@@ -445,6 +445,9 @@ private:
     tarven::session::Session* session_ = nullptr;
     // A load gives the editor a whole new text: the report's marks are put again once it ends.
     bool remarkQueued_ = false;
+    // The texts a close can lose, as the session asks for them: the editor's, the Man memo's
+    // and the snippet memo's, in that order.
+    QList<tarven::session::HeldText> heldTexts() const;
     // Runs the session's closing steps for way; false when the user chose to stay.
     bool runCloseSteps(tarven::session::CloseWay way);
     // The close's one question about the unsaved texts; false when the window stays.
