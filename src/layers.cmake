@@ -4,6 +4,8 @@
 # layer include none of each other's, and nothing includes upwards. Each folder is the library
 # tarven_<folder>, which links the layers below it.
 #
+# src/pages/: the window's pages, each a class owning its controls (tarven_pages, widgets).
+#
 # The window's files (the library tarven_core, whatever folder they are in) sit above every
 # layer, and app/main.cpp (the program) above them: they may include any folder's headers. No
 # file of a layer may include one of theirs. cmake/check_layers.cmake checks both rules.
@@ -12,7 +14,13 @@ set(TARVEN_LAYERS
   "quakec"
   "editor navigation compile launch console reference workspace"
   "session"
+  "controls"
+  "pages"
   "lsp app")
+# Layers whose library is built from files that still sit in the folders of lower layers: the
+# controls (platform/controls, the guard, the fonts, the find popup) are widgets above the rules
+# they read, below the pages that own them. A file built into such a library stands at its layer.
+set(TARVEN_HOSTED_LAYERS "controls")
 
 # Writes, for the check, which library each product file of src/ is built into: one
 # "path=target" line per file, the path relative to src/. A file in no library (another

@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
         window.grab().save(QStringLiteral("%1/page%2.png").arg(out).arg(page));
     }
     window.Manager->setCurrentIndex(TForm1::PageHelp);
-    for (int page = 0; page < window.TabbedNotebook2->count(); ++page) {
-        window.TabbedNotebook2->setCurrentIndex(page);
+    auto* help = window.findChild<tarven::Notebook*>(QStringLiteral("TabbedNotebook2"));
+    for (int page = 0; page < help->count(); ++page) {
+        help->setCurrentIndex(page);
         QApplication::processEvents();
         window.grab().save(QStringLiteral("%1/help%2.png").arg(out).arg(page));
     }

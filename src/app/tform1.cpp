@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 
 #include "app/console_log.h"
+#include "pages/help_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/drive_combo_box.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace tarven;
 
@@ -155,7 +157,8 @@ void TForm1::buildRightPane() {
     buildSnipPage(Manager->addPage(QStringLiteral("&Snip"), QStringLiteral("SnipPage")));
     buildCmdPage(Manager->addPage(QStringLiteral("&Cmd"), QStringLiteral("CmdPage")));
     buildGoPage(Manager->addPage(QStringLiteral("&GO!"), QStringLiteral("GoPage")));
-    buildHelpPage(Manager->addPage(QStringLiteral("&Help"), QStringLiteral("HelpPage")));
+    helpPage_ =
+        new pages::HelpPage(Manager->addPage(QStringLiteral("&Help"), QStringLiteral("HelpPage")));
     buildResultsPage(Manager->addPage(QStringLiteral("&Results"), QStringLiteral("ResultsPage")));
     Manager->setCurrentIndex(PageGo);
     layOutWhenShown(PageMan, &TForm1::layOutManPage);
@@ -163,6 +166,16 @@ void TForm1::buildRightPane() {
     layOutWhenShown(PageSee, &TForm1::layOutSeePage);
     layOutWhenShown(PageSnip, &TForm1::layOutSnipPage);
     layOutWhenShown(PageCmd, &TForm1::layOutCmdPage);
+    // The Help notebook and its texts are made when the page first shows.
+    auto build = std::make_shared<QMetaObject::Connection>();
+    *build = connectGuarded(Manager, &QTabWidget::currentChanged, this, [this, build](int shown) {
+        if (shown != PageHelp)
+            return;
+        QObject::disconnect(*build);
+        helpPage_->build();
+    });
+    connectGuarded(helpPage_, &pages::HelpPage::showRequested, this,
+                   [this] { showManagerPage(PageHelp); });
 }
 
 void TForm1::layOutWhenShown(int page, void (TForm1::*layOut)(QWidget*)) {
@@ -276,10 +289,7 @@ bool TForm1::handleAccelerator(QKeyEvent* event, bool execute) {
         return false;
     const QChar letter(event->key());
     // Search order: the left notebook, then Manager, then the Help notebook while it shows.
-    QList<Notebook*> order = {TabbedNotebook1, Manager};
-    if (Manager->currentIndex() == PageHelp && TabbedNotebook2)
-        order << TabbedNotebook2;
-    for (Notebook* notebook : order) {
+    for (Notebook* notebook : {TabbedNotebook1, Manager}) {
         const int page = notebook->pageWithAccelerator(letter);
         if (page < 0)
             continue;
@@ -289,5 +299,20 @@ bool TForm1::handleAccelerator(QKeyEvent* event, bool execute) {
         }
         return true;
     }
-    return false;
+    return Manager->currentIndex() == PageHelp && helpPage_->accelerator(letter, execute);
+}
+
+// ---- The "&Help" page ----
+
+void TForm1::ensureHelpNotebook() {
+    helpPage_->build();
+}
+
+bool TForm1::showHelpEntry(const QString& name) {
+    return helpPage_->showEntry(name);
+}
+
+void TForm1::findInHelpPage() {
+    if (Manager->currentIndex() == PageHelp)
+        helpPage_->openFind();
 }

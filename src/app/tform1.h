@@ -48,6 +48,9 @@ struct CompileReport;
 namespace session {
 class Session;
 }
+namespace pages {
+class HelpPage;
+}
 namespace navigation {
 class FindPopup;
 class ModIndex;
@@ -168,22 +171,6 @@ public:
     QPushButton* Button6 = nullptr;
     QLabel* Label7 = nullptr;
     tarven::EditBox* argqcc = nullptr;
-
-    // Page "&Help" (made when the page first shows: see ensureHelpNotebook)
-    tarven::Notebook* TabbedNotebook2 = nullptr;
-    tarven::Memo* Memo1 = nullptr;
-    tarven::Memo* Memo2 = nullptr;
-    tarven::Memo* Memo3 = nullptr;
-    tarven::Memo* Memo4 = nullptr;
-    tarven::Memo* Memo5 = nullptr;
-    tarven::Memo* Memo6 = nullptr;
-    tarven::Memo* Memo7 = nullptr;
-    tarven::Memo* Memo8 = nullptr;
-    tarven::Memo* Memo9 = nullptr;
-    tarven::Memo* Memo10 = nullptr;
-    tarven::Memo* Memo11 = nullptr;
-    tarven::Memo* Memo12 = nullptr;
-    tarven::Memo* Memo13 = nullptr;
 
     // Page "&Results": places found by a compile or a search
     QLabel* resultline = nullptr;
@@ -372,10 +359,8 @@ public:
     // ---- Navigation over the whole mod (src/navigation/) ----
     // The symbol index of the working directory's mod, built and kept current off this thread.
     tarven::navigation::ModIndex* modIndex = nullptr;
-    // The field over the editor (Ctrl+T, Ctrl+Shift+F) and the one over a Help page (Ctrl+F),
-    // made when first used.
+    // The field over the editor (Ctrl+T, Ctrl+Shift+F), made when first used.
     tarven::navigation::FindPopup* navfind = nullptr;
-    tarven::navigation::FindPopup* helpfind = nullptr;
     // F12, Ctrl+click: the definition of the word at the caret; several are listed on Results.
     void goToDefinition();
     // Alt+Left: back to where the editor was before the last jump.
@@ -390,9 +375,8 @@ public:
     // F1: the caret's word on the reference pages. False when no page names it.
     void showReferenceEntry();
     bool showHelpEntry(const QString& name);
-    // Ctrl+F while a Help page shows: the next occurrence on that page.
+    // Ctrl+F while a Help page shows: the field that finds on that page.
     void findInHelpPage();
-    void findOnHelpPage(const QString& text);
     // Called by openLocation: the place the editor is leaving, for Alt+Left.
     void rememberPlace();
 
@@ -411,7 +395,6 @@ private:
     void buildSnipPage(QWidget* page);
     void buildCmdPage(QWidget* page);
     void buildGoPage(QWidget* page);
-    void buildHelpPage(QWidget* page);
     void buildResultsPage(QWidget* page);
     // The layout and fonts of the pages the first frame does not show, made when each page
     // first shows (see layOutWhenShown).
@@ -467,7 +450,7 @@ private:
     QTimer* recoveryTimer_ = nullptr;
     QString recoveryFailure_;
     bool offeringRecovered_ = false;
-    QWidget* helpPage_ = nullptr;
+    tarven::pages::HelpPage* helpPage_ = nullptr;
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.
     void bindNavigation();

@@ -78,16 +78,6 @@ FindPopup* editorField(TForm1& form) {
     return form.navfind;
 }
 
-FindPopup* helpField(TForm1& form) {
-    if (!form.helpfind) {
-        form.helpfind =
-            new FindPopup(form.Manager->widget(TForm1::PageHelp), QStringLiteral("helpfind"));
-        connectGuarded(form.helpfind, &FindPopup::textEntered, &form,
-                       [&form](const QString& text) { form.findOnHelpPage(text); });
-    }
-    return form.helpfind;
-}
-
 } // namespace
 
 void TForm1::rememberPlace() {
@@ -231,15 +221,4 @@ void TForm1::showReferenceEntry() {
                      : QStringLiteral("No reference entry for %1 (the reference pages know the "
                                       "engine's names; F12 finds the mod's own)")
                            .arg(word));
-}
-
-void TForm1::findInHelpPage() {
-    if (Manager->currentIndex() != PageHelp || !TabbedNotebook2)
-        return;
-    QString text;
-    if (auto* memo = TabbedNotebook2->currentWidget()->findChild<QPlainTextEdit*>())
-        text = memo->textCursor().selectedText();
-    if (text.contains(QChar::ParagraphSeparator))
-        text.clear();
-    helpField(*this)->openText(QStringLiteral("Find:"), text);
 }

@@ -180,7 +180,7 @@ void MainWindowTest::startState() {
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageGo));
     QCOMPARE(f->TabbedNotebook1->currentIndex(), 0);
     f->Manager->setCurrentIndex(TForm1::PageHelp);
-    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
     f->Manager->setCurrentIndex(TForm1::PageGo);
     QVERIFY(f->auto_->isChecked());
     QCOMPARE(f->FilterComboBox1->currentText(), QStringLiteral("All files (*.*)"));
@@ -410,15 +410,15 @@ void MainWindowTest::helpLettersActOnlyWhileHelpShows() {
     f->qcedit->setFocus();
     QTest::keyClick(f->qcedit, Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-    QVERIFY(!f->TabbedNotebook2); // never shown, so never made
+    QVERIFY(!control<Notebook>(f, "TabbedNotebook2")); // never shown, so never made
 
     QTest::keyClick(f->qcedit, Qt::Key_H, Qt::AltModifier);
-    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
     f->Manager->setCurrentIndex(TForm1::PageEdit);
     f->qcedit->setFocus();
     QTest::keyClick(f->qcedit, Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
     QTest::keyClick(f->qcedit, Qt::Key_H, Qt::AltModifier);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
     const struct {
@@ -427,13 +427,13 @@ void MainWindowTest::helpLettersActOnlyWhileHelpShows() {
     } letters[] = {{Qt::Key_I, 1}, {Qt::Key_L, 2}, {Qt::Key_B, 3}, {Qt::Key_D, 4}};
     for (const auto& l : letters) {
         QTest::keyClick(QApplication::focusWidget(), l.key, Qt::AltModifier);
-        QCOMPARE(f->TabbedNotebook2->currentIndex(), l.page);
+        QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), l.page);
         QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
     }
     // Manager is searched first: Alt+C shows "&Cmd", not the Help notebook's "&Console".
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageCmd));
-    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
 }
 
 void MainWindowTest::arrowsOnTabsMoveAndWrap() {

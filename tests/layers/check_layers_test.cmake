@@ -32,7 +32,9 @@ set(expected
   # A folder the table does not name.
   "src/stray/ is in no layer"
   # A folder's file built into another folder's library.
-  "src/navigation/placed.h is built into tarven_editor")
+  "src/navigation/placed.h is built into tarven_editor"
+  # A rule including a control of a hosted layer above it.
+  "src/editor/wants_button.cpp includes \"platform/button.h\", a file of tarven_controls")
 foreach(line IN LISTS expected)
   string(FIND "${said}" "${line}" at)
   if(at LESS 0)
@@ -42,7 +44,8 @@ endforeach()
 
 # What the layers allow: its own folder, lower layers, headers of no folder of src/, and any
 # include of a window file.
-foreach(allowed "editor/rules.cpp" "editor/rules.h" "editor/widget.cpp" "app/window.h")
+foreach(allowed "editor/rules.cpp" "editor/rules.h" "editor/widget.cpp" "app/window.h"
+                "platform/button.h" "pages/page.cpp")
   string(FIND "${said}" "src/${allowed} " at)
   if(at GREATER_EQUAL 0)
     message(FATAL_ERROR "the check refused an include the layers allow (${allowed}):\n${said}")

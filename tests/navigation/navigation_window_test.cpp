@@ -344,9 +344,10 @@ private slots:
         mod.edit("weapons.qc", 7, 12);
         QTest::keyClick(mod->qcedit, Qt::Key_F1);
         QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageHelp));
-        QCOMPARE(mod->TabbedNotebook2->tabText(mod->TabbedNotebook2->currentIndex()),
+        QCOMPARE(control<Notebook>(mod, "TabbedNotebook2")
+                     ->tabText(control<Notebook>(mod, "TabbedNotebook2")->currentIndex()),
                  QStringLiteral("QCman - &Builtin"));
-        Memo* memo = mod->Memo4;
+        Memo* memo = control<Memo>(mod, "Memo4");
         const QString entry = memo->textCursor().selectedText();
         QVERIFY2(entry.contains(QStringLiteral("vectoangles")) && entry.contains(u'#'),
                  qPrintable(entry));
@@ -365,24 +366,27 @@ private slots:
         Mod mod;
         QTest::keyClick(mod->Manager, Qt::Key_H, Qt::AltModifier);
         QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageHelp));
-        mod->TabbedNotebook2->setCurrentIndex(3);
-        mod->Memo4->setFocus();
-        QTest::keyClick(mod->Memo4, Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(mod->helpfind->isVisible());
-        QTest::keyClicks(mod->helpfind->field(), QStringLiteral("VECTOANGLES"));
-        QTest::keyClick(mod->helpfind->field(), Qt::Key_Return);
-        const int first = mod->Memo4->textCursor().position();
-        QCOMPARE(mod->Memo4->textCursor().selectedText(), QStringLiteral("vectoangles"));
-        QTest::keyClick(mod->helpfind->field(), Qt::Key_Return);
-        QVERIFY(mod->Memo4->textCursor().position() > first);
-        QCOMPARE(mod->Memo4->textCursor().selectedText(), QStringLiteral("vectoangles"));
+        control<Notebook>(mod, "TabbedNotebook2")->setCurrentIndex(3);
+        control<Memo>(mod, "Memo4")->setFocus();
+        QTest::keyClick(control<Memo>(mod, "Memo4"), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(control<navigation::FindPopup>(mod, "helpfind")->isVisible());
+        QTest::keyClicks(control<navigation::FindPopup>(mod, "helpfind")->field(),
+                         QStringLiteral("VECTOANGLES"));
+        QTest::keyClick(control<navigation::FindPopup>(mod, "helpfind")->field(), Qt::Key_Return);
+        const int first = control<Memo>(mod, "Memo4")->textCursor().position();
+        QCOMPARE(control<Memo>(mod, "Memo4")->textCursor().selectedText(),
+                 QStringLiteral("vectoangles"));
+        QTest::keyClick(control<navigation::FindPopup>(mod, "helpfind")->field(), Qt::Key_Return);
+        QVERIFY(control<Memo>(mod, "Memo4")->textCursor().position() > first);
+        QCOMPARE(control<Memo>(mod, "Memo4")->textCursor().selectedText(),
+                 QStringLiteral("vectoangles"));
 
         // On another page the key is free.
-        QTest::keyClick(mod->helpfind->field(), Qt::Key_Escape);
+        QTest::keyClick(control<navigation::FindPopup>(mod, "helpfind")->field(), Qt::Key_Escape);
         QTest::keyClick(mod->Manager, Qt::Key_E, Qt::AltModifier);
         mod->qcedit->setFocus();
         QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(!mod->helpfind->isVisible());
+        QVERIFY(!control<navigation::FindPopup>(mod, "helpfind")->isVisible());
     }
 
     void indexFollowsTheDisk() {

@@ -84,22 +84,24 @@ void clickTab(QTabWidget* notebook, int index) {
 }
 
 Memo* memoOf(TForm1& form, int page) {
-    return form.TabbedNotebook2->widget(page)->findChild<Memo*>(QLatin1String(kPages[page].memo));
+    return control<Notebook>(&form, "TabbedNotebook2")
+        ->widget(page)
+        ->findChild<Memo*>(QLatin1String(kPages[page].memo));
 }
 
 // Shows "&Help" by clicking its tab, as a user does.
 void openHelp(FormFixture& f) {
     clickTab(f->Manager, TForm1::PageHelp);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
-    QVERIFY(f->TabbedNotebook2);
+    QVERIFY(control<Notebook>(f, "TabbedNotebook2"));
 }
 
 // Shows a page of the Help notebook with the arrow keys on its tab row (a tab scrolled out of
 // the row cannot be clicked).
 void arrowTo(FormFixture& f, int page) {
-    QTabBar* tabs = f->TabbedNotebook2->tabBar();
+    QTabBar* tabs = control<Notebook>(f, "TabbedNotebook2")->tabBar();
     tabs->setFocus();
-    while (f->TabbedNotebook2->currentIndex() != page)
+    while (control<Notebook>(f, "TabbedNotebook2")->currentIndex() != page)
         QTest::keyClick(tabs, Qt::Key_Right);
 }
 
@@ -149,32 +151,29 @@ void NotebookTest::captionsInOrder() {
     for (const PageRow& row : kPages)
         expected << QLatin1String(row.caption);
     QStringList shown;
-    for (int i = 0; i < f->TabbedNotebook2->count(); ++i)
-        shown << f->TabbedNotebook2->caption(i);
+    for (int i = 0; i < control<Notebook>(f, "TabbedNotebook2")->count(); ++i)
+        shown << control<Notebook>(f, "TabbedNotebook2")->caption(i);
     QCOMPARE(shown, expected);
     for (int i = kDesignedPages; i < kPageCount; ++i)
         QVERIFY2(!shown.at(i).contains(u'&'), qPrintable(shown.at(i)));
-    QCOMPARE(f->TabbedNotebook2->parentWidget(), f->Manager->widget(TForm1::PageHelp));
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->parentWidget(),
+             f->Manager->widget(TForm1::PageHelp));
 }
 
-// One memo a page, under its design name and member, filling the page, wrapping its lines,
+// One memo a page, under its design name, filling the page, wrapping its lines,
 // with the design's read-only flag, scroll bars and font.
 void NotebookTest::pageDesign() {
     QFETCH(int, page);
     const PageRow& row = kPages[page];
     FormFixture f(mod_.path());
     openHelp(f);
-    QWidget* tab = f->TabbedNotebook2->widget(page);
+    QWidget* tab = control<Notebook>(f, "TabbedNotebook2")->widget(page);
     const QList<Memo*> memos = tab->findChildren<Memo*>();
     QCOMPARE(memos.size(), 1);
     Memo* memo = memos.first();
     QCOMPARE(memo->objectName(), QLatin1String(row.memo));
-    Memo* const members[] = {f->Memo1,  f->Memo2,  f->Memo3, f->Memo4, f->Memo5,
-                             f->Memo6,  f->Memo7,  f->Memo8, f->Memo9, f->Memo10,
-                             f->Memo11, f->Memo12, f->Memo13};
-    const int number = QByteArray(row.memo).mid(4).toInt();
-    if (page < kDesignedPages)
-        QCOMPARE(members[number - 1], memo);
+    // The design name is the window's only control of that name.
+    QCOMPARE(control<Memo>(f, row.memo), memo);
 
     QCOMPARE(memo->isReadOnly(), row.readOnly);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -240,7 +239,7 @@ void NotebookTest::typedTextSurvivesOtherPages() {
         FormFixture f(mod_.path());
         openHelp(f);
         arrowTo(f, kQsgExt);
-        Memo* memo = f->Memo9;
+        Memo* memo = control<Memo>(f, "Memo9");
         original = memo->toPlainText();
         QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
@@ -257,18 +256,19 @@ void NotebookTest::typedTextSurvivesOtherPages() {
     }
     FormFixture again(mod_.path());
     openHelp(again);
-    QCOMPARE(again->Memo9->toPlainText(), original);
+    QCOMPARE(control<Memo>(again, "Memo9")->toPlainText(), original);
 }
 
 // The first visit to "&Help" shows "QCman  - &Defs", whichever way the page is reached.
 void NotebookTest::firstVisitShowsDefs() {
     FormFixture f(mod_.path());
-    QVERIFY(!f->TabbedNotebook2);
+    QVERIFY(!control<Notebook>(f, "TabbedNotebook2"));
     openHelp(f);
-    QCOMPARE(f->TabbedNotebook2->currentIndex(), 4);
-    QCOMPARE(f->TabbedNotebook2->caption(f->TabbedNotebook2->currentIndex()),
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")
+                 ->caption(control<Notebook>(f, "TabbedNotebook2")->currentIndex()),
              QStringLiteral("QCman  - &Defs"));
-    QVERIFY(f->Memo5->isVisible());
+    QVERIFY(control<Memo>(f, "Memo5")->isVisible());
 }
 
 // Leaving "&Help" on "TomazQ" and coming back shows "TomazQ" again.
@@ -278,10 +278,10 @@ void NotebookTest::pageIsKeptWhileOtherPagesShow() {
     arrowTo(f, kTomazQ);
     clickTab(f->Manager, TForm1::PageEdit);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-    QVERIFY(!f->Memo11->isVisible());
+    QVERIFY(!control<Memo>(f, "Memo11")->isVisible());
     clickTab(f->Manager, TForm1::PageHelp);
-    QCOMPARE(f->TabbedNotebook2->currentIndex(), kTomazQ);
-    QVERIFY(f->Memo11->isVisible());
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), kTomazQ);
+    QVERIFY(control<Memo>(f, "Memo11")->isVisible());
 }
 
 void NotebookTest::helpLettersDoNothingElsewhere_data() {
@@ -311,9 +311,9 @@ void NotebookTest::helpLettersDoNothingElsewhere() {
         QTest::keyClick(target, key, Qt::AltModifier);
         QCOMPARE(f->Manager->currentIndex(), managerPage);
         if (helpMadeBefore)
-            QCOMPARE(f->TabbedNotebook2->currentIndex(), kTomazQ);
+            QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), kTomazQ);
         else
-            QVERIFY(!f->TabbedNotebook2);
+            QVERIFY(!control<Notebook>(f, "TabbedNotebook2"));
     }
 }
 
@@ -342,13 +342,14 @@ void NotebookTest::altKeysFromAMemo() {
     FormFixture f(mod_.path());
     openHelp(f);
     arrowTo(f, kTomazQ);
-    QTest::mouseClick(f->Memo11->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
-    QTRY_VERIFY(f->Memo11->hasFocus());
-    const QString text = f->Memo11->toPlainText();
-    QTest::keyClick(f->Memo11, Qt::Key(key), Qt::AltModifier);
+    QTest::mouseClick(control<Memo>(f, "Memo11")->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTRY_VERIFY(control<Memo>(f, "Memo11")->hasFocus());
+    const QString text = control<Memo>(f, "Memo11")->toPlainText();
+    QTest::keyClick(control<Memo>(f, "Memo11"), Qt::Key(key), Qt::AltModifier);
     QCOMPARE(f->Manager->currentIndex(), managerPage);
-    QCOMPARE(f->TabbedNotebook2->currentIndex(), helpPage);
-    QCOMPARE(f->Memo11->toPlainText(), text); // the letter is not typed into the editable page
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), helpPage);
+    QCOMPARE(control<Memo>(f, "Memo11")->toPlainText(),
+             text); // the letter is not typed into the editable page
 }
 
 // Thirteen tabs do not fit the page's width: the row scrolls with its arrow buttons and keeps
@@ -356,9 +357,9 @@ void NotebookTest::altKeysFromAMemo() {
 void NotebookTest::tabRowScrolls() {
     FormFixture f(mod_.path());
     openHelp(f);
-    QTabBar* tabs = f->TabbedNotebook2->tabBar();
-    QVERIFY(f->TabbedNotebook2->usesScrollButtons());
-    QCOMPARE(f->TabbedNotebook2->elideMode(), Qt::ElideNone);
+    QTabBar* tabs = control<Notebook>(f, "TabbedNotebook2")->tabBar();
+    QVERIFY(control<Notebook>(f, "TabbedNotebook2")->usesScrollButtons());
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->elideMode(), Qt::ElideNone);
     QVERIFY2(tabs->tabRect(kPageCount - 1).right() > tabs->width(),
              "the tabs fit the row: the scrolling is not exercised at this width");
     int arrows = 0;
@@ -400,7 +401,7 @@ void NotebookTest::miniHelpShowsItsEightLines() {
     FormFixture f(mod_.path());
     openHelp(f);
     QStringList shown;
-    for (QTextBlock b = f->Memo8->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = control<Memo>(f, "Memo8")->document()->begin(); b.isValid(); b = b.next())
         shown << b.text();
     QStringList expected;
     for (const char* line : reference_facts::kMiniHelp)
@@ -414,7 +415,7 @@ void NotebookTest::miniHelpShowsItsEightLines() {
 void NotebookTest::charSetShowsTheRaisedLetters() {
     FormFixture f(mod_.path());
     openHelp(f);
-    const QStringList lines = f->Memo12->toPlainText().split(u'\n');
+    const QStringList lines = control<Memo>(f, "Memo12")->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 23);
     QString capitals;
     QString small;
@@ -513,8 +514,8 @@ void NotebookTest::referenceKeyReachesTheAddedPages() {
     QTRY_VERIFY(f->qcedit->hasFocus());
     QTest::keyClick(f->qcedit, Qt::Key_F1);
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
-    const int page = f->TabbedNotebook2->currentIndex();
-    QCOMPARE(f->TabbedNotebook2->caption(page), caption);
+    const int page = control<Notebook>(f, "TabbedNotebook2")->currentIndex();
+    QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->caption(page), caption);
     Memo* memo = memoOf(f.form(), page);
     const QString line = memo->textCursor().selectedText();
     QVERIFY2(line.contains(entry) && line.contains(name), qPrintable(line));

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QMessageBox>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -117,6 +118,12 @@ private:
     QList<Seen> seen_;
     QTimer timer_;
 };
+
+// A control of a window (a pointer or a fixture that points to one) by its design name; nullptr
+// when there is none or it is not of the kind asked.
+template <class Control, class Owner> Control* control(Owner&& owner, const char* name) {
+    return owner->template findChild<Control*>(QLatin1String(name));
+}
 
 // Clicks a file list's entry by name with the mouse (left button), as a user would.
 void clickEntry(QWidget* list, const QString& name);
