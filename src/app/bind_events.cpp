@@ -13,6 +13,7 @@
 #include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
 #include "session/session.h"
+#include "workspace/preview_document.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -109,6 +110,7 @@ void TForm1::bindEvents() {
     connectGuarded(Manager, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == PageGo)
             checkToolchain();
+        previewDocument().pageShown(page == PageSee, editPath);
     });
     // A load gives the editor a whole new text, and the marks lose their lines: they are put
     // again once the load has ended (and editPath names the new file).

@@ -18,6 +18,7 @@
 #include "platform/file_names.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
+#include "workspace/preview_document.h"
 #include "workspace/recovery.h"
 
 #include <QApplication>

@@ -56,6 +56,7 @@ class FindPopup;
 class ModIndex;
 } // namespace navigation
 namespace workspace {
+class PreviewDocument;
 enum class RecoveryKind;
 class RecoverySession;
 struct RecoveredText;
@@ -198,6 +199,8 @@ public:
     // The autosave step of a switch: writes the editor's text back while "autosave edit" is
     // ticked. False when a needed write failed; the caller must then keep the text.
     bool autosaveEditor();
+    // What decides the preview's document, made with the first preview.
+    tarven::workspace::PreviewDocument& previewDocument();
     // The whole switch of a double click, for any file: autosave, load, index, colour, caption,
     // caret. True when the file's text is in the editor.
     bool switchEditorTo(const QString& path, QObject* Sender);
@@ -443,6 +446,8 @@ private:
     bool editorUnsaved() const;
     bool offerRecovered(const tarven::workspace::RecoveredText& copy);
     std::unique_ptr<tarven::workspace::RecoverySession> recovery_;
+    // The "&See" preview's document: the editor's, or one of its own (qc_editing.cpp).
+    std::unique_ptr<tarven::workspace::PreviewDocument> previewDocument_;
     // After recovery_: it ends (waiting for the copies asked for) before the session does.
     QThreadPool recoveryPool_;
     // The kinds whose copy is written or asked for: only those have a copy to remove.

@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/text/text_file.h"
+#include "workspace/preview_document.h"
 #include "workspace/recovery.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@ void TForm1::qclistaClick(QObject*) {
     if (path.isEmpty())
         return;
     try {
-        veer->loadFromFile(path);
+        previewDocument().show(path, editPath);
         // A frame marks the disk copy of the file being edited.
         veer->setFrameShape(path == editPath ? QFrame::Box : QFrame::NoFrame);
         showManagerPage(PageSee);
@@ -31,6 +32,12 @@ void TForm1::qclistaClick(QObject*) {
         addLog(tarven::currentErrorMessage());
         loadFailed = true;
     }
+}
+
+tarven::workspace::PreviewDocument& TForm1::previewDocument() {
+    if (!previewDocument_)
+        previewDocument_ = std::make_unique<tarven::workspace::PreviewDocument>(*veer, *qcedit);
+    return *previewDocument_;
 }
 
 void TForm1::qclistaDblClick(QObject* Sender) {

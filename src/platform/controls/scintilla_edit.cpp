@@ -743,7 +743,7 @@ QRect ScintillaEdit::positionRect(int pos) const {
     const int height = int(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
     const long next = SendScintilla(SCI_POSITIONAFTER, static_cast<unsigned long>(byte));
     const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    int width = int(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_DEFAULT), " "));
+    int width = int(SendScintilla(SCI_TEXTWIDTH, std::uintptr_t(STYLE_DEFAULT), " "));
     if (byte < lineEnd && next > byte)
         width = std::max(1, int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, next)) - x);
     return {x, y, width, height};
@@ -796,19 +796,45 @@ std::vector<ScintillaEdit::LineMark> ScintillaEdit::lineMarks() const {
 
 // ---- Views of one document ----
 
-void ScintillaEdit::shareDocumentOf(ScintillaEdit& other) {
-    styles_ = other.styles_;
-    defaultColour_ = other.defaultColour_;
-    for (int id = 0; id < int(styles_.size()); ++id)
-        if (id == 0 || styles_[std::size_t(id)].colour.isValid() || styles_[std::size_t(id)].bold)
-            defineStyle(std::uint8_t(id));
+void ScintillaEdit::shareDocumentOf(ScintillaEdit& other, bool plain) {
+    const auto styled = [](const Style& style) {
+        return style.colour.isValid() || style.bold;
+    };
+    if (plain) {
+        // Every style the other view gave a look shows as plain text here.
+        std::vector<Style> used = other.styles_;
+        styles_.assign(256, Style{});
+        for (int id = 0; id < int(used.size()); ++id)
+            if (id == 0 || styled(used[std::size_t(id)]))
+                defineStyle(std::uint8_t(id));
+    } else {
+        styles_ = other.styles_;
+        defaultColour_ = other.defaultColour_;
+        for (int id = 0; id < int(styles_.size()); ++id)
+            if (id == 0 || styled(styles_[std::size_t(id)]))
+                defineStyle(std::uint8_t(id));
+    }
     setDocument(other.document());
     setUpDocument();
+    forgetDocument();
 }
 
 void ScintillaEdit::ownDocument() {
     setDocument(QsciDocument());
     setUpDocument();
+    forgetDocument();
+}
+
+void ScintillaEdit::forgetDocument() {
+    // What this view knew of the document it showed says nothing of the one it shows now.
+    shown_.reset();
+    file_.forget();
+    textSinceFile_ = true;
+    inserted_.reset();
+    typing_ = 0;
+    typingSet_ = false;
+    forgetUndoStyles();
+    markColours_.clear();
 }
 
 void ScintillaEdit::setRefusesEdits(bool refuses) {

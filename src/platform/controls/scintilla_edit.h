@@ -115,8 +115,10 @@ public:
 
     // ---- Views of one document ----
     // Shows other's document (text, styles, undo history) in this view too, until
-    // ownDocument(); the styles' meaning is copied, so both show the same picture.
-    void shareDocumentOf(ScintillaEdit& other);
+    // ownDocument(); the styles' meaning is copied, so both show the same picture, or with
+    // plain, every character shows in this view's default look, as a load of the same text
+    // would show it.
+    void shareDocumentOf(ScintillaEdit& other, bool plain = false);
     // Gives this view a new empty document of its own.
     void ownDocument();
 
@@ -170,6 +172,7 @@ private:
     void defineStyle(std::uint8_t id);
     void setUpDocument();
     void keepRichEditKeys();
+    void forgetDocument();
     void styleInserted();
     void takeSelectionStyle();
     // The style the text typed at the caret takes.

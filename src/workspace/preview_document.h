@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Which document the "&See" preview shows: the editor's own when the file previewed is the one
+// the editor holds, unchanged since it was read or written, and only while the page shows; a
+// document of its own, read from the disk, for any other file or for the edited file once its
+// text differs from the disk copy (the preview shows the disk copy, never unsaved edits).
+#include <QString>
+
+namespace tarven {
+class ScintillaEdit;
+}
+
+namespace tarven::workspace {
+
+class PreviewDocument {
+public:
+    PreviewDocument(ScintillaEdit& preview, ScintillaEdit& editor);
+
+    // Previews path; editPath is the file the editor holds (empty when none). Throws
+    // TarvenError as ScintillaEdit::loadFromFile does when path must be read and cannot be; the
+    // preview then keeps what it showed.
+    void show(const QString& path, const QString& editPath);
+    // The preview's page shows (or not): a wrapping view on the editor's large document would
+    // lay it out in idle slices meanwhile and delay the editor's keys, so the shared document
+    // is let go while the page is hidden and taken again when it shows. A file that can no
+    // longer be read then leaves the preview empty.
+    void pageShown(bool shown, const QString& editPath);
+
+    bool sharesEditor() const { return shared_; }
+
+private:
+    // True when the editor's text is path's disk copy: sharing it shows what a read would.
+    bool editorHoldsDiskCopy(const QString& path, const QString& editPath) const;
+    void take(const QString& path, const QString& editPath);
+
+    ScintillaEdit& preview_;
+    ScintillaEdit& editor_;
+    QString path_;
+    bool shared_ = false;
+    // Let go of while hidden: taken again when the page shows.
+    bool released_ = false;
+};
+
+} // namespace tarven::workspace

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The preview's document: the editor's own for the file it holds as on disk, while the page
+// shows; a document of its own read from the disk otherwise. And in the window: a click on the
+// edited file shares, a switch of page lets go.
+#include "support/editor_page.h"
+#include "support/test_registry.h"
+
+#include "platform/controls/file_list_box.h"
+#include "platform/controls/notebook.h"
+#include "platform/controls/scintilla_edit.h"
+#include "workspace/preview_document.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using tarven::FormatRun;
+using tarven::ScintillaEdit;
+using tarven::workspace::PreviewDocument;
+
+namespace {
+
+bool sameDocument(const ScintillaEdit& a, const ScintillaEdit& b) {
+    return a.SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER) ==
+           b.SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class PreviewDocumentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        edited_ = dir_->filePath(QStringLiteral("edited.qc"));
+        other_ = dir_->filePath(QStringLiteral("other.qc"));
+        writeFile(edited_, "void() main;\r\n");
+        writeFile(other_, "float x;\r\n");
+        editor_ = std::make_unique<ScintillaEdit>();
+        preview_ = std::make_unique<ScintillaEdit>();
+        preview_->setRefusesEdits(true);
+        editor_->loadFromFile(edited_);
+        editor_->mergeFormats({FormatRun{0, 4, true, QColor()}});
+        rule_ = std::make_unique<PreviewDocument>(*preview_, *editor_);
+    }
+    void cleanup() {
+        rule_.reset();
+        preview_.reset();
+        editor_.reset();
+        dir_.reset();
+    }
+
+    void theEditedFileAsOnDiskIsShared() {
+        rule_->show(edited_, edited_);
+        QVERIFY(rule_->sharesEditor());
+        QVERIFY(sameDocument(*preview_, *editor_));
+        QCOMPARE(preview_->plainText(), QStringLiteral("void() main;\n"));
+        // Plain, as the disk copy read into the preview shows; the editor keeps its picture.
+        QVERIFY(!preview_->boldAt(0));
+        QVERIFY(editor_->boldAt(0));
+    }
+
+    void unsavedEditsAndOtherFilesGetTheirOwn() {
+        // Another file.
+        rule_->show(other_, edited_);
+        QVERIFY(!rule_->sharesEditor());
+        QCOMPARE(preview_->plainText(), QStringLiteral("float x;\n"));
+        // The edited file with unsaved edits: the disk copy, not the edits.
+        editor_->setSelStart(0);
+        editor_->setSelText(QStringLiteral("// edit\n"));
+        rule_->show(edited_, edited_);
+        QVERIFY(!rule_->sharesEditor());
+        QVERIFY(!sameDocument(*preview_, *editor_));
+        QCOMPARE(preview_->plainText(), QStringLiteral("void() main;\n"));
+        // Changed on disk by another program: the new disk copy.
+        editor_->undo();
+        writeFile(edited_, "entity e;\r\n");
+        rule_->show(edited_, edited_);
+        QVERIFY(!rule_->sharesEditor());
+        QCOMPARE(preview_->plainText(), QStringLiteral("entity e;\n"));
+    }
+
+    // A load into the shared document would have replaced the editor's text with another file's.
+    void anotherFileAfterSharingLeavesTheEditorAlone() {
+        rule_->show(edited_, edited_);
+        QVERIFY(rule_->sharesEditor());
+        rule_->show(other_, edited_);
+        QVERIFY(!rule_->sharesEditor());
+        QCOMPARE(editor_->plainText(), QStringLiteral("void() main;\n"));
+        QCOMPARE(preview_->plainText(), QStringLiteral("float x;\n"));
+        QVERIFY(!editor_->differsFromFile(edited_));
+        QVERIFY(editor_->boldAt(0));
+    }
+
+    void hiddenPageLetsGoAndShownTakesAgain() {
+        rule_->show(edited_, edited_);
+        rule_->pageShown(false, edited_);
+        QVERIFY(!rule_->sharesEditor());
+        QVERIFY(!sameDocument(*preview_, *editor_));
+        QCOMPARE(editor_->plainText(), QStringLiteral("void() main;\n"));
+        rule_->pageShown(true, edited_);
+        QVERIFY(rule_->sharesEditor());
+        QCOMPARE(preview_->plainText(), QStringLiteral("void() main;\n"));
+        // Edited while the page was hidden: the disk copy when it shows again.
+        rule_->pageShown(false, edited_);
+        editor_->setSelStart(0);
+        editor_->setSelText(QStringLiteral("x"));
+        rule_->pageShown(true, edited_);
+        QVERIFY(!rule_->sharesEditor());
+        QCOMPARE(preview_->plainText(), QStringLiteral("void() main;\n"));
+        // A preview of its own is kept while hidden.
+        rule_->show(other_, edited_);
+        rule_->pageShown(false, edited_);
+        QCOMPARE(preview_->plainText(), QStringLiteral("float x;\n"));
+    }
+
+    void theWindowSharesWhileSeeShows() {
+        tarven::test::EditorPage page;
+        const QString path = page.dir().write(QStringLiteral("shown.qc"), "float f; // x\r\n");
+        page->qclista->readAnew();
+        tarven::test::doubleClickEntry(page->qclista, QStringLiteral("shown.qc"));
+        QCOMPARE(page->editPath, path);
+        tarven::test::clickEntry(page->qclista, QStringLiteral("shown.qc"));
+        QCOMPARE(page->Manager->currentIndex(), int(TForm1::PageSee));
+        QVERIFY(sameDocument(*page->veer, *page->qcedit));
+        QCOMPARE(page->veer->plainText(), QStringLiteral("float f; // x\n"));
+        QCOMPARE(page->veer->frameShape(), QFrame::Box);
+        page->showManagerPage(TForm1::PageEdit);
+        QVERIFY(!sameDocument(*page->veer, *page->qcedit));
+        // Typing in the editor, then the See page again: the disk copy, not the typing.
+        page->qcedit->setFocus();
+        QTest::keyClicks(page->qcedit, QStringLiteral("zz"));
+        page->showManagerPage(TForm1::PageSee);
+        QVERIFY(!sameDocument(*page->veer, *page->qcedit));
+        QCOMPARE(page->veer->plainText(), QStringLiteral("float f; // x\n"));
+        QVERIFY(page->qcedit->plainText().contains(QStringLiteral("zz")));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString edited_;
+    QString other_;
+    std::unique_ptr<ScintillaEdit> editor_;
+    std::unique_ptr<ScintillaEdit> preview_;
+    std::unique_ptr<PreviewDocument> rule_;
+};
+
+TARVEN_TEST(PreviewDocumentTest);
+#include "preview_document_test.moc"
