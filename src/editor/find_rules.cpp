@@ -174,8 +174,8 @@ QString countText(int current, int total) {
 }
 
 QString applyEdits(QString text, const QList<TextEdit>& edits) {
-    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
-        text.replace(edit->start, edit->length, edit->text);
+    for (qsizetype i = edits.size(); i-- > 0;)
+        text.replace(edits[i].start, edits[i].length, edits[i].text);
     return text;
 }
 

@@ -248,14 +248,15 @@ void FindBar::applyEdits(const QList<editor::TextEdit>& edits) {
     // From the last to the first, so that the places still to change stay where they were.
     editing_ = true;
     edit_.beginUndoAction();
-    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+    for (qsizetype i = edits.size(); i-- > 0;) {
+        const editor::TextEdit& edit = edits[i];
         // Selected without scrolling to each place on the way.
         edit_.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONSTART,
-                            static_cast<unsigned long>(edit_.bytePosition(edit->start)));
+                            static_cast<unsigned long>(edit_.bytePosition(edit.start)));
         edit_.SendScintilla(
             QsciScintillaBase::SCI_SETSELECTIONEND,
-            static_cast<unsigned long>(edit_.bytePosition(edit->start + edit->length)));
-        edit_.setSelText(edit->text);
+            static_cast<unsigned long>(edit_.bytePosition(edit.start + edit.length)));
+        edit_.setSelText(edit.text);
     }
     edit_.endUndoAction();
     editing_ = false;
