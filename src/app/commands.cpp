@@ -81,32 +81,23 @@ void openNextResult(TForm1& form, int step) {
     }
 }
 
-// The editor as a code view: the aids below work on a QScintilla view.
-ScintillaEdit* codeEditor(TForm1& form) {
-    return qobject_cast<ScintillaEdit*>(static_cast<QObject*>(form.qcedit));
-}
-
 // The code view of the page that shows: the editor on "&Edit", the preview on "&See".
 ScintillaEdit* shownCodeView(TForm1& form) {
     if (form.Manager->currentIndex() == TForm1::PageSee)
         return form.veer;
     if (form.Manager->currentIndex() == TForm1::PageEdit)
-        return codeEditor(form);
+        return form.qcedit;
     return nullptr;
 }
 
 void onCodeEditor(TForm1& form, void (*act)(ScintillaEdit&)) {
-    if (ScintillaEdit* editor = codeEditor(form))
-        act(*editor);
+    act(*form.qcedit);
 }
 
 // Ctrl+Shift+N: the editor's line numbers and caret line shown or hidden, and kept so.
 void toggleLineAids(TForm1& form) {
-    ScintillaEdit* editor = codeEditor(form);
-    if (!editor)
-        return;
-    const bool shown = !lineAidsShown(*editor);
-    showLineAids(*editor, shown);
+    const bool shown = !lineAidsShown(*form.qcedit);
+    showLineAids(*form.qcedit, shown);
     form.session().keptSettings().keepLineAidsShown(shown);
 }
 
@@ -309,10 +300,8 @@ bool scopesMeet(CommandScope a, CommandScope b) {
 }
 
 void bindCommands(TForm1& form) {
-    if (ScintillaEdit* editor = codeEditor(form)) {
-        setUpCodeEditing(*editor);
-        showLineAids(*editor, form.session().keptSettings().lineAidsShown());
-    }
+    setUpCodeEditing(*form.qcedit);
+    showLineAids(*form.qcedit, form.session().keptSettings().lineAidsShown());
     for (const Command& command : commands()) {
         QWidget* owner = command.scope == CommandScope::Editor ? static_cast<QWidget*>(form.qcedit)
                                                                : static_cast<QWidget*>(&form);
