@@ -195,7 +195,9 @@ private slots:
         QCOMPARE(edit.SelLength(), 0);
         // Read again and coloured again: the typed text is black now, the new comment green.
         QCOMPARE(colourAt(edit, 4), QColor(0, 128, 0));
-        QVERIFY(!edit.isUndoAvailable());
+        // The text read is the text shown: the typing is still there to undo.
+        edit.undo();
+        QCOMPARE(edit.crlfText().toLatin1(), aQc);
     }
 
     void refreshWithNothingSelected() {

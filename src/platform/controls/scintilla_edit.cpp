@@ -698,7 +698,17 @@ text::LoadedFile ScintillaEdit::loadFromFile(const QString& path) {
     }
     text::FileTie read;
     text::LoadedFile loaded = read.load(path);
-    setText(loaded.text);
+    QString crlf = text::normalizeLineBreaks(loaded.text);
+    crlf.replace(u'\n', QStringLiteral("\r\n"));
+    // The file of the text read again as the view holds it ("refresh" after its autosave): the
+    // document stays, and the undo history with it.
+    if (file_.version() && file_.version()->path == path && crlf == crlfText()) {
+        SendScintilla(SCI_GOTOPOS, 0L);
+        typing_ = 0;
+        typingSet_ = false;
+    } else {
+        setText(loaded.text);
+    }
     file_ = read;
     textSinceFile_ = false;
     shown_ = file_.version();
