@@ -204,6 +204,11 @@ private slots:
         // Listed, previewed.
         QCOMPARE(shownEntries(f.qclista),
                  (QStringList{QStringLiteral("a.qc"), QStringLiteral("progs.src")}));
+        // Followed: a file another program writes there appears.
+        writeRaw(mod, "m\xe9ps/b.qc", "float in_b;\r\n");
+        QTRY_COMPARE(shownEntries(f.qclista),
+                     (QStringList{QStringLiteral("a.qc"), QStringLiteral("b.qc"),
+                                  QStringLiteral("progs.src")}));
         clickEntry(f.qclista, QStringLiteral("a.qc"));
         QVERIFY(f.veer->plainText().contains(QStringLiteral("in_a")));
 

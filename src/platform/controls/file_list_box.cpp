@@ -54,8 +54,17 @@ void FileListBox::setDirectory(const QString& directory) {
     if (watcher_ && !watcher_->directories().isEmpty())
         watcher_->removePaths(watcher_->directories());
     directory_ = directory;
-    if (watcher_ && !directory_.isEmpty())
-        watcher_->addPath(directory_);
+    if (watcher_ && !directory_.isEmpty()) {
+        if (names::holdsRawBytes(directory_)) {
+            // Qt names a directory to the system in UTF-8, which a name with other bytes is
+            // not: such a one is watched as the current directory, entered by its bytes (the
+            // system's watch holds the folder, not its name).
+            if (names::setCurrent(directory_))
+                watcher_->addPath(QStringLiteral("."));
+        } else {
+            watcher_->addPath(directory_);
+        }
+    }
     readAnew();
 }
 
