@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The working directory: the drive box and the directory list move it, the lists follow it.
-#include "app/console_log.h"
+#include "app/shell_texts.h"
 #include "app/tform1.h"
 
 #include "platform/controls/directory_list_box.h"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tform1.h"
 
-#include "app/console_log.h"
+#include "app/shell_texts.h"
 #include "pages/help_page.h"
+#include "pages/log_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/drive_combo_box.h"
@@ -316,4 +317,8 @@ bool TForm1::showHelpEntry(const QString& name) {
 void TForm1::findInHelpPage() {
     if (Manager->currentIndex() == PageHelp)
         helpPage_->openFind();
+}
+
+void TForm1::addLog(const QString& message) {
+    logPage_->addLine(message);
 }

@@ -50,7 +50,8 @@ class Session;
 }
 namespace pages {
 class HelpPage;
-}
+class LogPage;
+} // namespace pages
 namespace navigation {
 class FindPopup;
 class ModIndex;
@@ -150,7 +151,6 @@ public:
     tarven::Memo* xxtcode = nullptr;
 
     // Page "&Cmd"
-    tarven::Memo* log = nullptr;
     QFrame* Panel3 = nullptr;
     tarven::EditBox* cmd = nullptr;
     QPushButton* help = nullptr;
@@ -456,6 +456,7 @@ private:
     QString recoveryFailure_;
     bool offeringRecovered_ = false;
     tarven::pages::HelpPage* helpPage_ = nullptr;
+    tarven::pages::LogPage* logPage_ = nullptr;
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.
     void bindNavigation();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the pages of Manager, one function a page, in the order of the window design.
-#include "app/console_log.h"
 #include "app/first_paint.h"
+#include "app/shell_texts.h"
 #include "app/tform1.h"
+#include "pages/log_page.h"
 
 #include "platform/controls/code_editing.h"
 #include "platform/controls/definition_box.h"
@@ -245,8 +246,7 @@ void TForm1::layOutSnipPage(QWidget* page) {
 }
 
 void TForm1::buildCmdPage(QWidget* page) {
-    log = named(new Memo(page), "log");
-    setUpConsoleLog(*log);
+    logPage_ = new pages::LogPage(page, app::consoleStartLines(), app::consoleLogCap);
 
     Panel3 = panel(page, "Panel3");
     Panel3->setFixedHeight(24);
@@ -268,7 +268,6 @@ void TForm1::buildCmdPage(QWidget* page) {
 }
 
 void TForm1::layOutCmdPage(QWidget* page) {
-    log->setFont(systemBold());
     cmd->setFont(systemBold());
     help->setFont(designFont(QStringLiteral("MS Sans Serif"), 14, Weight::Bold));
 
@@ -277,7 +276,7 @@ void TForm1::layOutCmdPage(QWidget* page) {
     bar->addWidget(help);
     bar->addStretch(1);
     QVBoxLayout* layout = column(page);
-    layout->addWidget(log, 1);
+    logPage_->layOut(layout, 1);
     layout->addWidget(Panel3);
 }
 

@@ -33,7 +33,7 @@ void ConsoleLogTest::startsWithItsFourLines() {
     FormFixture f(mod_.path());
     QCOMPARE(f.logLines(), (QStringList{" :: T A R V E N ::.. ", "  Console Subsystem.",
                                         " { This version as not real functions }", ">"}));
-    QVERIFY(f->log->isReadOnly());
+    QVERIFY(control<Memo>(f, "log")->isReadOnly());
 }
 
 void ConsoleLogTest::capRemovesTheOldestLines_data() {
@@ -83,21 +83,23 @@ void ConsoleLogTest::newestLineInViewWhenThePageOpensLater() {
     QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageGo));
     f->Manager->setCurrentIndex(TForm1::PageCmd);
     QApplication::processEvents();
-    QScrollBar* bar = f->log->verticalScrollBar();
+    QScrollBar* bar = control<Memo>(f, "log")->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QTRY_COMPARE(bar->value(), bar->maximum());
     const QTextBlock lastVisible =
-        f->log->cursorForPosition(QPoint(4, f->log->viewport()->height() - 4)).block();
+        control<Memo>(f, "log")
+            ->cursorForPosition(QPoint(4, control<Memo>(f, "log")->viewport()->height() - 4))
+            .block();
     QCOMPARE(lastVisible.text(), QStringLiteral("report 150"));
 }
 
 void ConsoleLogTest::userCannotType() {
     FormFixture f(mod_.path());
     f->Manager->setCurrentIndex(TForm1::PageCmd);
-    f->log->setFocus();
-    QTest::keyClicks(f->log, QStringLiteral("typed"));
+    control<Memo>(f, "log")->setFocus();
+    QTest::keyClicks(control<Memo>(f, "log"), QStringLiteral("typed"));
     QCOMPARE(f.logLines().size(), 4);
-    QVERIFY(!f->log->toPlainText().contains(QStringLiteral("typed")));
+    QVERIFY(!control<Memo>(f, "log")->toPlainText().contains(QStringLiteral("typed")));
 }
 
 TARVEN_TEST(ConsoleLogTest);

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     QApplication::setActiveWindow(&form);
     if (!QTest::qWaitForWindowExposed(&form))
         return 70;
-    const int startLines = form.log->document()->blockCount();
+    const int startLines = form.findChild<Memo*>(QStringLiteral("log"))->document()->blockCount();
     // A question is answered "Cancel", the answer that loses nothing, and reported.
     test::MessageBoxAnswerer answerer(QMessageBox::Cancel);
 
@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
 
     QString out;
     int line = 0;
-    for (QTextBlock b = form.log->document()->begin(); b.isValid(); b = b.next(), ++line)
+    for (QTextBlock b = form.findChild<Memo*>(QStringLiteral("log"))->document()->begin();
+         b.isValid(); b = b.next(), ++line)
         if (line >= startLines)
             out += QStringLiteral("log ") + b.text() + u'\n';
     for (const auto& box : answerer.seen())

@@ -139,7 +139,7 @@ FormFixture::~FormFixture() = default;
 
 QStringList FormFixture::logLines() const {
     QStringList lines;
-    for (QTextBlock b = form_->log->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = control<Memo>(form_, "log")->document()->begin(); b.isValid(); b = b.next())
         lines << b.text();
     return lines;
 }

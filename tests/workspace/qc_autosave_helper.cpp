@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
     form.qcedit->setSelStart(0);
     form.qcedit->setSelText(args.at(3));
     form.qclistaDblClick(form.refresh);
-    std::fputs(form.log->toPlainText().toLocal8Bit().constData(), stdout);
+    std::fputs(form.findChild<tarven::Memo*>(QStringLiteral("log"))
+                   ->toPlainText()
+                   .toLocal8Bit()
+                   .constData(),
+               stdout);
     return 0;
 }
