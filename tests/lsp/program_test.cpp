@@ -13,8 +13,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 using namespace tarven::test;
 
@@ -217,12 +220,30 @@ private slots:
         QCOMPARE(after, before);
     }
 
-    // Without any compiler the user is told once, not at every save.
+    // Without any compiler the user is told once, not at every save. A FIFO as the settings
+    // file (where the server looks for the compiler the GO! page names) held the first save's
+    // compile for good, and every answer after it: it is passed over.
+    void noCompilerIsToldOnce_data() {
+        QTest::addColumn<bool>("fifoSettings");
+        QTest::addRow("settings read") << false;
+        QTest::addRow("settings file a FIFO") << true;
+    }
     void noCompilerIsToldOnce() {
+        QFETCH(bool, fifoSettings);
         ModDir mod;
         writeMod(mod);
         QProcessEnvironment env = withoutDisplay();
         env.insert(QStringLiteral("PATH"), mod.filePath(QStringLiteral("nowhere")));
+        QTemporaryDir config;
+        if (fifoSettings) {
+            QVERIFY(QDir(config.path()).mkdir(QStringLiteral("tarven")));
+            QCOMPARE(
+                ::mkfifo(QFile::encodeName(config.filePath(QStringLiteral("tarven/tarven.conf")))
+                             .constData(),
+                         0600),
+                0);
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        }
         Program program(env);
         program.call(QStringLiteral("initialize"),
                      QJsonObject{{QStringLiteral("rootUri"), uriOf(mod.path())},
