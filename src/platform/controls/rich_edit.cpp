@@ -10,12 +10,10 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <deque>
 
@@ -404,7 +402,7 @@ bool mergeIntoUniform(QTextCursor& cursor, std::optional<QTextCharFormat>& unifo
     return changed == 0 || (changed == 1 && changedWhole);
 }
 
-// RichEdit::mergeFormats on any document: the control's own, or one prepared for it.
+// RichEdit::mergeFormats on the control's document.
 void mergeRuns(QTextDocument* doc, std::optional<QTextCharFormat>& uniform,
                const std::vector<FormatRun>& runs) {
     const int size = doc->characterCount() - 1;
@@ -488,148 +486,6 @@ bool RichEdit::holdsFileText() const {
 
 bool RichEdit::fileChangedOnDisk(const QString& path) const {
     return file_.changedOnDisk(path);
-}
-
-// ---- A document prepared ahead ----
-
-bool DocumentSettings::operator==(const DocumentSettings& other) const {
-    // QTextOption has no comparison: its parts are compared.
-    const auto sameOption = [](const QTextOption& a, const QTextOption& b) {
-        return a.alignment() == b.alignment() && a.wrapMode() == b.wrapMode() &&
-               a.flags() == b.flags() && a.tabStopDistance() == b.tabStopDistance() &&
-               a.tabs() == b.tabs() && a.textDirection() == b.textDirection() &&
-               a.useDesignMetrics() == b.useDesignMetrics();
-    };
-    return font == other.font && sameOption(option, other.option) && margin == other.margin &&
-           plain == other.plain;
-}
-
-struct PreparedDocument::Read {
-    text::LoadedFile loaded; // without its text
-    QFuture<QByteArray> textDigest;
-};
-
-PreparedDocument::PreparedDocument(const QString& path, const DocumentSettings& settings)
-    : path_(path), settings_(settings), read_(std::make_unique<Read>()) {
-    read_->loaded = text::loadTextFile(path, text::Limits::Editable);
-    // Its line breaks are '\n' already.
-    text_ = std::move(read_->loaded.text);
-    read_->loaded.text = QString();
-    document_ = std::make_unique<QTextDocument>();
-    QTextDocument* doc = document_.get();
-    doc->setDefaultFont(settings.font);
-    doc->setDefaultTextOption(settings.option);
-    doc->setDocumentMargin(settings.margin);
-}
-
-PreparedDocument::~PreparedDocument() {
-    // The digest's thread reads the text.
-    read_->textDigest.waitForFinished();
-}
-
-int PreparedDocument::characterCount() const {
-    return static_cast<int>(text_.size()) + 1;
-}
-
-void PreparedDocument::insertPlainText() {
-    // Needed only once the control takes the document: made meanwhile on another thread.
-    read_->textDigest = QtConcurrent::run(text::textDigest, text_);
-    QTextDocument* doc = document_.get();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    // setText's setPlainText inserts the text in the document's format and then sets the
-    // caret's format over all of it; inserted in that format at once, the text ends the same
-    // (every character and line break in it, the last block's end as it was), one pass fewer.
-    cursor.insertText(text_, settings_.plain);
-    cursor.endEditBlock();
-    // As a control's document after a load: a change made with the undo history off leaves the
-    // document modified.
-    doc->setUndoRedoEnabled(true);
-    uniform_ = settings_.plain;
-}
-
-void PreparedDocument::mergeFormats(const std::vector<FormatRun>& runs) {
-    mergeRuns(document_.get(), uniform_, runs);
-}
-
-void PreparedDocument::prepareLayout(const std::atomic_bool& hurry) {
-    QTextDocument* doc = document_.get();
-    // Its first layout: the blocks keep what is made below (a layout given later would free it).
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-    hasLayout_ = true;
-    // A block's layout object holds no font or line until it is laid out, which happens on the
-    // control's thread: made here, it is only found there. One is made per block either way.
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (hurry.load(std::memory_order_relaxed))
-            break;
-        block.layout();
-    }
-}
-
-void PreparedDocument::finish(QThread* thread) {
-    read_->textDigest.waitForFinished();
-    text_ = QString();
-    document_->moveToThread(thread);
-}
-
-bool PreparedDocument::changedOnDisk() const {
-    return text::changedOnDisk(read_->loaded.stamp, path_);
-}
-
-const text::LoadedFile& PreparedDocument::loaded() const {
-    return read_->loaded;
-}
-
-DocumentSettings RichEdit::documentSettings() const {
-    DocumentSettings settings;
-    const QTextDocument* doc = document();
-    settings.font = doc->defaultFont();
-    settings.option = doc->defaultTextOption();
-    settings.margin = doc->documentMargin();
-    settings.plain.setForeground(defaultColor());
-    return settings;
-}
-
-bool RichEdit::adopt(PreparedDocument& prepared) {
-    // An empty document leaves the caret a typing format of its own, which only a load gives
-    // it; such a load costs nothing anyway.
-    if (lineWrapMode() != NoWrap || !prepared.document_ ||
-        prepared.document_->characterCount() <= 1 || !(prepared.settings_ == documentSettings()))
-        return false;
-    // As setText: no selection, and the caret's format the plain one, which the new document's
-    // caret then takes.
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) {
-        cursor.clearSelection();
-        setTextCursor(cursor);
-    }
-    setCurrentCharFormat(prepared.settings_.plain);
-    QTextDocument* doc = prepared.document_.release();
-    if (!prepared.hasLayout_)
-        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-    QTextDocument* old = document();
-    const bool ownOld = old->parent() == this;
-    const int removed = old->characterCount();
-    // Owned by the control: the editor deletes the document it made itself when it takes
-    // another, not one it was given.
-    doc->setParent(this);
-    // The document the control made at its start is deleted here; `old` is not used after.
-    setDocument(doc);
-    // Freeing a large document's blocks takes time better spent after the next paint.
-    if (ownOld)
-        old->deleteLater();
-    watchDocument();
-    coloured_.reset();
-    shown_.reset();
-    uniform_ = prepared.uniform_;
-    // The file as read, as loadFromFile remembers it: a later write back checks against it.
-    file_.remember(text::FileVersion{prepared.path_, prepared.read_->loaded.stamp,
-                                     prepared.read_->loaded.lineBreak,
-                                     prepared.read_->textDigest.result()});
-    textSinceFile_ = false;
-    emit documentContentsChange(0, removed, doc->characterCount());
-    return true;
 }
 
 // ---- Events ----

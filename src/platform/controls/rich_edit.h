@@ -5,81 +5,21 @@
 #include "platform/text/file_tie.h"
 #include "platform/text/text_file.h"
 #include <QColor>
-#include <QFuture>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextOption>
-#include <atomic>
-#include <memory>
 #include <optional>
 #include <vector>
 
 class QTextCursor;
 class QTextDocument;
-class QThread;
 
 namespace tarven {
 
-class RichEdit;
-
-// What a document made for a rich edit takes from the control's own: font, text options,
-// margin, and the format a loaded text gets (the default colour). Read on the control's thread.
-struct DocumentSettings {
-    QFont font;
-    QTextOption option;
-    qreal margin = 0;
-    QTextCharFormat plain;
-    bool operator==(const DocumentSettings& other) const;
-};
-
-// A document for a rich edit made away from it, on any thread: a file read as loadFromFile
-// reads it, then given formats as mergeFormats gives them, so that the control can take it in
-// place of its own (RichEdit::adopt) with the same text and formats as that load and merge.
-class PreparedDocument {
-public:
-    // Reads the file as loadFromFile does (text::Limits::Editable); throws TarvenError as it does.
-    PreparedDocument(const QString& path, const DocumentSettings& settings);
-    ~PreparedDocument();
-    PreparedDocument(const PreparedDocument&) = delete;
-    PreparedDocument& operator=(const PreparedDocument&) = delete;
-
-    const QString& path() const { return path_; }
-    // The text as read, line breaks '\n', until finish().
-    const QString& text() const { return text_; }
-    // The document's character count once it holds the text (the text and the last block's
-    // end).
-    int characterCount() const;
-    // Gives the document the text as RichEdit::setText gives it to a control whose default
-    // colour is the settings' plain format. Once.
-    void insertPlainText();
-    // RichEdit::mergeFormats on this document.
-    void mergeFormats(const std::vector<FormatRun>& runs);
-    // Gives the document the layout a rich edit shows it with, and every block the layout
-    // object that the control's first layout pass would otherwise make on its thread, one a
-    // line. Stops once hurry is set (a switch is waiting for the document): the blocks left get
-    // theirs from that pass as ever. After the last format change.
-    void prepareLayout(const std::atomic_bool& hurry);
-    // Drops the text and gives the document to the thread of the control that will take it.
-    void finish(QThread* thread);
-    // True when the file on disk is no longer the version read.
-    bool changedOnDisk() const;
-    // What the read found, without the text (as RichEdit::loadFromFile returns it).
-    const text::LoadedFile& loaded() const;
-
-private:
-    friend class RichEdit;
-    QString path_;
-    QString text_;
-    DocumentSettings settings_;
-    std::unique_ptr<QTextDocument> document_;
-    std::optional<QTextCharFormat> uniform_;
-    bool hasLayout_ = false;
-    struct Read;
-    std::unique_ptr<Read> read_;
-};
-
-// The code editor's control: plain text that shows stored character formats (bold, colour).
+// The code editor's interface on a QPlainTextEdit, as the editor had it before it became a
+// ScintillaEdit: the comparison that the Scintilla view's accessible picture and the
+// benchmarks measure against. Plain text that shows stored character formats (bold, colour).
 //
 // Positions. Every position and length of this interface counts a line break as two characters
 // (carriage return and line feed), as the files on disk do; positions count from 0. A position
@@ -180,22 +120,12 @@ public:
     // for a path that was not read or written here, true when a file is there.
     bool fileChangedOnDisk(const QString& path) const override;
 
-    // ---- A document prepared ahead ----
-    DocumentSettings documentSettings() const;
-    // Takes the prepared document in place of its own, as loadFromFile and the same merges
-    // would have left the control: text, formats, caret, empty undo history. False, and
-    // nothing changed, when it was made for other settings than the control's now, or the
-    // control wraps its lines.
-    bool adopt(PreparedDocument& prepared);
-
     // ---- Position mapping (document positions count a line break as one) ----
     int toDocumentPosition(int pos) const;
     int fromDocumentPosition(int documentPos) const;
 
 signals:
-    // The contentsChange of whatever document the control holds, the one it takes with adopt()
-    // too (adopt reports the whole new text changed, as a load does): connect here rather than
-    // to document(), which adopt replaces.
+    // The contentsChange of the control's document.
     void documentContentsChange(int from, int charsRemoved, int charsAdded);
     // Before the editor acts on a key.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
