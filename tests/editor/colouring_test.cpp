@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The syntax colouring: the fast colouring against the passes run occurrence by occurrence
 // (the reference), on tricky texts and generated QuakeC; and the colours as a user meets them.
+#include "support/accessible_text.h"
 #include "support/fixtures.h"
 #include "support/generated_quakec.h"
 #include "support/literal_colouring.h"
@@ -37,7 +38,7 @@ Look lookAt(const ScintillaEdit& edit, int plainPos) {
 
 // The look of every character (line breaks left out), as a string for readable failures:
 // "." plain black, "B" bold black, "g" green, "G" bold green, "b"/"U" blue, "?" other.
-QString looks(const ScintillaEdit& edit) {
+QString controlLooks(const ScintillaEdit& edit) {
     QString out;
     const QString text = edit.plainText();
     for (int i = 0; i < text.size(); ++i) {
@@ -56,6 +57,11 @@ QString looks(const ScintillaEdit& edit) {
             out += u'?';
     }
     return out;
+}
+
+// The same picture as a screen reader reads it, through the accessible text interface.
+QString looks(const ScintillaEdit& edit) {
+    return pictureOf(edit);
 }
 
 // Some formats already there before the colouring runs: blue typed text, bold elsewhere.
@@ -129,6 +135,8 @@ private slots:
                 (*form_)->resetColor();
             (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
             QCOMPARE(looks(fast), looks(reference));
+            // What is read from outside is what the view holds.
+            QCOMPARE(looks(fast), controlLooks(fast));
             QCOMPARE(fast.SelStart(), reference.SelStart());
             QCOMPARE(fast.SelLength(), reference.SelLength());
         };

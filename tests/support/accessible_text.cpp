@@ -19,8 +19,10 @@ void setActive(bool active) {
 
 } // namespace
 
-QAccessibleTextInterface* textInterfaceOf(QWidget& view) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+QAccessibleTextInterface* textInterfaceOf(const QWidget& view) {
+    // Reading changes nothing of the view; Qt asks for a plain object all the same.
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&view));
     return accessible != nullptr ? accessible->textInterface() : nullptr;
 }
 
@@ -60,7 +62,7 @@ Look lookOf(const QString& attributes) {
     return look;
 }
 
-std::vector<Look> looksOf(QWidget& view) {
+std::vector<Look> looksOf(const QWidget& view) {
     QAccessibleTextInterface* text = textInterfaceOf(view);
     if (text == nullptr)
         return {};
@@ -79,7 +81,7 @@ std::vector<Look> looksOf(QWidget& view) {
     return looks;
 }
 
-QString pictureOf(QWidget& view) {
+QString pictureOf(const QWidget& view) {
     QAccessibleTextInterface* interface = textInterfaceOf(view);
     if (interface == nullptr)
         return {};

@@ -19,7 +19,7 @@ struct Look {
     bool operator==(const Look& other) const = default;
 };
 
-QAccessibleTextInterface* textInterfaceOf(QWidget& view);
+QAccessibleTextInterface* textInterfaceOf(const QWidget& view);
 
 // One attributes() string ("name:value;" each) by name; values keep their quotes, escapes
 // are undone.
@@ -27,11 +27,11 @@ QMap<QString, QString> parseAttributes(const QString& attributes);
 Look lookOf(const QString& attributes);
 
 // Every character's look in the interface's offsets, read run by run.
-std::vector<Look> looksOf(QWidget& view);
+std::vector<Look> looksOf(const QWidget& view);
 
 // The picture, one letter a character and "\n" for a line break (CR LF or LF): "." plain,
 // "B" bold, in black or the default colour; "g" / "G" green; "b" / "U" blue; "?" any other.
-QString pictureOf(QWidget& view);
+QString pictureOf(const QWidget& view);
 
 // The events a view sends while one of these lives (accessibility made active for it, as a
 // screen reader makes it): inserts, removals and caret moves with their offsets and text.
