@@ -9,6 +9,8 @@
 #include "platform/controls/find_bar.h"
 #include "platform/controls/scintilla_edit.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -59,6 +61,7 @@ private slots:
     void enterKeepsTheIndentation();
     void commentToggleIsOneUndoStep();
     void lineAidsSitBesideTheText();
+    void bracesBesideTheCaretAreMatched();
 };
 
 void FindBarTest::findsAsOneTypesAndStepsRound() {
@@ -271,6 +274,28 @@ void FindBarTest::lineAidsSitBesideTheText() {
     tarven::showLineAids(*edit, false);
     QCOMPARE(edit->marginWidth(0), 0);
     QVERIFY(edit->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE) == 0);
+}
+
+void FindBarTest::bracesBesideTheCaretAreMatched() {
+    auto edit = shownView(QStringLiteral("void() a =\n{\n\tb();\n};\n"));
+    tarven::setUpCodeEditing(*edit);
+    // Pixels in the matched braces' shade: none until the caret stands beside a brace.
+    auto shaded = [&] {
+        QApplication::processEvents();
+        const QImage picture = edit->viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                count += picture.pixelColor(x, y) == QColor(0xc8, 0xe6, 0xc8) ? 1 : 0;
+        return count;
+    };
+    edit->setSelStart(2);
+    QCOMPARE(shaded(), 0);
+    edit->setSelStart(edit->positionOfLine(1));
+    QVERIFY(shaded() > 0);
+    // The round brackets of line 2 are a pair of their own.
+    edit->setSelStart(edit->positionOfLine(2) + 2);
+    QVERIFY(shaded() > 0);
 }
 
 TARVEN_TEST(FindBarTest);
