@@ -74,7 +74,7 @@ struct CompilingWindow {
         form->show();
         paintNow(*form);
         form->auto_->setChecked(false); // the keystrokes are not what is compiled
-        form->nameqcc->setText(fteqcc);
+        form->findChild<tarven::EditBox*>(QStringLiteral("nameqcc"))->setText(fteqcc);
         form->switchEditorTo(dir.filePath(QStringLiteral("part3.qc")), nullptr);
         QObject::connect(&form->session().follower(), &tarven::compile::CompileFollower::finished,
                          form.get(), [this] {
@@ -174,7 +174,8 @@ void clickWithList(benchmark::State& state, int lines) {
     for (int i = 0; i < lines; ++i)
         list += "src/f" + QByteArray::number(i) + ".qc\r\n";
     writeFile(window.dir.filePath(QStringLiteral("progs.src")), list);
-    window.form->nameqcc->setText(QStringLiteral("true"));
+    window.form->findChild<tarven::EditBox*>(QStringLiteral("nameqcc"))
+        ->setText(QStringLiteral("true"));
     tarven::compile::CompileFollower* follower = &window.form->session().follower();
     for (auto _ : state) {
         QElapsedTimer click;

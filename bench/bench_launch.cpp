@@ -48,8 +48,9 @@ template <bool Hidden> void BM_LaunchClick(benchmark::State& state) {
     QDir::setCurrent(dir.path());
     {
         TForm1 form;
-        form.namequake->setText(QStringLiteral("true"));
-        form.quakepath->setText(QStringLiteral("."));
+        form.findChild<tarven::EditBox*>(QStringLiteral("namequake"))
+            ->setText(QStringLiteral("true"));
+        form.findChild<tarven::EditBox*>(QStringLiteral("quakepath"))->setText(QStringLiteral("."));
         for (auto _ : state) {
             if (Hidden)
                 form.Button6Click(form.qccarranca); // qcc.bat, no console window

@@ -3,6 +3,7 @@
 // handler does not catch ends in the default error box and the window stays usable.
 #include "app/commands.h"
 #include "app/tform1.h"
+#include "pages/go_page.h"
 
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
@@ -89,8 +90,8 @@ void TForm1::bindEvents() {
     // Launching
     onEvent(this, qccarranca, &QPushButton::clicked, &TForm1::Button6Click);
     onEvent(this, Button7, &QPushButton::clicked, &TForm1::goClick);
-    onEvent(this, go, &QPushButton::clicked, &TForm1::goClick);
-    onEvent(this, Button6, &QPushButton::clicked, &TForm1::qccPageClick);
+    connectGuarded(goPage_, &pages::GoPage::goClicked, this, [this] { goClick(goPage_); });
+    connectGuarded(goPage_, &pages::GoPage::qccClicked, this, [this] { qccPageClick(goPage_); });
     onKeyPress(this, commander, &TForm1::commanderKeyPress);
     onEvent(this, openwithnotepad1, &QAction::triggered, &TForm1::openwithnotepad1Click);
     onEvent(this, shellopen1, &QAction::triggered, &TForm1::shellopen1Click);
@@ -105,8 +106,9 @@ void TForm1::bindEvents() {
                    [this](const compile::CompileReport& report) { compileFinished(report); });
     connectGuarded(&session_->versions(), &compile::VersionQuestions::versionKnown, this,
                    [this] { checkToolchain(); });
-    for (EditBox* field : {namequake, namemod, argquake, quakepath, nameqcc, argqcc})
-        onEvent(this, field, &QLineEdit::textEdited, &TForm1::goFieldEdited);
+    connectGuarded(
+        goPage_, &pages::GoPage::fieldEdited, this,
+        [this](const QString& field, const QString& text) { goFieldEdited(field, text); });
     connectGuarded(Manager, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == PageGo)
             checkToolchain();

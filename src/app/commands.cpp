@@ -186,7 +186,7 @@ const QList<Command>& commands() {
          {key(Qt::Key_F5)},
          CommandScope::Window,
          [](TForm1& f) {
-             f.go->click();
+             f.pressGo();
          }},
         {"nextResultKey",
          "F8",

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tform1.h"
 
+#include "app/first_paint.h"
 #include "app/shell_texts.h"
+#include "pages/go_page.h"
 #include "pages/help_page.h"
 #include "pages/log_page.h"
 #include "platform/controls/definition_box.h"
@@ -158,7 +160,8 @@ void TForm1::buildRightPane() {
     buildSeePage(Manager->addPage(QStringLiteral("&See"), QStringLiteral("SeePage")));
     buildSnipPage(Manager->addPage(QStringLiteral("&Snip"), QStringLiteral("SnipPage")));
     buildCmdPage(Manager->addPage(QStringLiteral("&Cmd"), QStringLiteral("CmdPage")));
-    buildGoPage(Manager->addPage(QStringLiteral("&GO!"), QStringLiteral("GoPage")));
+    goPage_ = new pages::GoPage(Manager->addPage(QStringLiteral("&GO!"), QStringLiteral("GoPage")));
+    app::afterFirstPaint(this, goPage_, [this] { goPage_->revealToolchain(); });
     helpPage_ =
         new pages::HelpPage(Manager->addPage(QStringLiteral("&Help"), QStringLiteral("HelpPage")));
     buildResultsPage(Manager->addPage(QStringLiteral("&Results"), QStringLiteral("ResultsPage")));

@@ -49,6 +49,7 @@ namespace session {
 class Session;
 }
 namespace pages {
+class GoPage;
 class HelpPage;
 class LogPage;
 } // namespace pages
@@ -154,24 +155,6 @@ public:
     QFrame* Panel3 = nullptr;
     tarven::EditBox* cmd = nullptr;
     QPushButton* help = nullptr;
-
-    // Page "&GO!"
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* winquake = nullptr;
-    tarven::EditBox* namequake = nullptr;
-    QPushButton* go = nullptr;
-    QLabel* gamename = nullptr;
-    tarven::EditBox* namemod = nullptr;
-    QLabel* arg = nullptr;
-    tarven::EditBox* argquake = nullptr;
-    QLabel* dirquake = nullptr;
-    tarven::EditBox* quakepath = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* Label6 = nullptr;
-    tarven::EditBox* nameqcc = nullptr;
-    QPushButton* Button6 = nullptr;
-    QLabel* Label7 = nullptr;
-    tarven::EditBox* argqcc = nullptr;
 
     // Page "&Results": places found by a compile or a search
     QLabel* resultline = nullptr;
@@ -308,6 +291,8 @@ public:
     void Button6Click(QObject* Sender);
     void writeQccBatch();
     void goClick(QObject* Sender);
+    // F5: as a click on the "&GO!" page's "Go!".
+    void pressGo();
     void qccPageClick(QObject* Sender);
     void commanderKeyPress(QObject* Sender, QChar& Key);
     void openwithnotepad1Click(QObject* Sender);
@@ -335,13 +320,11 @@ public:
     void checkToolchain();
     // Remembers a "&GO!" field's text between runs; the fields take the remembered texts at
     // start (a first run keeps the design's).
-    void goFieldEdited(QObject* Sender);
+    void goFieldEdited(const QString& field, const QString& text);
     void restoreGoFields();
     // Starts the game script; an engine that is not found is not started, and one that ends
     // within a second is reported with its output.
     void startGame(const QString& script);
-    // "&GO!" page: where the programs named there are found.
-    QLabel* toolcheck = nullptr;
     // The header strip's line about the compile and the game start, left of "QCC!": it says a
     // compile runs, and how the last one or a failed start ended, on whatever page is shown.
     QLabel* compilestatus = nullptr;
@@ -397,7 +380,6 @@ private:
     void buildSeePage(QWidget* page);
     void buildSnipPage(QWidget* page);
     void buildCmdPage(QWidget* page);
-    void buildGoPage(QWidget* page);
     void buildResultsPage(QWidget* page);
     // The layout and fonts of the pages the first frame does not show, made when each page
     // first shows (see layOutWhenShown).
@@ -457,6 +439,7 @@ private:
     bool offeringRecovered_ = false;
     tarven::pages::HelpPage* helpPage_ = nullptr;
     tarven::pages::LogPage* logPage_ = nullptr;
+    tarven::pages::GoPage* goPage_ = nullptr;
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.
     void bindNavigation();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the pages of Manager, one function a page, in the order of the window design.
-#include "app/first_paint.h"
 #include "app/shell_texts.h"
 #include "app/tform1.h"
+#include "pages/go_page.h"
 #include "pages/log_page.h"
 
 #include "platform/controls/code_editing.h"
@@ -278,61 +278,4 @@ void TForm1::layOutCmdPage(QWidget* page) {
     QVBoxLayout* layout = column(page);
     logPage_->layOut(layout, 1);
     layout->addWidget(Panel3);
-}
-
-void TForm1::buildGoPage(QWidget* page) {
-    const QFont font = designFont(QStringLiteral("Lucida Console"), 9, Weight::Bold);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-
-    // Each label stands above its edit box; the group's button stands right of its first box.
-    auto field = [&](QGroupBox* group, QGridLayout* grid, int at, QLabel*& label,
-                     const char* labelName, const char* caption, EditBox*& box, const char* boxName,
-                     const QString& text) {
-        label = named(new QLabel(QLatin1String(caption), group), labelName);
-        label->setFont(font);
-        box = named(new EditBox(text, group), boxName);
-        box->setFont(font);
-        grid->addWidget(label, at * 2, 0);
-        grid->addWidget(box, at * 2 + 1, 0);
-    };
-
-    GroupBox1 = named(new QGroupBox(QStringLiteral("go"), page), "GroupBox1");
-    GroupBox1->setFixedWidth(369);
-    auto* grid1 = new QGridLayout(GroupBox1);
-    field(GroupBox1, grid1, 0, winquake, "winquake", "winquake", namequake, "namequake",
-          QStringLiteral("tq145"));
-    go = named(new QPushButton(QStringLiteral("Go!"), GroupBox1), "go");
-    grid1->addWidget(go, 1, 1);
-    field(GroupBox1, grid1, 1, gamename, "gamename", "gamename", namemod, "namemod",
-          QStringLiteral("tundra"));
-    field(GroupBox1, grid1, 2, arg, "arg", "arg", argquake, "argquake", QString());
-    field(GroupBox1, grid1, 3, dirquake, "dirquake", "path", quakepath, "quakepath",
-          QStringLiteral("d:\\quake"));
-    layout->addWidget(GroupBox1, 0, Qt::AlignLeft);
-
-    GroupBox2 = named(new QGroupBox(QStringLiteral("qcc"), page), "GroupBox2");
-    GroupBox2->setFixedWidth(369);
-    auto* grid2 = new QGridLayout(GroupBox2);
-    field(GroupBox2, grid2, 0, Label6, "Label6", "winqcc", nameqcc, "nameqcc",
-          QStringLiteral("frikqcc"));
-    Button6 = named(new QPushButton(QStringLiteral("QCC!"), GroupBox2), "Button6");
-    grid2->addWidget(Button6, 1, 1);
-    field(GroupBox2, grid2, 1, Label7, "Label7", "arg", argqcc, "argqcc", QString());
-    layout->addWidget(GroupBox2, 0, Qt::AlignLeft);
-
-    // Below the designed groups: where the programs named above are found. It shows, with its
-    // font, once the first frame is painted: the first frame is the window as designed, and
-    // this font, which nothing else draws, costs a font engine to load and its lines a text
-    // layout (the label is selectable). Its text is set from the start as ever.
-    toolcheck = named(new QLabel(page), "toolcheck");
-    toolcheck->setTextFormat(Qt::PlainText);
-    toolcheck->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    toolcheck->hide();
-    app::afterFirstPaint(this, toolcheck, [this] {
-        toolcheck->setFont(designFont(QStringLiteral("Lucida Console"), 8));
-        toolcheck->show();
-    });
-    layout->addWidget(toolcheck, 0, Qt::AlignLeft);
-    layout->addStretch(1);
 }

@@ -2,6 +2,7 @@
 // The compile loop inside the window: the compile buttons save the edited file, run their script
 // and follow it; the report fills the "&Results" page and marks the edited file's lines.
 #include "app/tform1.h"
+#include "pages/go_page.h"
 #include "platform/file_names.h"
 
 #include "compile/toolchain.h"
@@ -102,13 +103,12 @@ void TForm1::compileStarted() {
 }
 
 void TForm1::showCompiling(bool running) {
-    for (QPushButton* button : {qccarranca, Button6}) {
-        button->setProperty("compiling", running);
-        QPalette colours = button->palette();
-        colours.setColor(QPalette::Button,
-                         running ? QColor(255, 214, 110) : palette().color(QPalette::Button));
-        button->setPalette(colours);
-    }
+    qccarranca->setProperty("compiling", running);
+    QPalette colours = qccarranca->palette();
+    colours.setColor(QPalette::Button,
+                     running ? QColor(255, 214, 110) : palette().color(QPalette::Button));
+    qccarranca->setPalette(colours);
+    goPage_->showCompiling(running, palette().color(QPalette::Button));
 }
 
 void TForm1::compileFinished(const compile::CompileReport& report) {
@@ -185,8 +185,8 @@ void TForm1::compileWithOffered() {
     const QString name = resultaction->property("compiler").toString();
     if (name.isEmpty())
         return;
-    nameqcc->setText(name);
-    goFieldEdited(nameqcc);
+    goPage_->setField(QStringLiteral("nameqcc"), name);
+    goFieldEdited(QStringLiteral("nameqcc"), name);
     qccPageClick(resultaction);
 }
 

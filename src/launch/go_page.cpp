@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "&GO!" page's fields kept between runs, where the programs they name are found, and a
 // game that cannot start told as such.
+#include "pages/go_page.h"
 #include "app/tform1.h"
 #include "platform/file_names.h"
 
@@ -33,18 +34,20 @@ void TForm1::restoreGoFields() {
         addLog(QStringLiteral(":: Settings not read: %1 is not a regular file; remove it, and the "
                               "GO! fields are kept again")
                    .arg(file));
-    for (EditBox* field : {namequake, namemod, argquake, quakepath, nameqcc, argqcc}) {
-        if (const std::optional<QString> kept = settings.goField(field->objectName()))
-            field->setText(*kept);
+    for (const QString& field : pages::GoPage::fieldNames()) {
+        if (const std::optional<QString> kept = settings.goField(field))
+            goPage_->setField(field, *kept);
     }
 }
 
-void TForm1::goFieldEdited(QObject* Sender) {
-    auto* field = qobject_cast<EditBox*>(Sender);
-    if (!field)
-        return;
-    session().keptSettings().keepGoField(field->objectName(), field->text());
-    if (field == namequake || field == quakepath || field == nameqcc)
+void TForm1::pressGo() {
+    goPage_->pressGo();
+}
+
+void TForm1::goFieldEdited(const QString& field, const QString& text) {
+    session().keptSettings().keepGoField(field, text);
+    if (field == QLatin1String("namequake") || field == QLatin1String("quakepath") ||
+        field == QLatin1String("nameqcc"))
         checkToolchain();
 }
 
@@ -76,11 +79,13 @@ void TForm1::checkToolchain() {
         }
         lines << line;
     };
-    describe(QStringLiteral("winquake"), shell::programWord(namequake->text()),
-             launch::engineDirectory(quakepath->text(), here), false);
-    describe(QStringLiteral("winqcc"), shell::programWord(nameqcc->text()), here, true);
+    describe(QStringLiteral("winquake"),
+             shell::programWord(goPage_->field(QStringLiteral("namequake"))),
+             launch::engineDirectory(goPage_->field(QStringLiteral("quakepath")), here), false);
+    describe(QStringLiteral("winqcc"),
+             shell::programWord(goPage_->field(QStringLiteral("nameqcc"))), here, true);
     describe(QStringLiteral("fastqcc"), QStringLiteral("fastqcc"), here, true);
-    toolcheck->setText(lines.join(u'\n'));
+    goPage_->showToolchain(lines.join(u'\n'));
 }
 
 void TForm1::startGame(const QString& script) {
@@ -88,8 +93,9 @@ void TForm1::startGame(const QString& script) {
     shell::shellExecute(this, script, shell::ShowMode::ShowNormal);
 #else
     const QString here = names::currentPath();
-    const QString engine = shell::programWord(namequake->text());
-    const QString directory = launch::engineDirectory(quakepath->text(), here);
+    const QString engine = shell::programWord(goPage_->field(QStringLiteral("namequake")));
+    const QString directory =
+        launch::engineDirectory(goPage_->field(QStringLiteral("quakepath")), here);
     if (launch::findEngine(engine, directory).isEmpty()) {
         // Started, it would only flash a console window shut.
         showResults(

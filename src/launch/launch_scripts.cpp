@@ -4,6 +4,7 @@
 // compileScript). Nothing is caught: a script that cannot be written ends the click in the
 // default error box, before anything is started.
 #include "app/tform1.h"
+#include "pages/go_page.h"
 
 #include "launch/script_lines.h"
 #include "platform/controls/edit_box.h"
@@ -26,8 +27,9 @@ void TForm1::writeQccBatch() {
 
 void TForm1::goClick(QObject*) {
     reenterWorkingDirectory();
-    const launch::GameSettings settings{namequake->text(), namemod->text(), argquake->text(),
-                                        quakepath->text()};
+    const launch::GameSettings settings{
+        goPage_->field(QStringLiteral("namequake")), goPage_->field(QStringLiteral("namemod")),
+        goPage_->field(QStringLiteral("argquake")), goPage_->field(QStringLiteral("quakepath"))};
     launch::writeScript(launch::goquakeBatch, launch::goquakeScript(settings));
     startGame(launch::goquakeBatch);
 }
@@ -35,7 +37,9 @@ void TForm1::goClick(QObject*) {
 // The "&GO!" page's own "QCC!": the compiler named on the page, followed as for "QCC!".
 void TForm1::qccPageClick(QObject*) {
     reenterWorkingDirectory();
-    launch::writeScript(launch::goqccBatch, launch::goqccScript(nameqcc->text(), argqcc->text()));
+    launch::writeScript(launch::goqccBatch,
+                        launch::goqccScript(goPage_->field(QStringLiteral("nameqcc")),
+                                            goPage_->field(QStringLiteral("argqcc"))));
     launch::claimOwnFile(launch::compileLog);
     compileScript(launch::goqccBatch);
 }

@@ -196,8 +196,8 @@ void MainWindowTest::startState() {
          {static_cast<QLineEdit*>(f->newqc), static_cast<QLineEdit*>(f->findedit),
           static_cast<QLineEdit*>(f->num), static_cast<QLineEdit*>(f->uptext),
           static_cast<QLineEdit*>(f->commander), static_cast<QLineEdit*>(f->xxtfile),
-          static_cast<QLineEdit*>(f->cmd), static_cast<QLineEdit*>(f->argquake),
-          static_cast<QLineEdit*>(f->argqcc)})
+          static_cast<QLineEdit*>(f->cmd), static_cast<QLineEdit*>(control<EditBox>(f, "argquake")),
+          static_cast<QLineEdit*>(control<EditBox>(f, "argqcc"))})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
     QCOMPARE(f->qcedit->textLength(), 0);
     QVERIFY(f->test->document()->isEmpty());

@@ -120,7 +120,7 @@ private slots:
         writeMod(mod);
         installFastqcc(mod, fteqcc);
         FormFixture f(mod.path());
-        f->nameqcc->setText(fteqcc);
+        control<tarven::EditBox>(f, "nameqcc")->setText(fteqcc);
         doubleClickEntry(f->qclista, "defs.qc");
         QCOMPARE(f->editPath, mod.filePath("defs.qc"));
 
@@ -215,7 +215,7 @@ private slots:
         QSignalSpy done(&f->session().follower(), &tarven::compile::CompileFollower::finished);
         QTest::mouseClick(f->qccarranca, Qt::LeftButton);
         const QColor usual = f->palette().color(QPalette::Button);
-        for (QPushButton* button : {f->qccarranca, f->Button6})
+        for (QPushButton* button : {f->qccarranca, control<QPushButton>(f, "Button6")})
             QVERIFY(button->palette().color(QPalette::Button) != usual);
         QCOMPARE(f->compilestatus->text(), QStringLiteral("compiling with fastqcc ..."));
         QVERIFY(f->compilestatus->isVisible());
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(done.wait(compileTimeout));
         QCOMPARE(f->Manager->currentIndex(), forward ? int(TForm1::PageResults) : page);
         QCOMPARE(f->compilestatus->text(), status);
-        for (QPushButton* button : {f->qccarranca, f->Button6})
+        for (QPushButton* button : {f->qccarranca, control<QPushButton>(f, "Button6")})
             QCOMPARE(button->palette().color(QPalette::Button), usual);
     }
 
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(done.wait(compileTimeout));
         QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 1 warning"));
         QVERIFY(!f->resultaction->isVisible());
-        QCOMPARE(f->nameqcc->text(), QStringLiteral("fteqcc"));
+        QCOMPARE(control<tarven::EditBox>(f, "nameqcc")->text(), QStringLiteral("fteqcc"));
         QCOMPARE(mod.read("goqcc.bat"), QByteArray("fteqcc > log\r\nnotepad log \r\n"));
         QCOMPARE(mod.read("qcc.bat"), QByteArray("fastqcc > log\r\nnotepad log \r\n"));
         QCOMPARE(f->session().keptSettings().goField("nameqcc"), QStringLiteral("fteqcc"));
@@ -310,7 +310,7 @@ private slots:
         mod.write("weapons.qc", "entity self;\r\n.float ammo;\r\nvoid() W_Fire =\r\n{\r\n"
                                 "\tlocal float d;\r\n\td = 4\r\n\tself.ammo = d;\r\n};\r\n");
         FormFixture f(mod.path());
-        f->nameqcc->setText(fteqcc);
+        control<tarven::EditBox>(f, "nameqcc")->setText(fteqcc);
         doubleClickEntry(f->qclista, "weapons.qc");
         compileWith(f, "Button6");
         QCOMPARE(f->resultline->text(),
@@ -329,7 +329,7 @@ private slots:
         writeMod(mod);
         mod.write("progs.dat", "an earlier compile's program");
         FormFixture f(mod.path());
-        f->nameqcc->setText(fteqcc);
+        control<tarven::EditBox>(f, "nameqcc")->setText(fteqcc);
         compileWith(f, "Button6");
         QCOMPARE(f->resultline->text(),
                  QStringLiteral("1 error, 0 warnings: progs.dat not written"));
@@ -375,7 +375,7 @@ private slots:
         ModDir mod;
         writeMod(mod);
         FormFixture f(mod.path());
-        f->nameqcc->setText(nameqcc);
+        control<tarven::EditBox>(f, "nameqcc")->setText(nameqcc);
         compileWith(f, button);
         QCOMPARE(f->resultline->text(), summary);
         QVERIFY(f.newLogLines().isEmpty());

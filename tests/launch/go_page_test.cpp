@@ -74,18 +74,19 @@ private slots:
         {
             FormFixture first(mod.path());
             first->Manager->setCurrentIndex(TForm1::PageGo);
-            typeInto(first->namequake, "quakespasm");
-            typeInto(first->quakepath, "/usr/games");
-            typeInto(first->argqcc, "-O2");
+            typeInto(control<tarven::EditBox>(first, "namequake"), "quakespasm");
+            typeInto(control<tarven::EditBox>(first, "quakepath"), "/usr/games");
+            typeInto(control<tarven::EditBox>(first, "argqcc"), "-O2");
         }
         FormFixture next(mod.path());
-        QTRY_COMPARE(next->namequake->text(), QStringLiteral("quakespasm"));
-        QCOMPARE(next->quakepath->text(), QStringLiteral("/usr/games"));
-        QCOMPARE(next->argqcc->text(), QStringLiteral("-O2"));
+        QTRY_COMPARE(control<tarven::EditBox>(next, "namequake")->text(),
+                     QStringLiteral("quakespasm"));
+        QCOMPARE(control<tarven::EditBox>(next, "quakepath")->text(), QStringLiteral("/usr/games"));
+        QCOMPARE(control<tarven::EditBox>(next, "argqcc")->text(), QStringLiteral("-O2"));
         // Fields the user never touched keep the design's texts.
-        QCOMPARE(next->namemod->text(), QStringLiteral("tundra"));
-        QCOMPARE(next->nameqcc->text(), QStringLiteral("frikqcc"));
-        QCOMPARE(next->argquake->text(), QString());
+        QCOMPARE(control<tarven::EditBox>(next, "namemod")->text(), QStringLiteral("tundra"));
+        QCOMPARE(control<tarven::EditBox>(next, "nameqcc")->text(), QStringLiteral("frikqcc"));
+        QCOMPARE(control<tarven::EditBox>(next, "argquake")->text(), QString());
         const QString file =
             QSettings(QSettings::NativeFormat, QSettings::UserScope, "tarven", "tarven").fileName();
         QVERIFY2(!file.contains(u':'), qPrintable(file));
@@ -116,37 +117,50 @@ private slots:
         // The window starts on the "&GO!" page: its lines show there, after the first frame.
         FormFixture f(mod.path());
         const QString here = QDir::toNativeSeparators(mod.path());
-        QTRY_VERIFY2(f->toolcheck->text().contains("fastqcc: " + QDir::toNativeSeparators(fastqcc) +
-                                                   " (found in the mod folder, not run)"),
-                     qPrintable(f->toolcheck->text()));
-        QVERIFY2(
-            f->toolcheck->text().contains("winquake: tq145 not found in " + here + " or on PATH"),
-            qPrintable(f->toolcheck->text()));
-        QVERIFY2(f->toolcheck->text().contains("winqcc: frikqcc not found in " + here),
-                 qPrintable(f->toolcheck->text()));
+        QTRY_VERIFY2(control<QLabel>(f, "toolcheck")
+                         ->text()
+                         .contains("fastqcc: " + QDir::toNativeSeparators(fastqcc) +
+                                   " (found in the mod folder, not run)"),
+                     qPrintable(control<QLabel>(f, "toolcheck")->text()));
+        QVERIFY2(control<QLabel>(f, "toolcheck")
+                     ->text()
+                     .contains("winquake: tq145 not found in " + here + " or on PATH"),
+                 qPrintable(control<QLabel>(f, "toolcheck")->text()));
+        QVERIFY2(control<QLabel>(f, "toolcheck")
+                     ->text()
+                     .contains("winqcc: frikqcc not found in " + here),
+                 qPrintable(control<QLabel>(f, "toolcheck")->text()));
 
-        typeInto(f->nameqcc, "fastqcc -O2");
-        QTRY_VERIFY2(f->toolcheck->text().contains("winqcc: " + QDir::toNativeSeparators(fastqcc) +
-                                                   " (found in the mod folder, not run)"),
-                     qPrintable(f->toolcheck->text()));
-        typeInto(f->nameqcc, "pathqcc");
-        QTRY_VERIFY2(f->toolcheck->text().contains("winqcc: " + QDir::toNativeSeparators(pathqcc) +
-                                                   " (PATHQCC 2.5)"),
-                     qPrintable(f->toolcheck->text()));
+        typeInto(control<tarven::EditBox>(f, "nameqcc"), "fastqcc -O2");
+        QTRY_VERIFY2(control<QLabel>(f, "toolcheck")
+                         ->text()
+                         .contains("winqcc: " + QDir::toNativeSeparators(fastqcc) +
+                                   " (found in the mod folder, not run)"),
+                     qPrintable(control<QLabel>(f, "toolcheck")->text()));
+        typeInto(control<tarven::EditBox>(f, "nameqcc"), "pathqcc");
+        QTRY_VERIFY2(
+            control<QLabel>(f, "toolcheck")
+                ->text()
+                .contains("winqcc: " + QDir::toNativeSeparators(pathqcc) + " (PATHQCC 2.5)"),
+            qPrintable(control<QLabel>(f, "toolcheck")->text()));
         QVERIFY(!mod.exists("ran"));
         // Named by its full path, the user's own choice, the mod's program is asked too.
-        typeInto(f->nameqcc, '"' + fastqcc + '"');
-        QTRY_VERIFY2(f->toolcheck->text().contains("winqcc: " + QDir::toNativeSeparators(fastqcc) +
-                                                   " (FASTQCC 1.23 test build)"),
-                     qPrintable(f->toolcheck->text()));
+        typeInto(control<tarven::EditBox>(f, "nameqcc"), '"' + fastqcc + '"');
+        QTRY_VERIFY2(control<QLabel>(f, "toolcheck")
+                         ->text()
+                         .contains("winqcc: " + QDir::toNativeSeparators(fastqcc) +
+                                   " (FASTQCC 1.23 test build)"),
+                     qPrintable(control<QLabel>(f, "toolcheck")->text()));
         QVERIFY(QFile::remove(mod.filePath("ran")));
         // The engine is looked for in the directory the script changes to.
         QVERIFY(QDir(mod.path()).mkdir("quake"));
         const QString engine = mod.write("quake/tq145", "#!/bin/sh\n");
         QFile::setPermissions(engine, QFile::permissions(engine) | QFile::ExeOwner);
-        typeInto(f->quakepath, "quake");
-        QTRY_VERIFY2(f->toolcheck->text().contains("winquake: " + QDir::toNativeSeparators(engine)),
-                     qPrintable(f->toolcheck->text()));
+        typeInto(control<tarven::EditBox>(f, "quakepath"), "quake");
+        QTRY_VERIFY2(control<QLabel>(f, "toolcheck")
+                         ->text()
+                         .contains("winquake: " + QDir::toNativeSeparators(engine)),
+                     qPrintable(control<QLabel>(f, "toolcheck")->text()));
         QVERIFY(!mod.exists("ran"));
     }
 
@@ -172,11 +186,11 @@ private slots:
         const QString said = ":: Settings not read: " + QDir::toNativeSeparators(file) +
                              " is not a regular file; remove it, and the GO! fields are kept again";
         QTRY_VERIFY2(f.logLines().contains(said), qPrintable(f.logLines().join(u'\n')));
-        QCOMPARE(f->namequake->text(), QStringLiteral("tq145"));
+        QCOMPARE(control<tarven::EditBox>(f, "namequake")->text(), QStringLiteral("tq145"));
         // The fields are kept for the run; the FIFO stays as it is.
         f->Manager->setCurrentIndex(TForm1::PageGo);
-        typeInto(f->namequake, "quakespasm");
-        QCOMPARE(f->namequake->text(), QStringLiteral("quakespasm"));
+        typeInto(control<tarven::EditBox>(f, "namequake"), "quakespasm");
+        QCOMPARE(control<tarven::EditBox>(f, "namequake")->text(), QStringLiteral("quakespasm"));
         QVERIFY(!QFileInfo(file).isFile());
         QVERIFY(QFileInfo(file).exists());
 #endif
@@ -211,8 +225,8 @@ private slots:
         // Read as words: the path quoted, since a temporary directory may hold blanks.
         EnvValue console("TARVEN_TERMINAL", '"' + terminal.toLocal8Bit() + '"');
         FormFixture f(mod.path());
-        f->namequake->setText(engine);
-        f->quakepath->setText("quake");
+        control<tarven::EditBox>(f, "namequake")->setText(engine);
+        control<tarven::EditBox>(f, "quakepath")->setText("quake");
         QTest::mouseClick(f->Button7, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(), summary, 10000);
         QStringList shown;

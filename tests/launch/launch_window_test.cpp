@@ -104,8 +104,10 @@ private slots:
         LaunchFixture f;
         f.mod.write(script, QByteArray(1000, 'x'));
         if (!fields.isEmpty()) {
-            tarven::EditBox* boxes[] = {f->namequake, f->namemod, f->argquake,
-                                        f->quakepath, f->nameqcc, f->argqcc};
+            tarven::EditBox* boxes[] = {
+                control<tarven::EditBox>(f, "namequake"), control<tarven::EditBox>(f, "namemod"),
+                control<tarven::EditBox>(f, "argquake"),  control<tarven::EditBox>(f, "quakepath"),
+                control<tarven::EditBox>(f, "nameqcc"),   control<tarven::EditBox>(f, "argqcc")};
             for (int i = 0; i < 6; ++i)
                 boxes[i]->setText(fields.at(i));
         }
@@ -369,7 +371,7 @@ private slots:
         }
         LaunchFixture f;
         DesktopRecorder::installProbe(f.mod.path(), "fastqcc");
-        f->nameqcc->setText("fastqcc");
+        control<tarven::EditBox>(f, "nameqcc")->setText("fastqcc");
         QVERIFY(QFile::link(profile, f.mod.filePath(script)));
         QVERIFY(QFile::link(other, f.mod.filePath("log")));
         f.click(button);
@@ -419,7 +421,7 @@ private slots:
         f.mod.write("progs.src", "progs.dat\r\n\r\ndefs.qc\r\nweapons.qc\r\n");
         f.mod.write("defs.qc", "float time;\r\nvoid() main = {};\r\n");
         f.mod.write("weapons.qc", "void() W_Fire =\r\n{\r\n\ttime = ;\r\n};\r\n");
-        f->nameqcc->setText("fteqcc");
+        control<tarven::EditBox>(f, "nameqcc")->setText("fteqcc");
         f.click("Button6");
         QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(),
                                   QStringLiteral("1 error, 0 warnings: progs.dat not written"),
@@ -437,9 +439,9 @@ private slots:
         LaunchFixture f;
         QVERIFY(QDir(f.mod.path()).mkpath("quake dir/bin"));
         DesktopRecorder::installProbe(f.mod.filePath("quake dir/bin"), "engine");
-        f->namequake->setText("engine");
-        f->argquake->setText("-width 800");
-        f->quakepath->setText("quake dir\\bin");
+        control<tarven::EditBox>(f, "namequake")->setText("engine");
+        control<tarven::EditBox>(f, "argquake")->setText("-width 800");
+        control<tarven::EditBox>(f, "quakepath")->setText("quake dir\\bin");
         f.click("Button7");
         QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("engine").size(), 1, runTimeout);
         QCOMPARE(f.rec.calls("engine").first().cwd, canonical(f.mod.filePath("quake dir/bin")));
