@@ -88,6 +88,13 @@ void FindBarTest::findsAsOneTypesAndStepsRound() {
     QCOMPARE(bar->countShown(), QStringLiteral("1 of 3"));
     QTest::keyClick(bar->findField(), Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(bar->countShown(), QStringLiteral("3 of 3"));
+    // Typed into the view while the bar shows: counted again once the typing rests.
+    edit->setSelStart(0);
+    QTest::keyClicks(edit.get(), QStringLiteral("health "));
+    QTRY_COMPARE(bar->countShown(), QStringLiteral("4 found"));
+    bar->findField()->setFocus();
+    QTest::keyClick(bar->findField(), Qt::Key_F3);
+    QCOMPARE(bar->countShown(), QStringLiteral("2 of 4"));
     QTest::keyClicks(bar->findField(), QStringLiteral("x"));
     QCOMPARE(bar->countShown(), QStringLiteral("not found"));
     QCOMPARE(edit->SelText(), QStringLiteral("health"));

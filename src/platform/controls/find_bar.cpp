@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -114,14 +115,25 @@ FindBar::FindBar(ScintillaEdit& edit) : QFrame(&edit), edit_(edit) {
     connect(shut, &QToolButton::clicked, this, &FindBar::close);
     connect(one, &QToolButton::clicked, this, &FindBar::replaceCurrent);
     connect(all, &QToolButton::clicked, this, &FindBar::replaceAll);
+    recount_ = new QTimer(this);
+    recount_->setSingleShot(true);
+    recount_->setInterval(150);
+    connect(recount_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            showCount();
+    });
     connect(&edit_, &QsciScintilla::textChanged, this, [this] {
         matchesKnown_ = false;
         if (isVisible() && !editing_)
-            showCount();
+            recount_->start();
     });
     connect(&edit_, &QsciScintilla::selectionChanged, this, [this] {
-        if (isVisible() && !editing_)
+        if (!isVisible() || editing_)
+            return;
+        if (matchesKnown_)
             showCount();
+        else
+            recount_->start();
     });
 }
 

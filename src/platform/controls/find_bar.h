@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QToolButton;
 
 namespace tarven {
@@ -74,6 +75,9 @@ private:
     bool matchesKnown_ = false;
     // While the bar's own edits run: the count is shown once they have all been made.
     bool editing_ = false;
+    // The count again a moment after the view's text changed, once for a burst of typing:
+    // each count reads the whole text.
+    QTimer* recount_ = nullptr;
     // A count that says what replace all did, kept until the next search.
     QString replaced_;
 };
