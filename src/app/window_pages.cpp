@@ -130,10 +130,16 @@ void TForm1::buildEditPage(QWidget* page) {
     qcedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     qcedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The colouring's black, blue and green are drawn for a light page: under a dark desktop
-    // palette the editor keeps its own white one, or the code would be black on dark grey.
+    // palette the editor keeps its own white one, or the code would be black on dark grey. The
+    // text colours go with it: the bars over the editor inherit this palette, and the dark
+    // theme's light text would vanish in their white fields.
     QPalette light = qcedit->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         light.setColor(group, QPalette::Base, Qt::white);
+        light.setColor(group, QPalette::Text, Qt::black);
+        light.setColor(group, QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    }
+    light.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
     qcedit->setPalette(light);
 
     Panel9 = panel(page, "Panel9");

@@ -11,6 +11,7 @@
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/filter_combo_box.h"
+#include "platform/controls/find_bar.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/scintilla_edit.h"
@@ -539,6 +540,21 @@ void MainWindowTest::codeStaysReadableUnderADarkPalette() {
         for (int x = 0; x < std::min(shot.width(), 60); ++x)
             darkest = std::min(darkest, qGray(shot.pixel(x, y)));
     QVERIFY2(darkest < 64, qPrintable(QString::number(darkest)));
+
+    // The bars over the editor take its white page for their fields: their text must not stay
+    // the dark theme's light grey, which on white cannot be read.
+    QTest::keyClick(f->qcedit, Qt::Key_H, Qt::ControlModifier);
+    FindBar* bar = f->qcedit->findChild<FindBar*>();
+    QVERIFY(bar && bar->isVisible());
+    for (QLineEdit* field : {bar->findField(), bar->replaceField()}) {
+        const QPalette shown = field->palette();
+        const int contrast =
+            qGray(shown.color(QPalette::Base).rgb()) - qGray(shown.color(QPalette::Text).rgb());
+        QVERIFY2(std::abs(contrast) > 128, qPrintable(QString::number(contrast)));
+        const int hint = qGray(shown.color(QPalette::Base).rgb()) -
+                         qGray(shown.color(QPalette::PlaceholderText).rgb());
+        QVERIFY2(std::abs(hint) > 64, qPrintable(QString::number(hint)));
+    }
 }
 
 void MainWindowTest::aKeptPlaceIsRestored() {
