@@ -105,6 +105,8 @@ CompileReport collect(const QString& directory, const QString& reportFile, const
 
 CompileFollower::CompileFollower(QObject* parent) : QObject(parent) {
     pool_.setMaxThreadCount(1);
+    // Named so that a debugger's or ps's list of threads says whose it is.
+    pool_.setObjectName(QStringLiteral("compile follower"));
     stopCheck_.setInterval(stopCheckMs);
     connect(&stopCheck_, &QTimer::timeout, this, &CompileFollower::checkStopped);
 }

@@ -128,6 +128,9 @@ QByteArray scratchProgsSrc(const QByteArray& bytes) {
 }
 
 Compiles::Compiles(QObject* parent) : QObject(parent) {
+    copyPool_.setMaxThreadCount(1);
+    // Named so that a debugger's or ps's list of threads says whose it is.
+    copyPool_.setObjectName(QStringLiteral("scratch copies"));
 }
 
 Compiles::~Compiles() = default;
@@ -200,7 +203,8 @@ void Compiles::start(const QString& root) {
                 process->start();
                 timer->start(compileTimeoutMs);
             });
-    copying->setFuture(QtConcurrent::run([root, mod] { return copySources(root, mod); }));
+    copying->setFuture(
+        QtConcurrent::run(&copyPool_, [root, mod] { return copySources(root, mod); }));
 }
 
 void Compiles::publish(const QString& root, const QString& scratchMod, const QString& report) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <memory>
 
 class QProcess;
@@ -67,6 +68,9 @@ private:
     bool running_ = false;
     QString again_; // a root to compile once the running compile ends
     QHash<QString, QSet<QString>> publishedFiles_; // by root
+    // Makes the scratch copies, one at a time; a copy still running is waited for when the
+    // server lets go of this.
+    QThreadPool copyPool_;
 };
 
 } // namespace tarven::lsp

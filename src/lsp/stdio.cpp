@@ -78,6 +78,7 @@ int runLanguageServer(int argc, char** argv) {
             code = 1;
             QCoreApplication::exit(1);
         });
+    reader->setObjectName(QStringLiteral("stdin reader"));
     qInfo("tarven-lsp: ready on standard input");
     reader->start();
     QCoreApplication::exec();

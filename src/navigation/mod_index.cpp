@@ -31,6 +31,9 @@ ModIndex::ModIndex(QObject* parent, int watchLimit) : QObject(parent), watchLimi
     // One worker: builds, rescans and searches run in the order they were asked for, so a
     // file's newer scan always lands after its older one.
     pool_.setMaxThreadCount(1);
+    // Named so that a debugger's or ps's list of threads says whose each one is.
+    pool_.setObjectName(QStringLiteral("mod index"));
+    searchPool_.setObjectName(QStringLiteral("mod search"));
     watchThread_.setObjectName(QStringLiteral("mod watcher"));
     watchThread_.start(QThread::LowPriority);
     // The watcher is made in its own thread: on Windows it hooks itself into the event
@@ -381,11 +384,11 @@ void ModIndex::runSearch(Search kind, const QString& what, const QHash<QString, 
     const int generation = generation_;
     runThen(
         pool_, this,
-        [kind, what, texts, files] {
-            // The files are read and searched side by side on the shared pool (a mod of 600
-            // files took 20 ms on one thread), then listed in the mod's order.
+        [kind, what, texts, files, searchPool = &searchPool_] {
+            // The files are read and searched side by side (a mod of 600 files took 20 ms on
+            // one thread), then listed in the mod's order.
             const QList<QList<TextHit>> found_in =
-                QtConcurrent::blockingMapped(files, [&](const QString& path) {
+                QtConcurrent::blockingMapped(searchPool, files, [&](const QString& path) {
                     QString text;
                     if (texts.contains(path)) {
                         text = texts.value(path);

@@ -82,6 +82,10 @@ private:
     void runSearch(Search kind, const QString& what, const QHash<QString, QString>& texts,
                    std::function<void(const Found&)> done);
 
+    // The searches' readers: a search on pool_ waits for them, so they are a pool of their own
+    // (a task waiting on its own one-thread pool would wait for ever). Declared first, so it
+    // outlives pool_'s tasks.
+    QThreadPool searchPool_;
     QThreadPool pool_;
     // The watcher lives on a thread of its own: adding a mod's hundreds of paths costs a system
     // call and a look-up each, which this thread must not wait for.

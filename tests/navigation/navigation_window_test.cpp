@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,6 +106,18 @@ public:
 };
 
 #ifdef Q_OS_LINUX
+// The names of this process's threads, as ps -L and a debugger list them.
+QStringList threadNames() {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return names;
+}
+
 // The inotify watches this process holds, as the system counts them against the user's limit.
 int inotifyWatches() {
     int watches = 0;
@@ -488,6 +501,26 @@ private slots:
 #endif
 
 #ifdef Q_OS_LINUX
+    // Each of the index's threads says whose it is; a search, whose task waits for its readers,
+    // runs them on a pool of their own and finishes (on its own one-thread pool it would wait
+    // for ever).
+    void theIndexThreadsAreNamed() {
+        ModDir dir;
+        dir.write("a.qc", "float a;\r\n");
+        dir.write("b.qc", "float b = a;\r\n");
+        navigation::ModIndex index;
+        QSignalSpy changed(&index, &navigation::ModIndex::changed);
+        index.setRoot(dir.path());
+        QVERIFY(changed.wait());
+        int files = -1;
+        index.search(navigation::ModIndex::Search::References, QStringLiteral("a"), {},
+                     [&files](const navigation::ModIndex::Found& found) { files = found.files; });
+        QTRY_COMPARE(files, 2);
+        const QStringList names = threadNames();
+        for (const char* name : {"mod index", "mod search", "mod watcher"})
+            QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(u", ")));
+    }
+
     void foldersAreWatchedNotFiles() {
         // One watch a folder, whatever it holds: a mod of 60,000 files once took a watch for
         // nearly each, out of the limit the user's programs share.
