@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tform1.h"
 
-#include "app/first_paint.h"
 #include "app/shell_texts.h"
 #include "pages/go_page.h"
 #include "pages/help_page.h"
@@ -13,6 +12,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/file_listing.h"
 #include "platform/controls/filter_combo_box.h"
+#include "platform/controls/first_paint.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
@@ -161,7 +161,7 @@ void TForm1::buildRightPane() {
     buildSnipPage(Manager->addPage(QStringLiteral("&Snip"), QStringLiteral("SnipPage")));
     buildCmdPage(Manager->addPage(QStringLiteral("&Cmd"), QStringLiteral("CmdPage")));
     goPage_ = new pages::GoPage(Manager->addPage(QStringLiteral("&GO!"), QStringLiteral("GoPage")));
-    app::afterFirstPaint(this, goPage_, [this] { goPage_->revealToolchain(); });
+    tarven::afterFirstPaint(this, goPage_, [this] { goPage_->revealToolchain(); });
     helpPage_ =
         new pages::HelpPage(Manager->addPage(QStringLiteral("&Help"), QStringLiteral("HelpPage")));
     buildResultsPage(Manager->addPage(QStringLiteral("&Results"), QStringLiteral("ResultsPage")));

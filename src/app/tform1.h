@@ -280,6 +280,8 @@ public:
     void codexMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
     // Writes "[line/count]" of the caret (the later end of the selection) into editbar.
     void showCaretStatus();
+    // The "&Edit" tab names the edited file as loaded or saved (no marker of typing).
+    void showEditCaption();
 
     // ---- Command console handlers ----
     void cmdKeyPress(QObject* Sender, QChar& Key);

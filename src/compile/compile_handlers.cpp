@@ -5,8 +5,6 @@
 #include "pages/go_page.h"
 #include "platform/file_names.h"
 
-#include "compile/toolchain.h"
-#include "editor/caret_status_text.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/scintilla_edit.h"
@@ -63,7 +61,7 @@ void TForm1::compileScript(const QString& script) {
     }
     // The text is on disk now: the tab no longer says otherwise, as after Ctrl+S.
     if (wrote == EditorWrite::Written)
-        setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
+        showEditCaption();
     session().follower().start(script, names::currentPath());
 }
 
@@ -122,7 +120,7 @@ void TForm1::compileFinished(const compile::CompileReport& report) {
     const QString compiler = shell::findProgram(shell::programWord(ran), here);
     if (!report.namedBuiltinAt.isEmpty()) {
         QString installed = compiler.isEmpty() ? ran : QDir::toNativeSeparators(compiler);
-        if (!compiler.isEmpty() && compile::mayAskVersion(ran, compiler, here)) {
+        if (!compiler.isEmpty() && tarven::shell::mayAskVersion(ran, compiler, here)) {
             if (const QString version = session().versions().versionOf(compiler);
                 !version.isEmpty())
                 installed += QStringLiteral(" (%1)").arg(version);
@@ -169,7 +167,7 @@ QString TForm1::offeredCompiler(const QString& missing) {
             continue;
         // Found on PATH only: a program of the mod folder is not offered as installed.
         const QString path = QStandardPaths::findExecutable(name);
-        if (path.isEmpty() || !compile::mayAskVersion(name, path, here))
+        if (path.isEmpty() || !tarven::shell::mayAskVersion(name, path, here))
             continue;
         resultaction->setText(QStringLiteral("Compile with %1").arg(name));
         resultaction->setProperty("compiler", name);

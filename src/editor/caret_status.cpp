@@ -14,6 +14,10 @@ void TForm1::showCaretStatus() {
         tarven::editor::caretStatusText(qcedit->lineOfPosition(end), qcedit->lineCount()));
 }
 
+void TForm1::showEditCaption() {
+    setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
+}
+
 void TForm1::codexKeyDown(QObject*, int, Qt::KeyboardModifiers) {
     // First the typing colour, before the editor acts on the key; the caret status follows it,
     // so it shows the caret as it was before this key.

@@ -5,7 +5,6 @@
 #include "app/tform1.h"
 #include "platform/file_names.h"
 
-#include "compile/toolchain.h"
 #include "launch/engine_search.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"
@@ -68,7 +67,7 @@ void TForm1::checkToolchain() {
             return;
         }
         QString line = QStringLiteral("%1: %2").arg(label, QDir::toNativeSeparators(path));
-        if (compiler && !compile::mayAskVersion(name, path, here)) {
+        if (compiler && !shell::mayAskVersion(name, path, here)) {
             line += QStringLiteral(" (found in the mod folder, not run)");
         } else if (compiler) {
             const QString version = session().versions().versionOf(path);

@@ -3,12 +3,12 @@
 // references of a name, the reference entry of a name.
 #include "app/tform1.h"
 
-#include "app/first_paint.h"
 #include "navigation/find_popup.h"
 #include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
 #include "navigation/text_search.h"
 #include "platform/controls/directory_list_box.h"
+#include "platform/controls/first_paint.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
@@ -45,7 +45,7 @@ void TForm1::bindNavigation() {
 
     // The working directory is indexed once the first frame is on the screen (the frame needs
     // none of it; a search asked for sooner waits for the index), and again whenever it changes.
-    app::afterFirstPaint(this, modIndex, [this] { modIndex->setRoot(dir->directory()); });
+    tarven::afterFirstPaint(this, modIndex, [this] { modIndex->setRoot(dir->directory()); });
     connectGuarded(dir, &DirectoryListBox::changed, this,
                    [this] { modIndex->setRoot(dir->directory()); });
 

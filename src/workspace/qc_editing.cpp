@@ -3,7 +3,6 @@
 // writes the edited file back and switches the editor to the selected one.
 #include "app/tform1.h"
 
-#include "editor/caret_status_text.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
@@ -113,7 +112,7 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
         buildIndex();
         loadFailed = false;
         editPath = path;
-        setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
+        showEditCaption();
         resetColor();
         syntaxcolorClick(Sender);
         qcedit->setDefaultColor(QColor(0, 0, 0));

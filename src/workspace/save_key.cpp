@@ -2,7 +2,6 @@
 // The editor's save key (Ctrl+S).
 #include "app/tform1.h"
 
-#include "editor/caret_status_text.h"
 #include "platform/controls/scintilla_edit.h"
 
 #include <QDir>
@@ -36,7 +35,7 @@ void TForm1::Salva1Click(QObject*) {
         break;
     }
     clearFailure();
-    setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
+    showEditCaption();
     // The index follows the saved text; the picture stays as it is: a repaint here once took the
     // comments' colour off the whole file, lost the selection and cleared the undo history.
     buildIndex();

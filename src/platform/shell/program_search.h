@@ -18,4 +18,12 @@ QString findProgram(const QString& name, const QString& directory);
 // Whether path is a regular file this user may run.
 bool isRunnable(const QString& path);
 
+// Whether the tool check may run a found program to ask its version. A program of the working
+// directory (the mod folder, or a folder inside it) is named and never run: a mod unpacked from
+// an archive would otherwise run its own code when it is only opened. Only a program found on
+// PATH outside it, or one the field names by its full path, is asked; pressing a button that
+// runs the program stays the user's act. name: as the field gives it; path: where findProgram
+// found it.
+bool mayAskVersion(const QString& name, const QString& path, const QString& workingDirectory);
+
 } // namespace tarven::shell

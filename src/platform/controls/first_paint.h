@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace tarven::app {
+namespace tarven {
 
 // Calls run (in context's thread, not at all once context is gone) once the window's first
 // frame is painted: the call is queued from the window's first paint event, so it runs after
@@ -39,4 +39,4 @@ inline void afterFirstPaint(QWidget* window, QObject* context, std::function<voi
     new Watch(window, context, std::move(run));
 }
 
-} // namespace tarven::app
+} // namespace tarven
