@@ -6,6 +6,7 @@
 #include "platform/file_names.h"
 
 #include "platform/controls/edit_box.h"
+#include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/fonts.h"
@@ -81,7 +82,8 @@ void TForm1::showCompileStatus(const QString& text, bool failed) {
     compilestatus->setToolTip(text);
     QPalette colours = compilestatus->palette();
     colours.setColor(QPalette::WindowText,
-                     failed ? QColor(0xB0, 0, 0) : palette().color(QPalette::WindowText));
+                     failed ? tarven::failureTextColour(palette().color(QPalette::Window))
+                            : palette().color(QPalette::WindowText));
     compilestatus->setPalette(colours);
 }
 

@@ -9,6 +9,10 @@
 
 namespace tarven {
 
+QColor failureTextColour(const QColor& background) {
+    return background.lightness() >= 128 ? QColor(0xB0, 0, 0) : QColor(0xFF, 0x80, 0x80);
+}
+
 MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("messagebar"));
     setFrameShape(QFrame::StyledPanel);

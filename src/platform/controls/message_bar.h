@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QColor>
 #include <QFrame>
 
 class QLabel;
 class QToolButton;
 
 namespace tarven {
+
+// The red that a failure's text is written in on a background of the given colour: the deep red
+// on a light window, a light red on a dark one, where the deep red cannot be read.
+QColor failureTextColour(const QColor& background);
 
 // A bar that tells of a failure where the user is looking: the reason and what to do, in one
 // or a few wrapped lines, with a button that closes it. Hidden until given a message. It lies
