@@ -407,6 +407,13 @@ private:
         QTest::addColumn<QString>("signature");
         // One row that skips with the reason, where the machine lacks a means of the test.
         QString missing = missingFacility();
+#if defined(__SANITIZE_THREAD__)
+        // The rows check one thread's system calls, counted by strace against a run made
+        // before: the sanitizer's own start and its slower timers move that count from run to
+        // run. The other builds of the suite run every row.
+        missing = QStringLiteral("under the thread sanitizer the count of the save's calls "
+                                 "moves between runs: the rows run in the other builds");
+#endif
         if (missing.isEmpty() && callsOfSave(0).calls.isEmpty())
             missing = QStringLiteral("strace cannot trace the driver here (no ptrace "
                                      "permission?): not tested.");
