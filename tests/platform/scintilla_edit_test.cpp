@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using tarven::FormatRun;
 using tarven::ScintillaEdit;
@@ -30,6 +32,7 @@ private slots:
     void mergeFormatsGivesEachCharacterItsStyle();
     void typedTextTakesTheCaretStyle();
     void tabTypesATab();
+    void tabStopsEveryEightyPixels();
     void typedWindows1252AndComposedText();
     void viewSettings();
     void refusingViewRefusesEdits();
@@ -217,6 +220,33 @@ void ScintillaEditTest::tabTypesATab() {
     edit.setSelLength(4);
     QTest::keyClick(&edit, Qt::Key_Tab);
     QCOMPARE(edit.plainText(), QStringLiteral("\t\nc"));
+}
+
+void ScintillaEditTest::tabStopsEveryEightyPixels() {
+    // The tab stops are measured when the view is shown, in the font it has then, and again
+    // on a change of font while shown: a stop left in Scintilla's eight blanks, or in the
+    // blanks of the font before, puts the text after a tab elsewhere than a rich edit does.
+    ScintillaEdit edit;
+    edit.setText(QStringLiteral("\tx"));
+    const auto tabStop = [&edit] {
+        const long x0 = edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 0L);
+        const long x1 = edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 1L);
+        return x1 - x0;
+    };
+    const auto blank = [&edit] {
+        return QFontMetricsF(edit.font()).horizontalAdvance(QLatin1Char(' '));
+    };
+    QFont big = edit.font();
+    big.setPointSize(big.pointSize() * 3);
+    edit.setFont(big);
+    edit.resize(400, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QVERIFY2(std::abs(double(tabStop()) - 80.0) <= blank(), QByteArray::number(tabStop()));
+    QFont small = big;
+    small.setPointSize(std::max(6, big.pointSize() / 4));
+    edit.setFont(small);
+    QVERIFY2(std::abs(double(tabStop()) - 80.0) <= blank(), QByteArray::number(tabStop()));
 }
 
 void ScintillaEditTest::typedWindows1252AndComposedText() {

@@ -267,12 +267,22 @@ void ScintillaEdit::defineStyle(std::uint8_t id) {
         SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT),
                       palette().color(QPalette::Base));
         SendScintilla(SCI_SETCARETFORE, defaultColour_);
-        // Tab stops every 80 pixels, as a rich edit's (Qt's default tab stop distance):
-        // Scintilla counts them in widths of a blank.
-        const qreal blank = QFontMetricsF(face).horizontalAdvance(QLatin1Char(' '));
-        SendScintilla(SCI_SETTABWIDTH,
-                      static_cast<unsigned long>(std::max(1L, std::lround(80.0 / blank))));
+        if (isVisible())
+            measureTabStops();
     }
+}
+
+void ScintillaEdit::measureTabStops() {
+    // Tab stops every 80 pixels, as a rich edit's (Qt's default tab stop distance): Scintilla
+    // counts them in widths of a blank. Measured once a font is shown: a blank measured in
+    // every font a hidden view is given loads font engines the window never draws with.
+    const QFont face = font();
+    if (tabStopsFont_ == face)
+        return;
+    tabStopsFont_ = face;
+    const qreal blank = QFontMetricsF(face).horizontalAdvance(QLatin1Char(' '));
+    SendScintilla(SCI_SETTABWIDTH,
+                  static_cast<unsigned long>(std::max(1L, std::lround(80.0 / blank))));
 }
 
 std::uint8_t ScintillaEdit::styleFor(const Style& style) {
@@ -858,6 +868,8 @@ void ScintillaEdit::setRefusesEdits(bool refuses) {
 // ---- Events ----
 
 bool ScintillaEdit::event(QEvent* event) {
+    if (event->type() == QEvent::Show)
+        measureTabStops();
     const bool handled = QsciScintilla::event(event);
     styleInserted();
     return handled;

@@ -6,6 +6,7 @@
 #include "platform/text/text_file.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
@@ -170,6 +171,7 @@ private:
     // The style byte for a colour and weight, defined in the view on first use.
     std::uint8_t styleFor(const Style& style);
     void defineStyle(std::uint8_t id);
+    void measureTabStops();
     void setUpDocument();
     void keepRichEditKeys();
     void forgetDocument();
@@ -187,6 +189,8 @@ private:
 
     std::vector<Style> styles_; // by style byte; bytes 32-39 are Scintilla's own
     QColor defaultColour_ = Qt::black;
+    // The font the tab stops were last measured in.
+    std::optional<QFont> tabStopsFont_;
     std::uint8_t typing_ = 0;
     bool typingSet_ = false;
     bool refuses_ = false;
