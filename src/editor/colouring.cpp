@@ -29,7 +29,12 @@ void TForm1::syntaxcolorClick(QObject*) {
 }
 
 void TForm1::resetColor() {
-    qcedit->mergeFormats(tarven::editor::resetRuns(qcedit->textLength() + 1));
+    const std::vector<tarven::FormatRun> runs = tarven::editor::resetRuns(qcedit->textLength() + 1);
+    // A text just loaded is all plain, in the default colour: when that is the reset's own
+    // colour the pass changes nothing on screen, and it cost a walk of every character.
+    if (!qcedit->stylesPlain() || runs.front().bold ||
+        runs.front().colour != qcedit->defaultColor())
+        qcedit->mergeFormats(runs);
     qcedit->setSelStart(0);
     qcedit->setSelLength(qcedit->textLength());
 }

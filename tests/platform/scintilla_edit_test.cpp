@@ -37,6 +37,7 @@ private slots:
     void viewSettings();
     void refusingViewRefusesEdits();
     void sharedDocumentShowsEdits();
+    void stylesPlainUntilAStyleIsGiven();
     void undoAndRedoKeepStyles();
     void fileTextThroughTheTie();
     void lineMarksFollowTheirLines();
@@ -350,6 +351,34 @@ void ScintillaEditTest::sharedDocumentShowsEdits() {
 
 // Scintilla's undo keeps the bytes alone: text an undo or a redo put back came back black and
 // plain, and a change of colour could not be undone.
+void ScintillaEditTest::stylesPlainUntilAStyleIsGiven() {
+    // The colouring skips its reset of a text just set on this answer: a style given in any
+    // way, or by another view of the document, must end it, or stale colours stay on screen.
+    ScintillaEdit edit;
+    edit.setText(QStringLiteral("abc def\nghi"));
+    QVERIFY(edit.stylesPlain());
+    edit.setSelStart(4);
+    edit.setSelLength(3);
+    QVERIFY(edit.stylesPlain());
+    edit.setSelectionColor(QColor(0, 0, 255));
+    QVERIFY(!edit.stylesPlain());
+    edit.setText(QStringLiteral("abc def\nghi"));
+    QVERIFY(edit.stylesPlain());
+    edit.mergeFormats({{0, 3, true, QColor()}});
+    QVERIFY(!edit.stylesPlain());
+
+    ScintillaEdit other;
+    other.setText(QStringLiteral("xyz"));
+    ScintillaEdit view;
+    view.shareDocumentOf(other, false);
+    QVERIFY(!view.stylesPlain());
+    other.setText(QStringLiteral("xyz uvw"));
+    view.setText(QStringLiteral("xyz uvw"));
+    QVERIFY(other.stylesPlain());
+    view.mergeFormats({{4, 3, false, QColor(0, 128, 0)}});
+    QVERIFY(!other.stylesPlain());
+}
+
 void ScintillaEditTest::undoAndRedoKeepStyles() {
     const QColor blue(0, 0, 255);
     const QColor green(0, 128, 0);

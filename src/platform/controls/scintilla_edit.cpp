@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
@@ -170,8 +171,11 @@ void ScintillaEdit::textModified(int position, int modificationType, int length)
     const bool inserted = (modificationType & SC_MOD_INSERTTEXT) != 0;
     const bool deleting = (modificationType & SC_MOD_BEFOREDELETE) != 0;
     const bool deleted = (modificationType & SC_MOD_DELETETEXT) != 0;
+    if ((modificationType & SC_MOD_CHANGESTYLE) != 0)
+        stylesPlain_ = false;
     if (!inserted && !deleting && !deleted)
         return;
+    plain_.reset();
     const bool undoing = (modificationType & SC_PERFORMED_UNDO) != 0;
     const bool redoing = (modificationType & SC_PERFORMED_REDO) != 0;
     const long from = position;
@@ -458,7 +462,14 @@ QString ScintillaEdit::crlfText() const {
 }
 
 QString ScintillaEdit::plainText() const {
-    return crlfText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Kept until the text changes or the event loop is back: the colouring and the definition
+    // index of a load each ask for the whole text, and a copy each was a fifth of the double
+    // click's time; kept longer, the copy would double the memory the text takes.
+    if (!plain_) {
+        plain_ = crlfText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTimer::singleShot(0, this, [this] { plain_.reset(); });
+    }
+    return *plain_;
 }
 
 void ScintillaEdit::setText(const QString& text) {
@@ -471,6 +482,7 @@ void ScintillaEdit::setText(const QString& text) {
     // All of it in the default colour and no style, whatever the caret had.
     SendScintilla(SCI_STARTSTYLING, 0L);
     SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)), 0L);
+    stylesPlain_ = true;
     typing_ = 0;
     typingSet_ = false;
     forgetUndoStyles();
@@ -568,6 +580,10 @@ void ScintillaEdit::setDefaultColor(const QColor& colour) {
         if (id == 0 || (!style.colour.isValid() && style.bold))
             defineStyle(std::uint8_t(id));
     }
+}
+
+bool ScintillaEdit::stylesPlain() const {
+    return stylesPlain_;
 }
 
 QColor ScintillaEdit::defaultColor() const {
@@ -848,6 +864,8 @@ void ScintillaEdit::ownDocument() {
 void ScintillaEdit::forgetDocument() {
     // What this view knew of the document it showed says nothing of the one it shows now.
     shown_.reset();
+    plain_.reset();
+    stylesPlain_ = false;
     file_.forget();
     textSinceFile_ = true;
     inserted_.reset();

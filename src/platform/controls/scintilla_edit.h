@@ -65,6 +65,9 @@ public:
     void setSelectionBold();
     void setDefaultColor(const QColor& colour);
     QColor defaultColor() const;
+    // True while every character has the plain style the text was set in: no colour, weight
+    // or typed style given since, in this view or another of its document.
+    bool stylesPlain() const;
     // Sets bold and colour on runs of the text, in plain-text positions (a line break one
     // character): a run's invalid colour or false bold leaves that property as it was; where
     // runs overlap, each adds its properties. One pass over the style bytes; not an undo step,
@@ -195,6 +198,9 @@ private:
     bool typingSet_ = false;
     bool refuses_ = false;
     bool loading_ = false;
+    // Every character in the plain style since the text was set, in this view or another of
+    // its document.
+    bool stylesPlain_ = true;
     // Text inserted by an edit of the user since its event began, styled when it ends.
     std::optional<std::pair<long, long>> inserted_;
     // The styles of the text each undoable deletion took away, last on top, so that the undo
@@ -220,6 +226,8 @@ private:
     text::FileTie file_;
     // False while the text is known to be file_'s (no change of text since it was set).
     bool textSinceFile_ = true;
+    // The plain text as last asked for, until the text changes or the event loop is back.
+    mutable std::optional<QString> plain_;
     // The file the text was last loaded from, until the text changes: loading it again, as
     // long as it is that version on disk, needs no read.
     std::optional<text::FileVersion> shown_;
