@@ -4,6 +4,7 @@
 // beside the same keystroke with no compile running, in the same run. Also the one-off cost at
 // the compile's end: reading a report of 500 messages and filling the Results page.
 #include "bench_main.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "compile/diagnostics.h"
@@ -73,18 +74,18 @@ struct CompilingWindow {
         form = std::make_unique<TForm1>();
         form->show();
         paintNow(*form);
-        form->auto_->setChecked(false); // the keystrokes are not what is compiled
+        ui(form).auto_->setChecked(false); // the keystrokes are not what is compiled
         form->findChild<tarven::EditBox*>(QStringLiteral("nameqcc"))->setText(fteqcc);
         form->switchEditorTo(dir.filePath(QStringLiteral("part3.qc")), nullptr);
         QObject::connect(&form->session().follower(), &tarven::compile::CompileFollower::finished,
                          form.get(), [this] {
                              ++compiles;
                              form->showManagerPage(TForm1::PageEdit);
-                             form->qcedit->setFocus();
+                             ui(form).qcedit->setFocus();
                          });
-        form->qcedit->setFocus();
+        ui(form).qcedit->setFocus();
         // In a comment: the typing never makes the compile stop early.
-        form->qcedit->setSelStart(10);
+        ui(form).qcedit->setSelStart(10);
         paintNow(*form);
     }
     ~CompilingWindow() {
@@ -92,7 +93,7 @@ struct CompilingWindow {
         QDir::setCurrent(before);
     }
     void keystroke() {
-        tarven::ScintillaEdit& edit = *form->qcedit;
+        tarven::ScintillaEdit& edit = *ui(form).qcedit;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(&edit, &press);

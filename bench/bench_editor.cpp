@@ -4,6 +4,7 @@
 // "Painted" is the window painting what the operation made dirty, as it does when the event
 // loop comes back (paintDirty), for the floor and every figure alike.
 #include "bench_main.h"
+#include "support/window_controls.h"
 
 #include "../tests/support/generated_quakec.h"
 #include "../tests/support/literal_colouring.h"
@@ -45,8 +46,8 @@ struct Window {
         form = std::make_unique<TForm1>();
         form->show();
         form->activateWindow();
-        form->qclista->setCurrentRow(0);
-        form->qclistaDblClick(form->refresh);
+        ui(form).qclista->setCurrentRow(0);
+        form->qclistaDblClick(ui(form).refresh);
         paintNow(*form);
     }
     ~Window() {
@@ -88,7 +89,7 @@ template <class Colour> void colourAfterLoad(benchmark::State& state, Colour col
 void BM_Colouring(benchmark::State& state) {
     colourAfterLoad(state, [](TForm1& form) {
         form.resetColor();
-        form.syntaxcolorClick(form.syntaxcolor);
+        form.syntaxcolorClick(ui(form).syntaxcolor);
     });
 }
 BENCHMARK(BM_Colouring)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -97,8 +98,8 @@ BENCHMARK(BM_Colouring)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 // search, selection and format change; the screen shows only the end.
 void BM_LiteralColouring(benchmark::State& state) {
     colourAfterLoad(state, [](TForm1& form) {
-        tarven::test::literalResetColor(*form.qcedit);
-        tarven::test::literalSyntaxColour(*form.qcedit);
+        tarven::test::literalResetColor(*ui(form).qcedit);
+        tarven::test::literalSyntaxColour(*ui(form).qcedit);
     });
 }
 BENCHMARK(BM_LiteralColouring)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -107,7 +108,7 @@ BENCHMARK(BM_LiteralColouring)->Arg(1000)->Unit(benchmark::kMillisecond);
 // whenever a selection scrolls the editor, the editor is painted there.
 void BM_LiteralColouringViewFollows(benchmark::State& state) {
     colourAfterLoad(state, [](TForm1& form) {
-        tarven::ScintillaEdit& edit = *form.qcedit;
+        tarven::ScintillaEdit& edit = *ui(form).qcedit;
         QPoint shown(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value());
         const auto follow = [&edit, &shown] {
             const QPoint now(edit.horizontalScrollBar()->value(),

@@ -3,6 +3,7 @@
 // until the window has painted, beside the load floor: a plain QPlainTextEdit::setPlainText of
 // the same text until painted. Each aid must stay linear in the text or better.
 #include "bench_main.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/definition_box.h"
@@ -60,7 +61,7 @@ TForm1& form(int lineCount) {
         w->resize(887, 556);
         w->show();
         w->showManagerPage(TForm1::PageEdit);
-        w->qcedit->setText(bigText(lineCount));
+        ui(w).qcedit->setText(bigText(lineCount));
         paintNow(*w);
     }
     return *w;
@@ -93,11 +94,11 @@ void BM_GoToLineNearTheEnd(benchmark::State& state) {
     TForm1& w = form(lineCount);
     int turn = 0;
     for (auto _ : state) {
-        w.num->setText(QString::number(turn++ % 2 ? lineCount - 5 : lineCount - 900));
-        press(w.num, Qt::Key_Return, QStringLiteral("\r"));
+        ui(w).num->setText(QString::number(turn++ % 2 ? lineCount - 5 : lineCount - 900));
+        press(ui(w).num, Qt::Key_Return, QStringLiteral("\r"));
         paintNow(w);
     }
-    if (w.qcedit->lineOfPosition(w.qcedit->SelStart()) < lineCount - 900)
+    if (ui(w).qcedit->lineOfPosition(ui(w).qcedit->SelStart()) < lineCount - 900)
         state.SkipWithError("the caret did not go near the end");
 }
 BENCHMARK(BM_GoToLineNearTheEnd)->Arg(smallFile)->Arg(bigFile)->Unit(benchmark::kMillisecond);
@@ -107,13 +108,13 @@ BENCHMARK(BM_GoToLineNearTheEnd)->Arg(smallFile)->Arg(bigFile)->Unit(benchmark::
 void BM_CaretStatusNearTheEnd(benchmark::State& state) {
     const int lineCount = int(state.range(0));
     TForm1& w = form(lineCount);
-    w.qcedit->setSelStart(w.qcedit->positionOfLine(lineCount - 3) + 4);
+    ui(w).qcedit->setSelStart(ui(w).qcedit->positionOfLine(lineCount - 3) + 4);
     paintNow(w);
     for (auto _ : state) {
-        w.editbar->clearMessage();
-        press(w.qcedit, Qt::Key_Shift);
+        ui(w).editbar->clearMessage();
+        press(ui(w).qcedit, Qt::Key_Shift);
     }
-    if (w.editbar->currentMessage() !=
+    if (ui(w).editbar->currentMessage() !=
         QStringLiteral("[%1/%2]").arg(lineCount - 2).arg(lineCount + 1))
         state.SkipWithError("wrong status");
 }
@@ -124,13 +125,13 @@ BENCHMARK(BM_CaretStatusNearTheEnd)->Arg(smallFile)->Arg(bigFile)->Unit(benchmar
 void BM_KeyDownOverABlueSelection(benchmark::State& state) {
     const int lineCount = int(state.range(0));
     TForm1& w = form(lineCount);
-    w.qcedit->setSelStart(0);
-    w.qcedit->setSelLength(w.qcedit->textLength());
-    press(w.qcedit, Qt::Key_Shift);
+    ui(w).qcedit->setSelStart(0);
+    ui(w).qcedit->setSelLength(ui(w).qcedit->textLength());
+    press(ui(w).qcedit, Qt::Key_Shift);
     for (auto _ : state)
-        press(w.qcedit, Qt::Key_Shift);
-    w.qcedit->setSelStart(0);
-    if (w.qcedit->SelLength() != 0)
+        press(ui(w).qcedit, Qt::Key_Shift);
+    ui(w).qcedit->setSelStart(0);
+    if (ui(w).qcedit->SelLength() != 0)
         state.SkipWithError("the selection did not go");
 }
 BENCHMARK(BM_KeyDownOverABlueSelection)
@@ -144,12 +145,12 @@ void BM_FindNearTheEnd(benchmark::State& state) {
     const int lineCount = int(state.range(0));
     TForm1& w = form(lineCount);
     for (auto _ : state) {
-        w.qcedit->setSelStart(0);
-        w.com->setEditText(QStringLiteral("needle_near"));
-        press(w.com, Qt::Key_Return, QStringLiteral("\r"));
+        ui(w).qcedit->setSelStart(0);
+        ui(w).com->setEditText(QStringLiteral("needle_near"));
+        press(ui(w).com, Qt::Key_Return, QStringLiteral("\r"));
         paintNow(w);
     }
-    if (w.qcedit->lineOfPosition(w.qcedit->SelStart()) != needleLine(lineCount))
+    if (ui(w).qcedit->lineOfPosition(ui(w).qcedit->SelStart()) != needleLine(lineCount))
         state.SkipWithError("the search did not find the line near the end");
 }
 BENCHMARK(BM_FindNearTheEnd)->Arg(smallFile)->Arg(bigFile)->Unit(benchmark::kMillisecond);
@@ -158,10 +159,10 @@ BENCHMARK(BM_FindNearTheEnd)->Arg(smallFile)->Arg(bigFile)->Unit(benchmark::kMil
 void BM_FindOnwardNothingMore(benchmark::State& state) {
     const int lineCount = int(state.range(0));
     TForm1& w = form(lineCount);
-    w.findedit->setText(QStringLiteral("self.health - 99999"));
+    ui(w).findedit->setText(QStringLiteral("self.health - 99999"));
     for (auto _ : state) {
-        w.qcedit->setSelStart(0);
-        press(w.findedit, Qt::Key_Return, QStringLiteral("\r"));
+        ui(w).qcedit->setSelStart(0);
+        press(ui(w).findedit, Qt::Key_Return, QStringLiteral("\r"));
         paintNow(w);
     }
 }

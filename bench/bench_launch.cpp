@@ -3,6 +3,7 @@
 // then returns; the programs run detached. Beside it, its two floors: starting one detached
 // process, and replacing a small file.
 #include "bench_main.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "launch/script_lines.h"
@@ -53,9 +54,9 @@ template <bool Hidden> void BM_LaunchClick(benchmark::State& state) {
         form.findChild<tarven::EditBox*>(QStringLiteral("quakepath"))->setText(QStringLiteral("."));
         for (auto _ : state) {
             if (Hidden)
-                form.Button6Click(form.qccarranca); // qcc.bat, no console window
+                form.Button6Click(ui(form).qccarranca); // qcc.bat, no console window
             else
-                form.goClick(form.Button7); // goquake.bat, in a terminal
+                form.goClick(ui(form).Button7); // goquake.bat, in a terminal
         }
     }
     QDir::setCurrent(saved);

@@ -4,6 +4,7 @@
 // a keystroke on the real window (the latter while the index builds), each beside its floor.
 #include "bench_main.h"
 #include "generated_mod.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "navigation/mod_index.h"
@@ -162,19 +163,19 @@ const QString targetFile = QStringLiteral("1/file1.qc");
 void putCaretOn(TForm1& w, bool sameFile) {
     if (!w.editPath.endsWith(QStringLiteral("file0.qc")))
         w.switchEditorTo(mod().filePath(sourceFile), &w);
-    if (!sameFile && !w.qcedit->lineText(0).startsWith(QStringLiteral("CFunc1_3"))) {
-        w.qcedit->setSelStart(0);
-        w.qcedit->setSelText(QStringLiteral("CFunc1_3();\r\n"));
+    if (!sameFile && !ui(w).qcedit->lineText(0).startsWith(QStringLiteral("CFunc1_3"))) {
+        ui(w).qcedit->setSelStart(0);
+        ui(w).qcedit->setSelText(QStringLiteral("CFunc1_3();\r\n"));
     }
     const int line = sameFile ? 300 : 0;
-    const QString text = w.qcedit->lineText(line);
-    w.qcedit->setSelStart(w.qcedit->positionOfLine(line) + int(text.indexOf(u'F')) + 1);
+    const QString text = ui(w).qcedit->lineText(line);
+    ui(w).qcedit->setSelStart(ui(w).qcedit->positionOfLine(line) + int(text.indexOf(u'F')) + 1);
 }
 
 // The floor: the normal switch to the file the definition is in.
 void BM_SwitchFloor(benchmark::State& state) {
     TForm1& w = form();
-    w.auto_->setChecked(false);
+    ui(w).auto_->setChecked(false);
     for (auto _ : state) {
         state.PauseTiming();
         w.switchEditorTo(mod().filePath(sourceFile), &w);
@@ -189,7 +190,7 @@ BENCHMARK(BM_SwitchFloor)->Unit(benchmark::kMillisecond);
 void BM_GoToDefinition(benchmark::State& state) {
     TForm1& w = form();
     const bool sameFile = state.range(0) == 1;
-    w.auto_->setChecked(false);
+    ui(w).auto_->setChecked(false);
     for (auto _ : state) {
         state.PauseTiming();
         putCaretOn(w, sameFile);
@@ -206,9 +207,9 @@ BENCHMARK(BM_GoToDefinition)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // and while the whole mod is being indexed again.
 void typeOneKey(TForm1& w) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(w.qcedit, &down);
+    QApplication::sendEvent(ui(w).qcedit, &down);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(w.qcedit, &up);
+    QApplication::sendEvent(ui(w).qcedit, &up);
     QCoreApplication::processEvents();
 }
 
@@ -216,7 +217,7 @@ void BM_Keystroke(benchmark::State& state) {
     TForm1& w = form();
     const bool building = state.range(0) == 1;
     w.switchEditorTo(mod().filePath(sourceFile), &w);
-    w.qcedit->setSelStart(w.qcedit->positionOfLine(200));
+    ui(w).qcedit->setSelStart(ui(w).qcedit->positionOfLine(200));
     paintNow(w);
     qint64 builds = 0;
     for (auto _ : state) {

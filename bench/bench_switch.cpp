@@ -6,6 +6,7 @@
 // (1k, 10k, 100k lines) and one of real-looking QuakeC of 274 KB. The memory the window holds
 // after switching to a 100k-line file is measured in a child process.
 #include "bench_main.h"
+#include "support/window_controls.h"
 
 #include "../tests/support/generated_quakec.h"
 #include "../tests/support/real_looking_quakec.h"
@@ -74,10 +75,10 @@ struct Window {
     }
 
     QPoint entry(const QString& name) const {
-        const auto items = form->qclista->findItems(name, Qt::MatchExactly);
-        return form->qclista->visualItemRect(items.first()).center();
+        const auto items = ui(form).qclista->findItems(name, Qt::MatchExactly);
+        return ui(form).qclista->visualItemRect(items.first()).center();
     }
-    QWidget* list() const { return form->qclista->viewport(); }
+    QWidget* list() const { return ui(form).qclista->viewport(); }
     QString next() {
         onFirst = !onFirst;
         return onFirst ? QStringLiteral("a.qc") : QStringLiteral("b.qc");

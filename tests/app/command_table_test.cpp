@@ -3,6 +3,7 @@
 // designed accelerator away, the README lists every key, and the new keys act in the window.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/commands.h"
 #include "app/tform1.h"
@@ -128,25 +129,25 @@ void CommandTableTest::theReadmeListsEveryKey() {
 void CommandTableTest::goToLineCountsFromOne() {
     mod_.write(QStringLiteral("lines.qc"), "void() one =\r\n{\r\n};\r\nfloat four;\r\n");
     FormFixture f(mod_.path());
-    doubleClickEntry(f->qclista, QStringLiteral("lines.qc"));
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-    f->qcedit->setFocus();
-    QTest::keyClick(f->qcedit, Qt::Key_G, Qt::ControlModifier);
-    auto* field = f->qcedit->findChild<QLineEdit*>(QStringLiteral("gotolineedit"));
+    doubleClickEntry(ui(f).qclista, QStringLiteral("lines.qc"));
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
+    ui(f).qcedit->setFocus();
+    QTest::keyClick(ui(f).qcedit, Qt::Key_G, Qt::ControlModifier);
+    auto* field = ui(f).qcedit->findChild<QLineEdit*>(QStringLiteral("gotolineedit"));
     QVERIFY(field);
     QTRY_VERIFY(field->hasFocus());
     QCOMPARE(field->text(), QStringLiteral("1"));
     QTest::keyClicks(field, QStringLiteral("4"));
     QCOMPARE(field->text(), QStringLiteral("4"));
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(f->qcedit->lineOfPosition(f->qcedit->SelStart()), 3);
-    QVERIFY(f->qcedit->hasFocus());
+    QCOMPARE(ui(f).qcedit->lineOfPosition(ui(f).qcedit->SelStart()), 3);
+    QVERIFY(ui(f).qcedit->hasFocus());
     // A line past the end goes to the last one, as a compiler's stale message would.
-    QTest::keyClick(f->qcedit, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_G, Qt::ControlModifier);
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("99"));
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(f->qcedit->lineOfPosition(f->qcedit->SelStart()), f->qcedit->lineCount() - 1);
+    QCOMPARE(ui(f).qcedit->lineOfPosition(ui(f).qcedit->SelStart()), ui(f).qcedit->lineCount() - 1);
 }
 
 void CommandTableTest::resultKeysWalkThePlacesRound() {
@@ -159,18 +160,18 @@ void CommandTableTest::resultKeysWalkThePlacesRound() {
     };
     f->showResults(QStringLiteral("2 places"), entries, true);
     auto caretLine = [&] {
-        return f->qcedit->lineOfPosition(f->qcedit->SelStart()) + 1;
+        return ui(f).qcedit->lineOfPosition(ui(f).qcedit->SelStart()) + 1;
     };
-    QTest::keyClick(f->resultlist, Qt::Key_F8);
-    QCOMPARE(f->resultlist->currentRow(), 1);
+    QTest::keyClick(ui(f).resultlist, Qt::Key_F8);
+    QCOMPARE(ui(f).resultlist->currentRow(), 1);
     QCOMPARE(caretLine(), 2);
-    QTest::keyClick(f->qcedit, Qt::Key_F8);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_F8);
     QCOMPARE(caretLine(), 3);
     // Round past the entry that names no place.
-    QTest::keyClick(f->qcedit, Qt::Key_F8);
-    QCOMPARE(f->resultlist->currentRow(), 1);
-    QTest::keyClick(f->qcedit, Qt::Key_F8, Qt::ShiftModifier);
-    QCOMPARE(f->resultlist->currentRow(), 2);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_F8);
+    QCOMPARE(ui(f).resultlist->currentRow(), 1);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(ui(f).resultlist->currentRow(), 2);
     QCOMPARE(caretLine(), 3);
 }
 
@@ -193,30 +194,30 @@ void CommandTableTest::compileAndGameKeysPressTheirButtons() {
     // The button's own handler is what runs; it is kept from starting anything here.
     pressed->disconnect(&f.form());
     QSignalSpy clicks(pressed, &QPushButton::clicked);
-    f->Manager->setCurrentIndex(TForm1::PageEdit);
-    f->qcedit->setFocus();
-    QTest::keyClick(f->qcedit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    ui(f).Manager->setCurrentIndex(TForm1::PageEdit);
+    ui(f).qcedit->setFocus();
+    QTest::keyClick(ui(f).qcedit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(clicks.count(), 1);
 }
 
 void CommandTableTest::pageKeysActOnlyOnTheirPage() {
     FormFixture f(mod_.path());
-    f->Manager->setCurrentIndex(TForm1::PageMan);
-    QTest::keyClick(f->Manager, Qt::Key_G, Qt::ControlModifier);
-    QVERIFY(!f->qcedit->findChild<QLineEdit*>(QStringLiteral("gotolineedit")));
-    QTest::keyClick(f->Manager, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(!f->veer->findChild<FindBar*>());
+    ui(f).Manager->setCurrentIndex(TForm1::PageMan);
+    QTest::keyClick(ui(f).Manager, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!ui(f).qcedit->findChild<QLineEdit*>(QStringLiteral("gotolineedit")));
+    QTest::keyClick(ui(f).Manager, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!ui(f).veer->findChild<FindBar*>());
 }
 
 void CommandTableTest::findBarOnTheSeePageOnlyFinds() {
     mod_.write(QStringLiteral("seen.qc"), "float frags;\r\nvoid() addfrag =\r\n{\r\n\tfrags = "
                                           "frags + 1;\r\n};\r\n");
     FormFixture f(mod_.path());
-    clickEntry(f->qclista, QStringLiteral("seen.qc"));
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageSee));
-    f->veer->setFocus();
-    QTest::keyClick(f->veer, Qt::Key_F, Qt::ControlModifier);
-    FindBar* bar = f->veer->findChild<FindBar*>();
+    clickEntry(ui(f).qclista, QStringLiteral("seen.qc"));
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageSee));
+    ui(f).veer->setFocus();
+    QTest::keyClick(ui(f).veer, Qt::Key_F, Qt::ControlModifier);
+    FindBar* bar = ui(f).veer->findChild<FindBar*>();
     QVERIFY(bar);
     QVERIFY(bar->isVisible());
     QVERIFY(!bar->replaceShown());
@@ -225,29 +226,29 @@ void CommandTableTest::findBarOnTheSeePageOnlyFinds() {
     QCOMPARE(bar->countShown(), QStringLiteral("1 of 3"));
     QTest::keyClick(bar->findField(), Qt::Key_F3);
     QCOMPARE(bar->countShown(), QStringLiteral("2 of 3"));
-    QCOMPARE(f->veer->lineOfPosition(f->veer->SelStart()), 3);
+    QCOMPARE(ui(f).veer->lineOfPosition(ui(f).veer->SelStart()), 3);
     QTest::keyClick(bar->findField(), Qt::Key_Escape);
-    QVERIFY(f->veer->hasFocus());
+    QVERIFY(ui(f).veer->hasFocus());
     // F3 goes on with the last search from the preview itself.
-    QTest::keyClick(f->veer, Qt::Key_F3);
-    QCOMPARE(f->veer->SelStart(), f->veer->positionOfLine(3) + 9);
-    QTest::keyClick(f->veer, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(f->veer->lineOfPosition(f->veer->SelStart()), 3);
-    QCOMPARE(f->veer->SelStart(), f->veer->positionOfLine(3) + 1);
+    QTest::keyClick(ui(f).veer, Qt::Key_F3);
+    QCOMPARE(ui(f).veer->SelStart(), ui(f).veer->positionOfLine(3) + 9);
+    QTest::keyClick(ui(f).veer, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(ui(f).veer->lineOfPosition(ui(f).veer->SelStart()), 3);
+    QCOMPARE(ui(f).veer->SelStart(), ui(f).veer->positionOfLine(3) + 1);
 }
 
 void CommandTableTest::zoomKeysOnTheSeePage() {
     mod_.write(QStringLiteral("seen.qc"), "float frags;\r\n");
     FormFixture f(mod_.path());
-    clickEntry(f->qclista, QStringLiteral("seen.qc"));
-    f->veer->setFocus();
-    QTest::keyClick(f->veer, Qt::Key_Plus, Qt::ControlModifier);
-    QTest::keyClick(f->veer, Qt::Key_Equal, Qt::ControlModifier);
-    QCOMPARE(f->veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 2L);
-    QTest::keyClick(f->veer, Qt::Key_Minus, Qt::ControlModifier);
-    QCOMPARE(f->veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 1L);
-    QTest::keyClick(f->veer, Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(f->veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0L);
+    clickEntry(ui(f).qclista, QStringLiteral("seen.qc"));
+    ui(f).veer->setFocus();
+    QTest::keyClick(ui(f).veer, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(ui(f).veer, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(ui(f).veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 2L);
+    QTest::keyClick(ui(f).veer, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(ui(f).veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 1L);
+    QTest::keyClick(ui(f).veer, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(ui(f).veer->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0L);
 }
 
 TARVEN_TEST(CommandTableTest);

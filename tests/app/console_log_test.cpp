@@ -2,6 +2,7 @@
 // The console log: its start lines, the 201-line cap and the newest line kept in view.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/memo.h"
@@ -76,12 +77,12 @@ void ConsoleLogTest::emptyMessageIsAnEmptyLine() {
 
 void ConsoleLogTest::newestLineInViewWhenThePageOpensLater() {
     FormFixture f(mod_.path());
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageGo));
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageGo));
     for (int i = 1; i <= 150; ++i)
         f->addLog(QStringLiteral("report %1").arg(i));
     // Writing to the log never changes the page.
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageGo));
-    f->Manager->setCurrentIndex(TForm1::PageCmd);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageGo));
+    ui(f).Manager->setCurrentIndex(TForm1::PageCmd);
     QApplication::processEvents();
     QScrollBar* bar = control<Memo>(f, "log")->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
@@ -95,7 +96,7 @@ void ConsoleLogTest::newestLineInViewWhenThePageOpensLater() {
 
 void ConsoleLogTest::userCannotType() {
     FormFixture f(mod_.path());
-    f->Manager->setCurrentIndex(TForm1::PageCmd);
+    ui(f).Manager->setCurrentIndex(TForm1::PageCmd);
     control<Memo>(f, "log")->setFocus();
     QTest::keyClicks(control<Memo>(f, "log"), QStringLiteral("typed"));
     QCOMPARE(f.logLines().size(), 4);

@@ -5,6 +5,7 @@
 // numbers with the caret line, shown at first and hidden by a key whose choice is kept.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/edit_box.h"
@@ -54,10 +55,10 @@ private slots:
 private:
     // The window with weapons.qc switched to, as a double click does.
     QString open(FormFixture& f) {
-        doubleClickEntry(f->qclista, QStringLiteral("weapons.qc"));
-        if (f->Manager->currentIndex() != TForm1::PageEdit)
+        doubleClickEntry(ui(f).qclista, QStringLiteral("weapons.qc"));
+        if (ui(f).Manager->currentIndex() != TForm1::PageEdit)
             qFatal("the file was not switched to");
-        f->qcedit->setFocus();
+        ui(f).qcedit->setFocus();
         return path_;
     }
 
@@ -68,8 +69,8 @@ private:
 void EditorBasicsTest::replaceAllThenSave() {
     FormFixture f(mod_.path());
     const QString path = open(f);
-    QTest::keyClick(f->qcedit, Qt::Key_H, Qt::ControlModifier);
-    FindBar* bar = f->qcedit->findChild<FindBar*>();
+    QTest::keyClick(ui(f).qcedit, Qt::Key_H, Qt::ControlModifier);
+    FindBar* bar = ui(f).qcedit->findChild<FindBar*>();
     QVERIFY(bar);
     QVERIFY(bar->replaceShown());
     QTRY_VERIFY(bar->findField()->hasFocus());
@@ -80,23 +81,23 @@ void EditorBasicsTest::replaceAllThenSave() {
     QTest::mouseClick(bar->findChild<QToolButton*>(QStringLiteral("findbarreplaceall")),
                       Qt::LeftButton);
     QCOMPARE(bar->countShown(), QStringLiteral("3 replaced"));
-    QCOMPARE(f->qcedit->lineText(3), QStringLiteral("\tself.shells = self.shells - 1;"));
+    QCOMPARE(ui(f).qcedit->lineText(3), QStringLiteral("\tself.shells = self.shells - 1;"));
     QTest::keyClick(bar->findField(), Qt::Key_Escape);
-    QVERIFY(f->qcedit->hasFocus());
-    QTest::keyClick(f->qcedit, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ui(f).qcedit->hasFocus());
+    QTest::keyClick(ui(f).qcedit, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(onDisk(path), QByteArray(weapons).replace("ammo", "shells"));
     // One undo takes back every replacement, after the save as before it.
-    QTest::keyClick(f->qcedit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(f->qcedit->crlfText().toUtf8(), weapons);
-    QTest::keyClick(f->qcedit, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui(f).qcedit->crlfText().toUtf8(), weapons);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(onDisk(path), weapons);
 }
 
 void EditorBasicsTest::findBarStepsWithTheKeys() {
     FormFixture f(mod_.path());
     open(f);
-    QTest::keyClick(f->qcedit, Qt::Key_F, Qt::ControlModifier);
-    FindBar* bar = f->qcedit->findChild<FindBar*>();
+    QTest::keyClick(ui(f).qcedit, Qt::Key_F, Qt::ControlModifier);
+    FindBar* bar = ui(f).qcedit->findChild<FindBar*>();
     QVERIFY(bar);
     QVERIFY(!bar->replaceShown());
     QTRY_VERIFY(bar->findField()->hasFocus());
@@ -112,20 +113,20 @@ void EditorBasicsTest::findBarStepsWithTheKeys() {
     QTest::keyClicks(bar->findField(), QStringLiteral("["));
     QVERIFY2(bar->countShown().contains(QStringLiteral("at 6")), qPrintable(bar->countShown()));
     QTest::keyClick(bar->findField(), Qt::Key_Escape);
-    QVERIFY(f->qcedit->hasFocus());
+    QVERIFY(ui(f).qcedit->hasFocus());
     // The designed find box is as it was: Enter finds onward and gives the editor the focus.
-    f->qcedit->setSelStart(0);
-    f->findedit->setFocus();
-    QTest::keyClicks(f->findedit, QStringLiteral("fire"));
-    QTest::keyClick(f->findedit, Qt::Key_Return);
-    QVERIFY(f->qcedit->hasFocus());
-    QCOMPARE(f->qcedit->SelText(), QStringLiteral("fire"));
+    ui(f).qcedit->setSelStart(0);
+    ui(f).findedit->setFocus();
+    QTest::keyClicks(ui(f).findedit, QStringLiteral("fire"));
+    QTest::keyClick(ui(f).findedit, Qt::Key_Return);
+    QVERIFY(ui(f).qcedit->hasFocus());
+    QCOMPARE(ui(f).qcedit->SelText(), QStringLiteral("fire"));
 }
 
 void EditorBasicsTest::commentAndIndentKeys() {
     FormFixture f(mod_.path());
     open(f);
-    ScintillaEdit* edit = f->qcedit;
+    ScintillaEdit* edit = ui(f).qcedit;
     edit->setSelStart(edit->positionOfLine(3) + 3);
     QTest::keyClick(edit, Qt::Key_Slash, Qt::ControlModifier);
     QCOMPARE(edit->lineText(3), QStringLiteral("\t// self.ammo = self.ammo - 1;"));
@@ -151,14 +152,14 @@ void EditorBasicsTest::zoomKeysAndTheDesignedSize() {
     FormFixture f(mod_.path());
     open(f);
     auto zoom = [&] {
-        return f->qcedit->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
+        return ui(f).qcedit->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
     };
-    QTest::keyClick(f->qcedit, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(zoom(), 1L);
-    QTest::keyClick(f->qcedit, Qt::Key_Minus, Qt::ControlModifier);
-    QTest::keyClick(f->qcedit, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(zoom(), -1L);
-    QTest::keyClick(f->qcedit, Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(zoom(), 0L);
 }
 
@@ -166,42 +167,42 @@ void EditorBasicsTest::lineAidsShownAndKeptHidden() {
     {
         FormFixture f(mod_.path());
         open(f);
-        QVERIFY(f->qcedit->marginWidth(0) > 0);
-        QVERIFY(f->qcedit->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE) != 0);
-        QTest::keyClick(f->qcedit, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(f->qcedit->marginWidth(0), 0);
-        QVERIFY(f->qcedit->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE) == 0);
+        QVERIFY(ui(f).qcedit->marginWidth(0) > 0);
+        QVERIFY(ui(f).qcedit->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE) != 0);
+        QTest::keyClick(ui(f).qcedit, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ui(f).qcedit->marginWidth(0), 0);
+        QVERIFY(ui(f).qcedit->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE) == 0);
     }
     FormFixture next(mod_.path());
-    QCOMPARE(next->qcedit->marginWidth(0), 0);
+    QCOMPARE(ui(next).qcedit->marginWidth(0), 0);
     // Shown again, and so for the runs after this one.
     next->showManagerPage(TForm1::PageEdit);
-    next->qcedit->setFocus();
-    QTest::keyClick(next->qcedit, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(next->qcedit->marginWidth(0) > 0);
+    ui(next).qcedit->setFocus();
+    QTest::keyClick(ui(next).qcedit, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(ui(next).qcedit->marginWidth(0) > 0);
     QVERIFY(next->session().keptSettings().lineAidsShown());
 }
 
 void EditorBasicsTest::refreshKeepsTheUndoHistory() {
     FormFixture f(mod_.path());
     const QString path = open(f);
-    QVERIFY(f->auto_->isChecked());
-    f->qcedit->setSelStart(0);
-    QTest::keyClicks(f->qcedit, QStringLiteral("x"));
+    QVERIFY(ui(f).auto_->isChecked());
+    ui(f).qcedit->setSelStart(0);
+    QTest::keyClicks(ui(f).qcedit, QStringLiteral("x"));
     // "refresh" writes the text back (autosave edit) and reads it again.
-    QTest::mouseClick(f->refresh, Qt::LeftButton);
+    QTest::mouseClick(ui(f).refresh, Qt::LeftButton);
     QCOMPARE(onDisk(path), "x" + weapons);
-    QCOMPARE(f->qcedit->crlfText().toUtf8(), "x" + weapons);
+    QCOMPARE(ui(f).qcedit->crlfText().toUtf8(), "x" + weapons);
     // The typing is still there to undo, and the colouring as the load gives it.
-    QVERIFY(f->qcedit->boldAt(1));
-    f->qcedit->setFocus();
-    QTest::keyClick(f->qcedit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(f->qcedit->crlfText().toUtf8(), weapons);
+    QVERIFY(ui(f).qcedit->boldAt(1));
+    ui(f).qcedit->setFocus();
+    QTest::keyClick(ui(f).qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui(f).qcedit->crlfText().toUtf8(), weapons);
     // A file changed by another program is read as it is now.
-    QTest::keyClick(f->qcedit, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_S, Qt::ControlModifier);
     mod_.write(QStringLiteral("weapons.qc"), "float other;\r\n");
-    QTest::mouseClick(f->refresh, Qt::LeftButton);
-    QCOMPARE(f->qcedit->crlfText(), QStringLiteral("float other;\r\n"));
+    QTest::mouseClick(ui(f).refresh, Qt::LeftButton);
+    QCOMPARE(ui(f).qcedit->crlfText(), QStringLiteral("float other;\r\n"));
 }
 
 TARVEN_TEST(EditorBasicsTest);

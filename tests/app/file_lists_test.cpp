@@ -4,6 +4,7 @@
 #include "support/fixtures.h"
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/directory_list_box.h"
@@ -103,11 +104,11 @@ void FileListsTest::listsShowTheirMasks() {
     ModDir mod;
     fill(mod);
     FormFixture f(mod.path());
-    QCOMPARE(entries(f->qclista), (QStringList{"AI.QC", "progs.src", "weapons.qc"}));
-    QCOMPARE(entries(f->listado), (QStringList{"AI.QC", "blood.snip", "index.html", "notes.txt",
-                                               "old.htm", "progs.src", "README", "weapons.qc"}));
-    QCOMPARE(entries(f->xxtfilebox), QStringList{"blood.snip"});
-    QCOMPARE(f->qclista->directory(), canonical(mod.path()));
+    QCOMPARE(entries(ui(f).qclista), (QStringList{"AI.QC", "progs.src", "weapons.qc"}));
+    QCOMPARE(entries(ui(f).listado), (QStringList{"AI.QC", "blood.snip", "index.html", "notes.txt",
+                                                  "old.htm", "progs.src", "README", "weapons.qc"}));
+    QCOMPARE(entries(ui(f).xxtfilebox), QStringList{"blood.snip"});
+    QCOMPARE(ui(f).qclista->directory(), canonical(mod.path()));
     QCOMPARE(QDir::currentPath(), QDir(mod.path()).canonicalPath());
 }
 
@@ -118,40 +119,40 @@ void FileListsTest::oddNamesAndNoMatches() {
     mod.write("a&b;c.qc", "c\r\n");
     mod.write("plain.txt", "d\r\n");
     FormFixture f(mod.path());
-    QCOMPARE(entries(f->qclista),
+    QCOMPARE(entries(ui(f).qclista),
              (QStringList{"a&b;c.qc", QString::fromUtf8("m\xc3\xbasica.qc"), "with blank.qc"}));
-    QCOMPARE(f->xxtfilebox->count(), 0);
-    clickEntry(f->qclista, "with blank.qc");
-    QCOMPARE(f->qclista->FileName(), under(canonical(mod.path()), "with blank.qc"));
+    QCOMPARE(ui(f).xxtfilebox->count(), 0);
+    clickEntry(ui(f).qclista, "with blank.qc");
+    QCOMPARE(ui(f).qclista->FileName(), under(canonical(mod.path()), "with blank.qc"));
 }
 
 void FileListsTest::clickChangeDoubleClickOrder() {
     ModDir mod;
     fill(mod);
     FormFixture f(mod.path());
-    EventLog log(f->qclista);
+    EventLog log(ui(f).qclista);
 
-    clickEntry(f->qclista, "weapons.qc");
+    clickEntry(ui(f).qclista, "weapons.qc");
     QCOMPARE(log.take(), (QStringList{"click:weapons.qc", "change:weapons.qc"}));
-    clickEntry(f->qclista, "weapons.qc");
+    clickEntry(ui(f).qclista, "weapons.qc");
     QCOMPARE(log.take(), QStringList{"click:weapons.qc"});
 
     // A double click on an entry not selected yet starts with the events of its click.
-    doubleClickEntry(f->qclista, "AI.QC");
+    doubleClickEntry(ui(f).qclista, "AI.QC");
     QCOMPARE(log.take(), (QStringList{"click:AI.QC", "change:AI.QC", "dblclick:AI.QC"}));
-    doubleClickEntry(f->qclista, "AI.QC");
+    doubleClickEntry(ui(f).qclista, "AI.QC");
     QCOMPARE(log.take(), (QStringList{"click:AI.QC", "dblclick:AI.QC"}));
-    QCOMPARE(f->qclista->FileName(), under(canonical(mod.path()), "AI.QC"));
+    QCOMPARE(ui(f).qclista->FileName(), under(canonical(mod.path()), "AI.QC"));
 }
 
 void FileListsTest::keyboardMovesRaiseClickThenChange() {
     ModDir mod;
     fill(mod);
     FormFixture f(mod.path());
-    clickEntry(f->qclista, "AI.QC");
-    EventLog log(f->qclista);
-    QTest::keyClick(f->qclista, Qt::Key_Down);
-    QTest::keyClick(f->qclista, Qt::Key_Down);
+    clickEntry(ui(f).qclista, "AI.QC");
+    EventLog log(ui(f).qclista);
+    QTest::keyClick(ui(f).qclista, Qt::Key_Down);
+    QTest::keyClick(ui(f).qclista, Qt::Key_Down);
     QCOMPARE(log.take(), (QStringList{"click:progs.src", "change:progs.src", "click:weapons.qc",
                                       "change:weapons.qc"}));
 }
@@ -160,17 +161,17 @@ void FileListsTest::enterOnAnEntryIsItsDoubleClick() {
     ModDir mod;
     fill(mod);
     FormFixture f(mod.path());
-    EventLog log(f->qclista);
+    EventLog log(ui(f).qclista);
     // Nothing selected yet: Enter opens nothing.
-    QTest::keyClick(f->qclista, Qt::Key_Return);
+    QTest::keyClick(ui(f).qclista, Qt::Key_Return);
     QVERIFY(log.take().isEmpty());
-    clickEntry(f->qclista, "weapons.qc");
+    clickEntry(ui(f).qclista, "weapons.qc");
     log.take();
-    QTest::keyClick(f->qclista, Qt::Key_Return);
+    QTest::keyClick(ui(f).qclista, Qt::Key_Return);
     QCOMPARE(log.take(), QStringList{"dblclick:weapons.qc"});
     QCOMPARE(f->editPath, under(canonical(mod.path()), "weapons.qc"));
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-    QTest::keyClick(f->qclista, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
+    QTest::keyClick(ui(f).qclista, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(log.take(), QStringList{"dblclick:weapons.qc"});
 }
 
@@ -178,12 +179,12 @@ void FileListsTest::rightClickKeepsTheSelection() {
     ModDir mod;
     fill(mod);
     FormFixture f(mod.path());
-    clickEntry(f->qclista, "AI.QC");
-    EventLog log(f->qclista);
-    const QPoint other = f->qclista->visualItemRect(f->qclista->item(2)).center();
-    QTest::mousePress(f->qclista->viewport(), Qt::RightButton, {}, other);
-    QTest::mouseRelease(f->qclista->viewport(), Qt::RightButton, {}, other);
-    QCOMPARE(f->qclista->selectedName(), QStringLiteral("AI.QC"));
+    clickEntry(ui(f).qclista, "AI.QC");
+    EventLog log(ui(f).qclista);
+    const QPoint other = ui(f).qclista->visualItemRect(ui(f).qclista->item(2)).center();
+    QTest::mousePress(ui(f).qclista->viewport(), Qt::RightButton, {}, other);
+    QTest::mouseRelease(ui(f).qclista->viewport(), Qt::RightButton, {}, other);
+    QCOMPARE(ui(f).qclista->selectedName(), QStringLiteral("AI.QC"));
     QVERIFY(log.take().isEmpty());
 }
 
@@ -191,17 +192,17 @@ void FileListsTest::readingAnewClearsTheSelectionAndRaisesChange() {
     ModDir mod;
     fill(mod);
     FormFixture f(mod.path());
-    clickEntry(f->qclista, "weapons.qc");
-    EventLog log(f->qclista);
+    clickEntry(ui(f).qclista, "weapons.qc");
+    EventLog log(ui(f).qclista);
     mod.write("zombie.qc", "// new\r\n");
-    f->qclista->setMask(QStringLiteral("*.*"));
-    f->qclista->setMask(QStringLiteral("*.*")); // the same mask reads nothing
-    f->qclista->setMask(QStringLiteral("*.qc;*.src"));
+    ui(f).qclista->setMask(QStringLiteral("*.*"));
+    ui(f).qclista->setMask(QStringLiteral("*.*")); // the same mask reads nothing
+    ui(f).qclista->setMask(QStringLiteral("*.qc;*.src"));
     QCOMPARE(log.take(), (QStringList{"change:", "change:"}));
-    QVERIFY(f->qclista->FileName().isEmpty());
-    QVERIFY(entries(f->qclista).contains("zombie.qc"));
+    QVERIFY(ui(f).qclista->FileName().isEmpty());
+    QVERIFY(entries(ui(f).qclista).contains("zombie.qc"));
     // After a reading, a click on the entry that was selected before is a change again.
-    clickEntry(f->qclista, "weapons.qc");
+    clickEntry(ui(f).qclista, "weapons.qc");
     QCOMPARE(log.take(), (QStringList{"click:weapons.qc", "change:weapons.qc"}));
 }
 
@@ -210,15 +211,15 @@ void FileListsTest::directoryListLines() {
     fill(mod);
     FormFixture f(mod.path());
     const QString here = canonical(mod.path());
-    QCOMPARE(f->dir->directory(), here);
-    QCOMPARE(f->dir->pathOfRow(0), QDir::toNativeSeparators(QDir::rootPath()));
-    const int current = rowOf(f->dir, here);
+    QCOMPARE(ui(f).dir->directory(), here);
+    QCOMPARE(ui(f).dir->pathOfRow(0), QDir::toNativeSeparators(QDir::rootPath()));
+    const int current = rowOf(ui(f).dir, here);
     QVERIFY(current > 0);
-    QCOMPARE(f->dir->currentRow(), current);
+    QCOMPARE(ui(f).dir->currentRow(), current);
     // Sub-directories follow the current one in case-blind order.
-    QCOMPARE(f->dir->pathOfRow(current + 1), under(here, "Beta"));
-    QCOMPARE(f->dir->pathOfRow(current + 2), under(here, "sub"));
-    QCOMPARE(f->dir->count(), current + 3);
+    QCOMPARE(ui(f).dir->pathOfRow(current + 1), under(here, "Beta"));
+    QCOMPARE(ui(f).dir->pathOfRow(current + 2), under(here, "sub"));
+    QCOMPARE(ui(f).dir->count(), current + 3);
 }
 
 void FileListsTest::singleClickOnlyHighlightsDoubleClickOpens() {
@@ -227,29 +228,29 @@ void FileListsTest::singleClickOnlyHighlightsDoubleClickOpens() {
     FormFixture f(mod.path());
     const QString here = canonical(mod.path());
     const QString title = f->windowTitle();
-    QSignalSpy changes(f->dir, &DirectoryListBox::changed);
-    const int sub = rowOf(f->dir, under(here, "sub"));
-    QTest::mouseClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
+    QSignalSpy changes(ui(f).dir, &DirectoryListBox::changed);
+    const int sub = rowOf(ui(f).dir, under(here, "sub"));
+    QTest::mouseClick(ui(f).dir->viewport(), Qt::LeftButton, {}, centreOfRow(ui(f).dir, sub));
     QCOMPARE(changes.count(), 0);
     QCOMPARE(f->windowTitle(), title);
-    QCOMPARE(f->dir->directory(), here);
+    QCOMPARE(ui(f).dir->directory(), here);
 
     const int logBefore = int(f.logLines().size());
-    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
+    QTest::mouseDClick(ui(f).dir->viewport(), Qt::LeftButton, {}, centreOfRow(ui(f).dir, sub));
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(f->dir->directory(), under(here, "sub"));
+    QCOMPARE(ui(f).dir->directory(), under(here, "sub"));
     QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + under(here, "sub"));
-    QCOMPARE(entries(f->qclista), QStringList{"inner.qc"});
-    QCOMPARE(entries(f->listado), QStringList{"inner.qc"});
-    QCOMPARE(f->xxtfilebox->count(), 0);
+    QCOMPARE(entries(ui(f).qclista), QStringList{"inner.qc"});
+    QCOMPARE(entries(ui(f).listado), QStringList{"inner.qc"});
+    QCOMPARE(ui(f).xxtfilebox->count(), 0);
     QCOMPARE(QDir::currentPath(), QDir(mod.path()).canonicalPath() + "/sub");
     QCOMPARE(f.logLines().size(), logBefore);
 
     // Going up again by the line of the parent.
-    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {},
-                       centreOfRow(f->dir, rowOf(f->dir, here)));
-    QCOMPARE(f->dir->directory(), here);
-    QCOMPARE(entries(f->xxtfilebox), QStringList{"blood.snip"});
+    QTest::mouseDClick(ui(f).dir->viewport(), Qt::LeftButton, {},
+                       centreOfRow(ui(f).dir, rowOf(ui(f).dir, here)));
+    QCOMPARE(ui(f).dir->directory(), here);
+    QCOMPARE(entries(ui(f).xxtfilebox), QStringList{"blood.snip"});
 }
 
 void FileListsTest::enterOpensTheHighlightedDirectory() {
@@ -257,13 +258,13 @@ void FileListsTest::enterOpensTheHighlightedDirectory() {
     fill(mod);
     FormFixture f(mod.path());
     const QString here = canonical(mod.path());
-    f->Manager->setCurrentIndex(TForm1::PageMan);
-    f->dir->setFocus();
-    QTest::keyClick(f->dir, Qt::Key_Down); // highlight "Beta"
-    QCOMPARE(f->dir->directory(), here);
-    QTest::keyClick(f->dir, Qt::Key_Return);
-    QCOMPARE(f->dir->directory(), under(here, "Beta"));
-    QCOMPARE(entries(f->listado), QStringList{"x.txt"});
+    ui(f).Manager->setCurrentIndex(TForm1::PageMan);
+    ui(f).dir->setFocus();
+    QTest::keyClick(ui(f).dir, Qt::Key_Down); // highlight "Beta"
+    QCOMPARE(ui(f).dir->directory(), here);
+    QTest::keyClick(ui(f).dir, Qt::Key_Return);
+    QCOMPARE(ui(f).dir->directory(), under(here, "Beta"));
+    QCOMPARE(entries(ui(f).listado), QStringList{"x.txt"});
 }
 
 void FileListsTest::openingTheCurrentDirectoryChangesNothing() {
@@ -271,10 +272,10 @@ void FileListsTest::openingTheCurrentDirectoryChangesNothing() {
     fill(mod);
     FormFixture f(mod.path());
     f->setWindowTitle(QStringLiteral("marker"));
-    QSignalSpy changes(f->dir, &DirectoryListBox::changed);
-    EventLog log(f->qclista);
-    const int current = f->dir->currentRow();
-    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, current));
+    QSignalSpy changes(ui(f).dir, &DirectoryListBox::changed);
+    EventLog log(ui(f).qclista);
+    const int current = ui(f).dir->currentRow();
+    QTest::mouseDClick(ui(f).dir->viewport(), Qt::LeftButton, {}, centreOfRow(ui(f).dir, current));
     QCOMPARE(changes.count(), 0);
     QCOMPARE(f->windowTitle(), QStringLiteral("marker"));
     QVERIFY(log.take().isEmpty());
@@ -285,14 +286,14 @@ void FileListsTest::directoryThatCannotBeEnteredChangesNothing() {
     fill(mod);
     FormFixture f(mod.path());
     const QString here = canonical(mod.path());
-    clickEntry(f->listado, "notes.txt");
+    clickEntry(ui(f).listado, "notes.txt");
     const int logBefore = int(f.logLines().size());
-    f->dir->openDirectory(under(here, "no-such-directory"));
-    QCOMPARE(f->dir->directory(), here);
+    ui(f).dir->openDirectory(under(here, "no-such-directory"));
+    QCOMPARE(ui(f).dir->directory(), here);
     QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + here);
     QCOMPARE(QDir::currentPath(), QDir(mod.path()).canonicalPath());
     // The All list was not read again, so its selection stands.
-    QCOMPARE(f->listado->selectedName(), QStringLiteral("notes.txt"));
+    QCOMPARE(ui(f).listado->selectedName(), QStringLiteral("notes.txt"));
     QCOMPARE(f.logLines().size(), logBefore);
 }
 
@@ -302,12 +303,12 @@ void FileListsTest::vanishedDirectoryLeavesConsistentLists() {
     FormFixture f(mod.path());
     const QString here = canonical(mod.path());
     QDir(mod.filePath("sub")).removeRecursively();
-    const int sub = rowOf(f->dir, under(here, "sub"));
+    const int sub = rowOf(ui(f).dir, under(here, "sub"));
     QVERIFY(sub > 0); // the line is still shown
-    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, sub));
-    QCOMPARE(f->dir->directory(), here);
-    QCOMPARE(rowOf(f->dir, under(here, "sub")), -1); // the rebuilt lines no longer show it
-    QCOMPARE(entries(f->qclista), (QStringList{"AI.QC", "progs.src", "weapons.qc"}));
+    QTest::mouseDClick(ui(f).dir->viewport(), Qt::LeftButton, {}, centreOfRow(ui(f).dir, sub));
+    QCOMPARE(ui(f).dir->directory(), here);
+    QCOMPARE(rowOf(ui(f).dir, under(here, "sub")), -1); // the rebuilt lines no longer show it
+    QCOMPARE(entries(ui(f).qclista), (QStringList{"AI.QC", "progs.src", "weapons.qc"}));
 
 #ifdef Q_OS_WIN
     QSKIP("Windows removes no directory that a process works in: the rest cannot happen there.");
@@ -316,24 +317,25 @@ void FileListsTest::vanishedDirectoryLeavesConsistentLists() {
     ModDir other;
     other.write("gone/a.qc", "a\r\n");
     other.write("gone/deeper/b.qc", "b\r\n");
-    f->dir->openDirectory(other.filePath("gone"));
-    QCOMPARE(entries(f->qclista), QStringList{"a.qc"});
-    const QString gone = f->dir->directory();
-    const int lines = f->dir->count();
+    ui(f).dir->openDirectory(other.filePath("gone"));
+    QCOMPARE(entries(ui(f).qclista), QStringList{"a.qc"});
+    const QString gone = ui(f).dir->directory();
+    const int lines = ui(f).dir->count();
     QDir(other.filePath("gone")).removeRecursively();
-    f->qclista->readAnew();
-    QCOMPARE(f->qclista->count(), 0);
-    QVERIFY(f->qclista->FileName().isEmpty());
+    ui(f).qclista->readAnew();
+    QCOMPARE(ui(f).qclista->count(), 0);
+    QVERIFY(ui(f).qclista->FileName().isEmpty());
 
     // A line of the vanished directory is opened: the process has no directory to take, so the
     // one shown stays, the caption naming it, and only the line of its vanished sub-directory
     // goes from the rebuilt lines.
-    QCOMPARE(f->dir->pathOfRow(lines - 1), under(gone, "deeper"));
-    QTest::mouseDClick(f->dir->viewport(), Qt::LeftButton, {}, centreOfRow(f->dir, lines - 1));
-    QCOMPARE(f->dir->directory(), gone);
+    QCOMPARE(ui(f).dir->pathOfRow(lines - 1), under(gone, "deeper"));
+    QTest::mouseDClick(ui(f).dir->viewport(), Qt::LeftButton, {},
+                       centreOfRow(ui(f).dir, lines - 1));
+    QCOMPARE(ui(f).dir->directory(), gone);
     QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + gone);
-    QCOMPARE(f->dir->count(), lines - 1);
-    QCOMPARE(f->dir->pathOfRow(lines - 2), gone);
+    QCOMPARE(ui(f).dir->count(), lines - 1);
+    QCOMPARE(ui(f).dir->pathOfRow(lines - 2), gone);
 }
 
 void FileListsTest::filterBoxSetsTheAllListMask_data() {
@@ -352,29 +354,29 @@ void FileListsTest::filterBoxSetsTheAllListMask() {
     ModDir mod;
     fill(mod);
     FormFixture f(mod.path());
-    QCOMPARE(f->FilterComboBox1->count(), 4);
-    f->Manager->setCurrentIndex(TForm1::PageMan);
-    f->FilterComboBox1->setFocus();
+    QCOMPARE(ui(f).FilterComboBox1->count(), 4);
+    ui(f).Manager->setCurrentIndex(TForm1::PageMan);
+    ui(f).FilterComboBox1->setFocus();
     for (int i = 0; i < downs; ++i)
-        QTest::keyClick(f->FilterComboBox1, Qt::Key_Down);
-    QCOMPARE(f->FilterComboBox1->currentText(), shown);
-    QCOMPARE(entries(f->listado), listed);
+        QTest::keyClick(ui(f).FilterComboBox1, Qt::Key_Down);
+    QCOMPARE(ui(f).FilterComboBox1->currentText(), shown);
+    QCOMPARE(entries(ui(f).listado), listed);
     // Back to "All files (*.*)".
     for (int i = 0; i < downs; ++i)
-        QTest::keyClick(f->FilterComboBox1, Qt::Key_Up);
-    QCOMPARE(f->listado->mask(), QStringLiteral("*.*"));
-    QCOMPARE(f->listado->count(), 8);
+        QTest::keyClick(ui(f).FilterComboBox1, Qt::Key_Up);
+    QCOMPARE(ui(f).listado->mask(), QStringLiteral("*.*"));
+    QCOMPARE(ui(f).listado->count(), 8);
 }
 
 void FileListsTest::driveBoxSameDriveChangesNothing() {
     ModDir mod;
     fill(mod);
     FormFixture f(mod.path());
-    QVERIFY(f->drive->count() >= 1);
+    QVERIFY(ui(f).drive->count() >= 1);
     f->setWindowTitle(QStringLiteral("marker"));
-    QSignalSpy changes(f->dir, &DirectoryListBox::changed);
+    QSignalSpy changes(ui(f).dir, &DirectoryListBox::changed);
     // Choosing the entry already shown: the drive box raises its change, nothing follows.
-    emit f->drive->activated(f->drive->currentIndex());
+    emit ui(f).drive->activated(ui(f).drive->currentIndex());
     QCOMPARE(changes.count(), 0);
     QCOMPARE(f->windowTitle(), QStringLiteral("marker"));
 }
@@ -385,10 +387,10 @@ void FileListsTest::driveThatCannotBeEnteredChangesNothing() {
     FormFixture f(mod.path());
     const QString here = canonical(mod.path());
     const int logBefore = int(f.logLines().size());
-    QSignalSpy changes(f->dir, &DirectoryListBox::changed);
-    f->dir->setDrive(QStringLiteral("/no-such-drive"));
+    QSignalSpy changes(ui(f).dir, &DirectoryListBox::changed);
+    ui(f).dir->setDrive(QStringLiteral("/no-such-drive"));
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(f->dir->directory(), here);
+    QCOMPARE(ui(f).dir->directory(), here);
     QCOMPARE(f->windowTitle(), ":: T A R V E N :: - " + here);
     QCOMPARE(f.logLines().size(), logBefore);
 }

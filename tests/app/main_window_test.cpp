@@ -3,6 +3,7 @@
 // accelerators and the default error box.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "app/window_place.h"
@@ -164,7 +165,7 @@ void MainWindowTest::controlsCarryTheirDesignNamesAndKinds() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     FormFixture& f = rowsWindow();
-    f->Manager->setCurrentIndex(TForm1::PageHelp); // the Help notebook is made on first show
+    ui(f).Manager->setCurrentIndex(TForm1::PageHelp); // the Help notebook is made on first show
     const QList<QWidget*> found = f->findChildren<QWidget*>(name);
     QCOMPARE(found.size(), 1);
     QVERIFY2(found.first()->inherits(kind.toLatin1()), qPrintable(name + " is not a " + kind));
@@ -178,31 +179,32 @@ void MainWindowTest::startState() {
     QVERIFY(!QApplication::applicationName().isEmpty());
     QVERIFY(!QApplication::applicationName().contains(
         QRegularExpression(QStringLiteral("[<>:\"/\\\\|?*]"))));
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageGo));
-    QCOMPARE(f->TabbedNotebook1->currentIndex(), 0);
-    f->Manager->setCurrentIndex(TForm1::PageHelp);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageGo));
+    QCOMPARE(ui(f).TabbedNotebook1->currentIndex(), 0);
+    ui(f).Manager->setCurrentIndex(TForm1::PageHelp);
     QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
-    f->Manager->setCurrentIndex(TForm1::PageGo);
-    QVERIFY(f->auto_->isChecked());
-    QCOMPARE(f->FilterComboBox1->currentText(), QStringLiteral("All files (*.*)"));
-    QCOMPARE(f->com->count(), 0);
-    QVERIFY(f->qclista->selectedItems().isEmpty());
-    QCOMPARE(f->qclista->count(), 1);
+    ui(f).Manager->setCurrentIndex(TForm1::PageGo);
+    QVERIFY(ui(f).auto_->isChecked());
+    QCOMPARE(ui(f).FilterComboBox1->currentText(), QStringLiteral("All files (*.*)"));
+    QCOMPARE(ui(f).com->count(), 0);
+    QVERIFY(ui(f).qclista->selectedItems().isEmpty());
+    QCOMPARE(ui(f).qclista->count(), 1);
     QVERIFY(f->editPath.isEmpty());
     QVERIFY(f->manPath.isEmpty());
     QVERIFY(!f->loadFailedState());
     QCOMPARE(f->savedCaret, 0);
     QVERIFY(!f->findNext);
     for (QLineEdit* box :
-         {static_cast<QLineEdit*>(f->newqc), static_cast<QLineEdit*>(f->findedit),
-          static_cast<QLineEdit*>(f->num), static_cast<QLineEdit*>(f->uptext),
-          static_cast<QLineEdit*>(f->commander), static_cast<QLineEdit*>(f->xxtfile),
-          static_cast<QLineEdit*>(f->cmd), static_cast<QLineEdit*>(control<EditBox>(f, "argquake")),
+         {static_cast<QLineEdit*>(ui(f).newqc), static_cast<QLineEdit*>(ui(f).findedit),
+          static_cast<QLineEdit*>(ui(f).num), static_cast<QLineEdit*>(ui(f).uptext),
+          static_cast<QLineEdit*>(ui(f).commander), static_cast<QLineEdit*>(ui(f).xxtfile),
+          static_cast<QLineEdit*>(ui(f).cmd),
+          static_cast<QLineEdit*>(control<EditBox>(f, "argquake")),
           static_cast<QLineEdit*>(control<EditBox>(f, "argqcc"))})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-    QCOMPARE(f->qcedit->textLength(), 0);
-    QVERIFY(f->test->document()->isEmpty());
-    QVERIFY(f->xxtcode->document()->isEmpty());
+    QCOMPARE(ui(f).qcedit->textLength(), 0);
+    QVERIFY(ui(f).test->document()->isEmpty());
+    QVERIFY(ui(f).xxtcode->document()->isEmpty());
     QCOMPARE(f->size(), QSize(887, 556));
 }
 
@@ -333,17 +335,17 @@ void MainWindowTest::designTexts() {
 
 void MainWindowTest::popupMenus() {
     FormFixture f(mod_.path());
-    QCOMPARE(f->qclista->popupMenu(), f->PopupMenu1);
-    QCOMPARE(f->listado->popupMenu(), f->PopupMenu2);
+    QCOMPARE(ui(f).qclista->popupMenu(), ui(f).PopupMenu1);
+    QCOMPARE(ui(f).listado->popupMenu(), ui(f).PopupMenu2);
     auto names = [](QMenu* menu) {
         QStringList list;
         for (QAction* a : menu->actions())
             list << a->objectName() + u'=' + a->text();
         return list;
     };
-    QCOMPARE(names(f->PopupMenu1), (QStringList{"openwithnotepad1=open with notepad",
-                                                "donewqc=create new", "deleteme=delete this"}));
-    QCOMPARE(names(f->PopupMenu2),
+    QCOMPARE(names(ui(f).PopupMenu1), (QStringList{"openwithnotepad1=open with notepad",
+                                                   "donewqc=create new", "deleteme=delete this"}));
+    QCOMPARE(names(ui(f).PopupMenu2),
              (QStringList{"shellopen1=&shell open", "ExploreFolder1=&Explore Folder"}));
 }
 
@@ -351,13 +353,13 @@ void MainWindowTest::captionNamesTheStartDirectory() {
     FormFixture f(mod_.path());
     QCOMPARE(f->windowTitle(), QStringLiteral(":: T A R V E N :: - ") +
                                    QDir::toNativeSeparators(QDir(mod_.path()).canonicalPath()));
-    QCOMPARE(f->Manager->count(), 8);
+    QCOMPARE(ui(f).Manager->count(), 8);
     const QStringList captions = {"&Man", "&Edit", "&See",  "&Snip",
                                   "&Cmd", "&GO!",  "&Help", "&Results"};
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(f->Manager->caption(i), captions.at(i));
-    QCOMPARE(f->TabbedNotebook1->caption(0), QStringLiteral("&QC"));
-    QCOMPARE(f->TabbedNotebook1->caption(1), QStringLiteral("&All"));
+        QCOMPARE(ui(f).Manager->caption(i), captions.at(i));
+    QCOMPARE(ui(f).TabbedNotebook1->caption(0), QStringLiteral("&QC"));
+    QCOMPARE(ui(f).TabbedNotebook1->caption(1), QStringLiteral("&All"));
 }
 
 void MainWindowTest::editCaptionIsResetOnShow() {
@@ -396,10 +398,10 @@ void MainWindowTest::pageAccelerators() {
     QFETCH(QString, notebook);
     QFETCH(int, page);
     FormFixture f(mod_.path());
-    f->TabbedNotebook1->setCurrentIndex(1);
-    f->Manager->setCurrentIndex(TForm1::PageSnip);
-    f->qclista->setFocus();
-    QTest::keyClick(f->qclista, Qt::Key(key), Qt::AltModifier);
+    ui(f).TabbedNotebook1->setCurrentIndex(1);
+    ui(f).Manager->setCurrentIndex(TForm1::PageSnip);
+    ui(f).qclista->setFocus();
+    QTest::keyClick(ui(f).qclista, Qt::Key(key), Qt::AltModifier);
     auto* target = f->findChild<Notebook*>(notebook);
     QCOMPARE(target->currentIndex(), page);
     QTRY_VERIFY(target->tabBar()->hasFocus());
@@ -407,21 +409,21 @@ void MainWindowTest::pageAccelerators() {
 
 void MainWindowTest::helpLettersActOnlyWhileHelpShows() {
     FormFixture f(mod_.path());
-    f->Manager->setCurrentIndex(TForm1::PageEdit);
-    f->qcedit->setFocus();
-    QTest::keyClick(f->qcedit, Qt::Key_L, Qt::AltModifier);
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+    ui(f).Manager->setCurrentIndex(TForm1::PageEdit);
+    ui(f).qcedit->setFocus();
+    QTest::keyClick(ui(f).qcedit, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
     QVERIFY(!control<Notebook>(f, "TabbedNotebook2")); // never shown, so never made
 
-    QTest::keyClick(f->qcedit, Qt::Key_H, Qt::AltModifier);
+    QTest::keyClick(ui(f).qcedit, Qt::Key_H, Qt::AltModifier);
     QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
-    f->Manager->setCurrentIndex(TForm1::PageEdit);
-    f->qcedit->setFocus();
-    QTest::keyClick(f->qcedit, Qt::Key_L, Qt::AltModifier);
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+    ui(f).Manager->setCurrentIndex(TForm1::PageEdit);
+    ui(f).qcedit->setFocus();
+    QTest::keyClick(ui(f).qcedit, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
     QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
-    QTest::keyClick(f->qcedit, Qt::Key_H, Qt::AltModifier);
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
+    QTest::keyClick(ui(f).qcedit, Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageHelp));
     const struct {
         Qt::Key key;
         int page;
@@ -429,33 +431,33 @@ void MainWindowTest::helpLettersActOnlyWhileHelpShows() {
     for (const auto& l : letters) {
         QTest::keyClick(QApplication::focusWidget(), l.key, Qt::AltModifier);
         QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), l.page);
-        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
+        QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageHelp));
     }
     // Manager is searched first: Alt+C shows "&Cmd", not the Help notebook's "&Console".
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageCmd));
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageCmd));
     QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), 4);
 }
 
 void MainWindowTest::arrowsOnTabsMoveAndWrap() {
     FormFixture f(mod_.path());
-    QTabBar* tabs = f->Manager->tabBar();
-    const int last = f->Manager->count() - 1;
-    f->Manager->setCurrentIndex(last);
+    QTabBar* tabs = ui(f).Manager->tabBar();
+    const int last = ui(f).Manager->count() - 1;
+    ui(f).Manager->setCurrentIndex(last);
     tabs->setFocus();
     QTest::keyClick(tabs, Qt::Key_Right);
-    QCOMPARE(f->Manager->currentIndex(), 0);
+    QCOMPARE(ui(f).Manager->currentIndex(), 0);
     QTest::keyClick(tabs, Qt::Key_Left);
-    QCOMPARE(f->Manager->currentIndex(), last);
+    QCOMPARE(ui(f).Manager->currentIndex(), last);
     QTest::keyClick(tabs, Qt::Key_Up);
-    QCOMPARE(f->Manager->currentIndex(), last - 1);
+    QCOMPARE(ui(f).Manager->currentIndex(), last - 1);
     QTest::keyClick(tabs, Qt::Key_Down);
-    QCOMPARE(f->Manager->currentIndex(), last);
+    QCOMPARE(ui(f).Manager->currentIndex(), last);
 }
 
 void MainWindowTest::uncaughtErrorShowsTheBoxAndTheWindowStaysUsable() {
     FormFixture f(mod_.path());
-    auto* trigger = new QPushButton(QStringLiteral("fail"), f->Panel2);
+    auto* trigger = new QPushButton(QStringLiteral("fail"), ui(f).Panel2);
     connectGuarded(trigger, &QPushButton::clicked, &f.form(),
                    [] { throw TarvenError(QStringLiteral("Cannot create file x")); });
     {
@@ -468,8 +470,8 @@ void MainWindowTest::uncaughtErrorShowsTheBoxAndTheWindowStaysUsable() {
         QCOMPARE(answer.seen().at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
     // Still usable: a page accelerator works and the console still takes lines.
-    QTest::keyClick(f->qclista, Qt::Key_C, Qt::AltModifier);
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageCmd));
+    QTest::keyClick(ui(f).qclista, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageCmd));
     f->addLog(QStringLiteral("after"));
     QCOMPARE(f.newLogLines(), QStringList{QStringLiteral("after")});
 }
@@ -501,19 +503,19 @@ void MainWindowTest::fullStopRule() {
 
 void MainWindowTest::editPageLayoutGrowsTheEditor() {
     FormFixture f(mod_.path());
-    f->Manager->setCurrentIndex(TForm1::PageEdit);
+    ui(f).Manager->setCurrentIndex(TForm1::PageEdit);
     QApplication::processEvents();
-    const QSize editorBefore = f->qcedit->size();
-    const QRect comBefore = f->com->geometry();
-    const int toolsWidth = f->Panel11->width();
+    const QSize editorBefore = ui(f).qcedit->size();
+    const QRect comBefore = ui(f).com->geometry();
+    const int toolsWidth = ui(f).Panel11->width();
     f->resize(1200, 800);
     QApplication::processEvents();
-    QCOMPARE(f->qcedit->width(), editorBefore.width() + 1200 - 887);
-    QCOMPARE(f->qcedit->height(), editorBefore.height() + 800 - 556);
-    QCOMPARE(f->com->geometry(), comBefore);
-    QCOMPARE(f->Panel11->width(), toolsWidth);
-    QCOMPARE(f->Panel1->width(), 129);
-    QCOMPARE(f->Panel11->geometry().right(), f->Panel9->width() - 1);
+    QCOMPARE(ui(f).qcedit->width(), editorBefore.width() + 1200 - 887);
+    QCOMPARE(ui(f).qcedit->height(), editorBefore.height() + 800 - 556);
+    QCOMPARE(ui(f).com->geometry(), comBefore);
+    QCOMPARE(ui(f).Panel11->width(), toolsWidth);
+    QCOMPARE(ui(f).Panel1->width(), 129);
+    QCOMPARE(ui(f).Panel11->geometry().right(), ui(f).Panel9->width() - 1);
 }
 
 void MainWindowTest::codeStaysReadableUnderADarkPalette() {
@@ -530,9 +532,9 @@ void MainWindowTest::codeStaysReadableUnderADarkPalette() {
 
     mod_.write(QStringLiteral("dark.qc"), "float dark; // a comment\r\n");
     FormFixture f(mod_.path());
-    doubleClickEntry(f->qclista, QStringLiteral("dark.qc"));
+    doubleClickEntry(ui(f).qclista, QStringLiteral("dark.qc"));
     QApplication::processEvents();
-    const QImage shot = f->qcedit->viewport()->grab().toImage();
+    const QImage shot = ui(f).qcedit->viewport()->grab().toImage();
     // The page behind the code is light, and the code on it black.
     QCOMPARE(shot.pixelColor(shot.width() - 4, shot.height() - 4), QColor(Qt::white));
     int darkest = 255;
@@ -543,8 +545,8 @@ void MainWindowTest::codeStaysReadableUnderADarkPalette() {
 
     // The bars over the editor take its white page for their fields: their text must not stay
     // the dark theme's light grey, which on white cannot be read.
-    QTest::keyClick(f->qcedit, Qt::Key_H, Qt::ControlModifier);
-    FindBar* bar = f->qcedit->findChild<FindBar*>();
+    QTest::keyClick(ui(f).qcedit, Qt::Key_H, Qt::ControlModifier);
+    FindBar* bar = ui(f).qcedit->findChild<FindBar*>();
     QVERIFY(bar && bar->isVisible());
     for (QLineEdit* field : {bar->findField(), bar->replaceField()}) {
         const QPalette shown = field->palette();

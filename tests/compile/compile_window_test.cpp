@@ -10,6 +10,7 @@
 #include "session/session.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include <QFile>
 #include <QLabel>
@@ -75,7 +76,7 @@ void startCompile(FormFixture& f, const QString& button) {
     auto* push = f->findChild<QPushButton*>(button);
     QVERIFY(push);
     if (!push->isVisible())
-        f->Manager->setCurrentIndex(TForm1::PageGo);
+        ui(f).Manager->setCurrentIndex(TForm1::PageGo);
     QTest::mouseClick(push, Qt::LeftButton);
 }
 
@@ -86,12 +87,12 @@ void compileWith(FormFixture& f, const QString& button) {
 }
 
 int caretLine(FormFixture& f) {
-    return f->qcedit->lineOfPosition(f->qcedit->SelStart());
+    return ui(f).qcedit->lineOfPosition(ui(f).qcedit->SelStart());
 }
 
 QList<int> markedLines(FormFixture& f) {
     QList<int> lines;
-    for (const tarven::ScintillaEdit::LineMark& mark : f->qcedit->lineMarks())
+    for (const tarven::ScintillaEdit::LineMark& mark : ui(f).qcedit->lineMarks())
         lines << mark.line;
     return lines;
 }
@@ -121,17 +122,17 @@ private slots:
         installFastqcc(mod, fteqcc);
         FormFixture f(mod.path());
         control<tarven::EditBox>(f, "nameqcc")->setText(fteqcc);
-        doubleClickEntry(f->qclista, "defs.qc");
+        doubleClickEntry(ui(f).qclista, "defs.qc");
         QCOMPARE(f->editPath, mod.filePath("defs.qc"));
 
         compileWith(f, button);
-        QCOMPARE(f->resultline->text(),
+        QCOMPARE(ui(f).resultline->text(),
                  QStringLiteral("1 error, 0 warnings: progs.dat not written"));
-        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
+        QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageResults));
         QVERIFY(!mod.exists("progs.dat"));
         // The error stream reached the report file too; the editor opened no other program.
         QVERIFY2(mod.read("log").contains("sub/world.qc:150: error"), mod.read("log").constData());
-        QListWidget* list = f->resultlist;
+        QListWidget* list = ui(f).resultlist;
         QVERIFY(list->count() >= 1);
         QCOMPARE(list->item(0)->text(),
                  QStringLiteral("sub/world.qc:150: error: \";\" - not a name"));
@@ -143,33 +144,34 @@ private slots:
         QCOMPARE(f->editPath, mod.filePath("sub/world.qc"));
         QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit world.qc"));
         QCOMPARE(caretLine(f), errorLine - 1);
-        QVERIFY(f->qcedit->hasFocus());
+        QVERIFY(ui(f).qcedit->hasFocus());
         // In the middle of the view, not at its edge.
-        const int middle = f->qcedit->viewport()->height() / 2;
-        QVERIFY2(qAbs(f->qcedit->caretRect().center().y() - middle) <=
-                     f->qcedit->fontMetrics().height(),
-                 qPrintable(QString::number(f->qcedit->caretRect().center().y())));
+        const int middle = ui(f).qcedit->viewport()->height() / 2;
+        QVERIFY2(qAbs(ui(f).qcedit->caretRect().center().y() - middle) <=
+                     ui(f).qcedit->fontMetrics().height(),
+                 qPrintable(QString::number(ui(f).qcedit->caretRect().center().y())));
         // The error's line is marked for display only: the stored formats stay the colouring's.
-        const int markedStart = f->qcedit->positionOfLine(errorLine - 1);
-        const QColor colourBefore = f->qcedit->colourAt(markedStart);
+        const int markedStart = ui(f).qcedit->positionOfLine(errorLine - 1);
+        const QColor colourBefore = ui(f).qcedit->colourAt(markedStart);
         QTRY_COMPARE(markedLines(f), QList<int>{errorLine - 1});
-        QCOMPARE(f->qcedit->colourAt(markedStart), colourBefore);
+        QCOMPARE(ui(f).qcedit->colourAt(markedStart), colourBefore);
 
         // The fix typed where the caret landed, then compiled: the edited text is saved first,
         // and the old result is gone while the compiler runs.
-        QTest::keyClick(f->qcedit, Qt::Key_End);
-        QTest::keyClick(f->qcedit, Qt::Key_Left);
-        QTest::keyClicks(f->qcedit, "1");
+        QTest::keyClick(ui(f).qcedit, Qt::Key_End);
+        QTest::keyClick(ui(f).qcedit, Qt::Key_Left);
+        QTest::keyClicks(ui(f).qcedit, "1");
         QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit world.qc]"));
         QSignalSpy done(&f->session().follower(), &tarven::compile::CompileFollower::finished);
         startCompile(f, button);
-        QVERIFY(f->resultline->text().startsWith("compiling with "));
-        QCOMPARE(f->resultlist->count(), 0);
+        QVERIFY(ui(f).resultline->text().startsWith("compiling with "));
+        QCOMPARE(ui(f).resultlist->count(), 0);
         QCOMPARE(markedLines(f), QList<int>());
         QVERIFY(done.wait(compileTimeout));
         QVERIFY(mod.read("sub/world.qc").contains("\ttime = 1;\r\n"));
         QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit world.qc"));
-        QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 0 warnings"));
+        QCOMPARE(ui(f).resultline->text(),
+                 QStringLiteral("compiled: progs.dat written, 0 warnings"));
         QVERIFY(mod.exists("progs.dat"));
         QTRY_COMPARE(markedLines(f), QList<int>());
     }
@@ -210,24 +212,24 @@ private slots:
                                      "\n" + (writes ? "echo x > progs.dat\n" : ""));
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         FormFixture f(mod.path());
-        doubleClickEntry(f->qclista, "defs.qc");
-        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+        doubleClickEntry(ui(f).qclista, "defs.qc");
+        QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
         QSignalSpy done(&f->session().follower(), &tarven::compile::CompileFollower::finished);
-        QTest::mouseClick(f->qccarranca, Qt::LeftButton);
+        QTest::mouseClick(ui(f).qccarranca, Qt::LeftButton);
         const QColor usual = f->palette().color(QPalette::Button);
-        for (QPushButton* button : {f->qccarranca, control<QPushButton>(f, "Button6")})
+        for (QPushButton* button : {ui(f).qccarranca, control<QPushButton>(f, "Button6")})
             QVERIFY(button->palette().color(QPalette::Button) != usual);
-        QCOMPARE(f->compilestatus->text(), QStringLiteral("compiling with fastqcc ..."));
-        QVERIFY(f->compilestatus->isVisible());
-        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(ui(f).compilestatus->text(), QStringLiteral("compiling with fastqcc ..."));
+        QVERIFY(ui(f).compilestatus->isVisible());
+        QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
         if (movesOn)
-            f->Manager->setCurrentIndex(TForm1::PageMan);
-        const int page = f->Manager->currentIndex();
+            ui(f).Manager->setCurrentIndex(TForm1::PageMan);
+        const int page = ui(f).Manager->currentIndex();
         mod.write("go", "");
         QVERIFY(done.wait(compileTimeout));
-        QCOMPARE(f->Manager->currentIndex(), forward ? int(TForm1::PageResults) : page);
-        QCOMPARE(f->compilestatus->text(), status);
-        for (QPushButton* button : {f->qccarranca, control<QPushButton>(f, "Button6")})
+        QCOMPARE(ui(f).Manager->currentIndex(), forward ? int(TForm1::PageResults) : page);
+        QCOMPARE(ui(f).compilestatus->text(), status);
+        for (QPushButton* button : {ui(f).qccarranca, control<QPushButton>(f, "Button6")})
             QCOMPARE(button->palette().color(QPalette::Button), usual);
     }
 
@@ -251,24 +253,25 @@ private slots:
         EnvGuard path("PATH", bin.path() + u':' + qEnvironmentVariable("PATH"));
         FormFixture f(mod.path());
         compileWith(f, "qccarranca");
-        QCOMPARE(f->resultline->text(), QStringLiteral("the compiler 'fastqcc' was not found"));
-        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
-        QVERIFY(f->resultaction->isVisible());
-        QCOMPARE(f->resultaction->text(), QStringLiteral("Compile with fteqcc"));
+        QCOMPARE(ui(f).resultline->text(), QStringLiteral("the compiler 'fastqcc' was not found"));
+        QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageResults));
+        QVERIFY(ui(f).resultaction->isVisible());
+        QCOMPARE(ui(f).resultaction->text(), QStringLiteral("Compile with fteqcc"));
         QStringList shown;
-        for (int i = 0; i < f->resultlist->count(); ++i)
-            shown << f->resultlist->item(i)->text();
+        for (int i = 0; i < ui(f).resultlist->count(); ++i)
+            shown << ui(f).resultlist->item(i)->text();
         QVERIFY2(shown.join(u'\n').contains("fteqcc is installed (" + fake + ")"),
                  qPrintable(shown.join(u'\n')));
-        QCOMPARE(f->compilestatus->text(),
+        QCOMPARE(ui(f).compilestatus->text(),
                  QStringLiteral("the compiler 'fastqcc' was not found: Results offers the "
                                 "installed fteqcc"));
 
         QSignalSpy done(&f->session().follower(), &tarven::compile::CompileFollower::finished);
-        QTest::mouseClick(f->resultaction, Qt::LeftButton);
+        QTest::mouseClick(ui(f).resultaction, Qt::LeftButton);
         QVERIFY(done.wait(compileTimeout));
-        QCOMPARE(f->resultline->text(), QStringLiteral("compiled: progs.dat written, 1 warning"));
-        QVERIFY(!f->resultaction->isVisible());
+        QCOMPARE(ui(f).resultline->text(),
+                 QStringLiteral("compiled: progs.dat written, 1 warning"));
+        QVERIFY(!ui(f).resultaction->isVisible());
         QCOMPARE(control<tarven::EditBox>(f, "nameqcc")->text(), QStringLiteral("fteqcc"));
         QCOMPARE(mod.read("goqcc.bat"), QByteArray("fteqcc > log\r\nnotepad log \r\n"));
         QCOMPARE(mod.read("qcc.bat"), QByteArray("fastqcc > log\r\nnotepad log \r\n"));
@@ -288,15 +291,15 @@ private slots:
         installStandIn(mod, "echo 'defs.qc:2: error: \":\" is not a type'\n");
         FormFixture f(mod.path());
         compileWith(f, "qccarranca");
-        QCOMPARE(f->resultline->text(),
+        QCOMPARE(ui(f).resultline->text(),
                  QStringLiteral("1 error, 0 warnings: progs.dat not written"));
-        QVERIFY(f->resultlist->count() >= 2);
-        QCOMPARE(f->resultlist->item(0)->text(),
+        QVERIFY(ui(f).resultlist->count() >= 2);
+        QCOMPARE(ui(f).resultlist->item(0)->text(),
                  "defs.qc:2 names a builtin by name (#0:ex_...), as the 2021 rerelease does: it "
                  "needs a compiler that knows that form (fteqcc from 2021 on); the one installed "
                  "is " +
                      mod.filePath("fastqcc"));
-        QCOMPARE(f->resultlist->item(1)->text(),
+        QCOMPARE(ui(f).resultlist->item(1)->text(),
                  QStringLiteral("defs.qc:2: error: \":\" is not a type"));
     }
 
@@ -311,12 +314,12 @@ private slots:
                                 "\tlocal float d;\r\n\td = 4\r\n\tself.ammo = d;\r\n};\r\n");
         FormFixture f(mod.path());
         control<tarven::EditBox>(f, "nameqcc")->setText(fteqcc);
-        doubleClickEntry(f->qclista, "weapons.qc");
+        doubleClickEntry(ui(f).qclista, "weapons.qc");
         compileWith(f, "Button6");
-        QCOMPARE(f->resultline->text(),
+        QCOMPARE(ui(f).resultline->text(),
                  QStringLiteral("1 error, 1 warning: progs.dat not written"));
         QTRY_COMPARE(markedLines(f), QList<int>{6});
-        QCOMPARE(f->qcedit->lineMarks().front().background, QColor(255, 214, 214));
+        QCOMPARE(ui(f).qcedit->lineMarks().front().background, QColor(255, 214, 214));
     }
 
     // A compile that fails after a good one leaves the old progs.dat: it must not read as
@@ -331,7 +334,7 @@ private slots:
         FormFixture f(mod.path());
         control<tarven::EditBox>(f, "nameqcc")->setText(fteqcc);
         compileWith(f, "Button6");
-        QCOMPARE(f->resultline->text(),
+        QCOMPARE(ui(f).resultline->text(),
                  QStringLiteral("1 error, 0 warnings: progs.dat not written"));
         QCOMPARE(mod.read("progs.dat"), QByteArray("an earlier compile's program"));
     }
@@ -342,16 +345,16 @@ private slots:
         ModDir mod;
         writeMod(mod);
         FormFixture f(mod.path());
-        doubleClickEntry(f->qclista, "defs.qc");
-        QTest::keyClick(f->qcedit, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(f->qcedit, "float frags;");
+        doubleClickEntry(ui(f).qclista, "defs.qc");
+        QTest::keyClick(ui(f).qcedit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(ui(f).qcedit, "float frags;");
         QFile other(mod.filePath("defs.qc"));
         QVERIFY(other.open(QIODevice::Append));
         other.write("float other_program;\r\n");
         other.close();
         QSignalSpy started(&f->session().follower(), &tarven::compile::CompileFollower::started);
         startCompile(f, "qccarranca");
-        QCOMPARE(f->resultline->text(),
+        QCOMPARE(ui(f).resultline->text(),
                  QStringLiteral("defs.qc changed on disk; your text is kept in a copy beside it: "
                                 "nothing compiled"));
         QCOMPARE(started.count(), 0);
@@ -377,7 +380,7 @@ private slots:
         FormFixture f(mod.path());
         control<tarven::EditBox>(f, "nameqcc")->setText(nameqcc);
         compileWith(f, button);
-        QCOMPARE(f->resultline->text(), summary);
+        QCOMPARE(ui(f).resultline->text(), summary);
         QVERIFY(f.newLogLines().isEmpty());
     }
 };

@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -33,10 +34,10 @@ private slots:
         mod.write("b.qc", "");
         mod.write("old.snip", "");
         FormFixture f(mod.path());
-        clickEntry(f->qclista, "b.qc");
+        clickEntry(ui(f).qclista, "b.qc");
         QCOMPARE(f->editPath, QString());
         std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (FileListBox* list : {f->qclista, f->listado, f->xxtfilebox}) {
+        for (FileListBox* list : {ui(f).qclista, ui(f).listado, ui(f).xxtfilebox}) {
             spies.push_back(std::make_unique<QSignalSpy>(list, &FileListBox::clicked));
             spies.push_back(std::make_unique<QSignalSpy>(list, &FileListBox::changed));
             spies.push_back(std::make_unique<QSignalSpy>(list, &FileListBox::doubleClicked));
@@ -47,19 +48,19 @@ private slots:
         mod.write("new.snip", "");
         QVERIFY(QFile::remove(mod.filePath("a.qc")));
         QVERIFY(QFile::remove(mod.filePath("old.snip")));
-        QTRY_COMPARE(entries(f->qclista), (QStringList{"b.qc", "c.qc"}));
-        QTRY_COMPARE(entries(f->listado), (QStringList{"b.qc", "c.qc", "log", "new.snip"}));
-        QTRY_COMPARE(entries(f->xxtfilebox), QStringList{"new.snip"});
-        QCOMPARE(selectedEntries(f->qclista), QStringList{"b.qc"});
-        QCOMPARE(f->qclista->FileName(), mod.filePath("b.qc"));
+        QTRY_COMPARE(entries(ui(f).qclista), (QStringList{"b.qc", "c.qc"}));
+        QTRY_COMPARE(entries(ui(f).listado), (QStringList{"b.qc", "c.qc", "log", "new.snip"}));
+        QTRY_COMPARE(entries(ui(f).xxtfilebox), QStringList{"new.snip"});
+        QCOMPARE(selectedEntries(ui(f).qclista), QStringList{"b.qc"});
+        QCOMPARE(ui(f).qclista->FileName(), mod.filePath("b.qc"));
         for (const auto& spy : spies)
             QCOMPARE(spy->count(), 0);
 
         // The user's next click on the same entry is no change; on another one it is.
-        QSignalSpy changed(f->qclista, &FileListBox::changed);
-        clickEntry(f->qclista, "b.qc");
+        QSignalSpy changed(ui(f).qclista, &FileListBox::changed);
+        clickEntry(ui(f).qclista, "b.qc");
         QCOMPARE(changed.count(), 0);
-        clickEntry(f->qclista, "c.qc");
+        clickEntry(ui(f).qclista, "c.qc");
         QCOMPARE(changed.count(), 1);
     }
 
@@ -69,11 +70,11 @@ private slots:
         mod.write("a.qc", "");
         mod.write("b.qc", "");
         FormFixture f(mod.path());
-        clickEntry(f->qclista, "b.qc");
-        QSignalSpy changed(f->qclista, &FileListBox::changed);
+        clickEntry(ui(f).qclista, "b.qc");
+        QSignalSpy changed(ui(f).qclista, &FileListBox::changed);
         QVERIFY(QFile::remove(mod.filePath("b.qc")));
-        QTRY_COMPARE(entries(f->qclista), QStringList{"a.qc"});
-        QCOMPARE(f->qclista->FileName(), QString());
+        QTRY_COMPARE(entries(ui(f).qclista), QStringList{"a.qc"});
+        QCOMPARE(ui(f).qclista->FileName(), QString());
         QCOMPARE(changed.count(), 0);
     }
 };

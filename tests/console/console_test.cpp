@@ -2,6 +2,7 @@
 // The console as a user drives it: typing into the box on the Cmd page and pressing Enter.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "console/console_commands.h"
@@ -35,9 +36,9 @@ QStringList helpListing() {
 // Types a text into the console box and presses Enter, as a user does.
 void enter(TForm1& form, const QString& text) {
     form.showManagerPage(TForm1::PageCmd);
-    form.cmd->setFocus();
-    QTest::keyClicks(form.cmd, text);
-    QTest::keyClick(form.cmd, Qt::Key_Return);
+    ui(form).cmd->setFocus();
+    QTest::keyClicks(ui(form).cmd, text);
+    QTest::keyClick(ui(form).cmd, Qt::Key_Return);
 }
 
 QStringList unknown(const QString& text) {
@@ -127,14 +128,14 @@ void ConsoleTest::enterInTheBoxRunsTheCommand() {
 
     ModDir mod;
     FormFixture fx(mod.path());
-    fx->auto_->setChecked(ticked);
+    ui(fx).auto_->setChecked(ticked);
     fx.markLog();
     enter(fx.form(), input);
 
     expected.replaceInStrings(QStringLiteral("%DIR%"), QDir::toNativeSeparators(mod.path()));
     QCOMPARE(fx.newLogLines(), expected);
-    QCOMPARE(fx->auto_->isChecked(), tickedAfter);
-    QCOMPARE(fx->cmd->text(), QString());
+    QCOMPARE(ui(fx).auto_->isChecked(), tickedAfter);
+    QCOMPARE(ui(fx).cmd->text(), QString());
 }
 
 void ConsoleTest::emptyBoxWritesNothing() {
@@ -143,27 +144,27 @@ void ConsoleTest::emptyBoxWritesNothing() {
     fx.markLog();
     enter(fx.form(), QString());
     QCOMPARE(fx.newLogLines(), QStringList());
-    QCOMPARE(fx->cmd->text(), QString());
+    QCOMPARE(ui(fx).cmd->text(), QString());
 
     // Keys other than Enter type into the box and run nothing.
-    fx->cmd->setFocus();
-    QTest::keyClicks(fx->cmd, QStringLiteral("dir"));
-    QTest::keyClick(fx->cmd, Qt::Key_Tab);
+    ui(fx).cmd->setFocus();
+    QTest::keyClicks(ui(fx).cmd, QStringLiteral("dir"));
+    QTest::keyClick(ui(fx).cmd, Qt::Key_Tab);
     QCOMPARE(fx.newLogLines(), QStringList());
-    QCOMPARE(fx->cmd->text(), QStringLiteral("dir"));
+    QCOMPARE(ui(fx).cmd->text(), QStringLiteral("dir"));
 }
 
 void ConsoleTest::helpButtonWritesTheListingAlone() {
     ModDir mod;
     FormFixture fx(mod.path());
     fx->showManagerPage(TForm1::PageCmd);
-    fx->cmd->setFocus();
-    QTest::keyClicks(fx->cmd, QStringLiteral("half typed"));
+    ui(fx).cmd->setFocus();
+    QTest::keyClicks(ui(fx).cmd, QStringLiteral("half typed"));
     fx.markLog();
-    QTest::mouseClick(fx->help, Qt::LeftButton);
+    QTest::mouseClick(ui(fx).help, Qt::LeftButton);
     const QStringList listing = helpListing();
     QCOMPARE(fx.newLogLines(), listing);
-    QCOMPARE(fx->cmd->text(), QStringLiteral("half typed"));
+    QCOMPARE(ui(fx).cmd->text(), QStringLiteral("half typed"));
     // The colon stands in column 14 (15 on the two lines of "quake").
     for (qsizetype i = 1; i <= 17; ++i)
         QCOMPARE(listing.at(i).indexOf(u':'), (i == 10 || i == 11) ? 14 : 13);

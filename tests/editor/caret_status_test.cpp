@@ -4,6 +4,7 @@
 #include "editor/caret_status_text.h"
 #include "support/editor_page.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include <QStatusBar>
 
@@ -12,7 +13,7 @@ using tarven::test::EditorPage;
 namespace {
 
 QString status(EditorPage& page) {
-    return page->editbar->currentMessage();
+    return ui(page).editbar->currentMessage();
 }
 
 } // namespace
@@ -70,10 +71,10 @@ void CaretStatusTest::statusBeforeTheKeyActs() {
     page.setText(text);
     page.select(anchor, caret);
     QCOMPARE(status(page), QString());
-    QTest::keyClick(page->qcedit, Qt::Key(key));
+    QTest::keyClick(ui(page).qcedit, Qt::Key(key));
     QFETCH(QString, shown);
     QCOMPARE(status(page), shown);
-    QTest::keyClick(page->qcedit, Qt::Key_Shift);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Shift);
     QFETCH(QString, shownNext);
     QCOMPARE(status(page), shownNext);
 }
@@ -81,28 +82,28 @@ void CaretStatusTest::statusBeforeTheKeyActs() {
 void CaretStatusTest::statusAfterTheMouseButton() {
     EditorPage page;
     page.setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9"));
-    QTest::mousePress(page->qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(6));
-    QCOMPARE(page->qcedit->SelStart(), page->qcedit->positionOfLine(6));
+    QTest::mousePress(ui(page).qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(6));
+    QCOMPARE(ui(page).qcedit->SelStart(), ui(page).qcedit->positionOfLine(6));
     QCOMPARE(status(page), QStringLiteral("[7/10]"));
-    page->editbar->clearMessage();
-    QTest::mouseRelease(page->qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(6));
+    ui(page).editbar->clearMessage();
+    QTest::mouseRelease(ui(page).qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(6));
     QCOMPARE(status(page), QStringLiteral("[7/10]"));
     // Any button writes it.
-    QTest::mouseClick(page->qcedit->viewport(), Qt::RightButton, {}, page.pointOfLine(2));
+    QTest::mouseClick(ui(page).qcedit->viewport(), Qt::RightButton, {}, page.pointOfLine(2));
     QVERIFY(status(page).endsWith(QStringLiteral("/10]")));
 }
 
 void CaretStatusTest::statusOfADragOnRelease() {
     EditorPage page;
     page.setText(QStringLiteral("a1\na2\na3\na4\na5\na6"));
-    QTest::mouseClick(page->qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(1));
+    QTest::mouseClick(ui(page).qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(1));
     QCOMPARE(status(page), QStringLiteral("[2/7]"));
     // Shift and a click on line 5 make a selection from line 2: the release shows its later end.
-    QTest::mousePress(page->qcedit->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+    QTest::mousePress(ui(page).qcedit->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                       page.pointOfLine(4, 1));
-    QTest::mouseRelease(page->qcedit->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+    QTest::mouseRelease(ui(page).qcedit->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                         page.pointOfLine(4, 1));
-    QVERIFY(page->qcedit->SelLength() > 0);
+    QVERIFY(ui(page).qcedit->SelLength() > 0);
     QCOMPARE(status(page), QStringLiteral("[5/7]"));
 }
 
@@ -162,9 +163,9 @@ void CaretStatusTest::markerOnKeysThatTypeACharacter() {
     page->setManagerCaption(TForm1::PageEdit, QStringLiteral("&Edit weapons.qc"));
     page.select(3, 3);
     if (text.isNull())
-        QTest::keyClick(page->qcedit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(ui(page).qcedit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     else
-        QTest::sendKeyEvent(QTest::Click, page->qcedit, Qt::Key(key), text,
+        QTest::sendKeyEvent(QTest::Click, ui(page).qcedit, Qt::Key(key), text,
                             Qt::KeyboardModifiers(modifiers));
     QCOMPARE(page->managerCaption(TForm1::PageEdit),
              marks ? QStringLiteral("[ &Edit weapons.qc]") : QStringLiteral("&Edit weapons.qc"));
@@ -173,15 +174,15 @@ void CaretStatusTest::markerOnKeysThatTypeACharacter() {
 void CaretStatusTest::markerNamesTheEditedFile() {
     EditorPage page;
     // No file loaded: nothing between the blank and the bracket.
-    QTest::keyClick(page->qcedit, Qt::Key_Q);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Q);
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit ]"));
     page.load(QStringLiteral("sub/defs.qc"), "void() main = {};\r\n");
     page->setManagerCaption(TForm1::PageEdit, QStringLiteral("&Edit defs.qc"));
-    QTest::keyClicks(page->qcedit, QStringLiteral("abc"));
+    QTest::keyClicks(ui(page).qcedit, QStringLiteral("abc"));
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit defs.qc]"));
     // Set again on every key, whatever the caption was.
     page->setManagerCaption(TForm1::PageEdit, QStringLiteral("other"));
-    QTest::keyClick(page->qcedit, Qt::Key_Escape);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Escape);
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit defs.qc]"));
 }
 

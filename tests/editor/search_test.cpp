@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "support/editor_page.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include <QStatusBar>
 
@@ -61,18 +62,18 @@ void SearchTest::findBoxSearchesOnward() {
     EditorPage page;
     page.setText(text);
     page.select(anchor, caret);
-    EditorPage::typeAndEnter(page->findedit, what);
+    EditorPage::typeAndEnter(ui(page).findedit, what);
     QFETCH(int, hitStart);
     QFETCH(int, hitLength);
-    QCOMPARE(page->qcedit->SelStart(), hitStart);
-    QCOMPARE(page->qcedit->SelLength(), hitLength);
+    QCOMPARE(ui(page).qcedit->SelStart(), hitStart);
+    QCOMPARE(ui(page).qcedit->SelLength(), hitLength);
     // In every case the focus goes to the editor; the find box keeps its text and the
     // definition box's field holds it.
-    QCOMPARE(QApplication::focusWidget(), page->qcedit);
-    QCOMPARE(page->findedit->text(), what);
-    QCOMPARE(page->com->currentText(), what);
+    QCOMPARE(QApplication::focusWidget(), ui(page).qcedit);
+    QCOMPARE(ui(page).findedit->text(), what);
+    QCOMPARE(ui(page).com->currentText(), what);
     QVERIFY(!page->findNext);
-    QCOMPARE(page->qcedit->crlfText(), QString(text).replace(u'\n', QStringLiteral("\r\n")));
+    QCOMPARE(ui(page).qcedit->crlfText(), QString(text).replace(u'\n', QStringLiteral("\r\n")));
 }
 
 void SearchTest::findBoxAgainFindsTheNextOccurrence() {
@@ -81,19 +82,19 @@ void SearchTest::findBoxAgainFindsTheNextOccurrence() {
     const QList<int> hits = {6, 19};
     for (int hit : hits) {
         // Back into the box with the mouse, then Enter.
-        QTest::mouseClick(page->findedit, Qt::LeftButton);
-        if (page->findedit->text().isEmpty())
-            QTest::keyClicks(page->findedit, QStringLiteral("self"));
-        QTest::keyClick(page->findedit, Qt::Key_Return);
-        QCOMPARE(page->qcedit->SelStart(), hit);
-        QCOMPARE(page->qcedit->SelText(), page->qcedit->crlfText().mid(hit, 4));
+        QTest::mouseClick(ui(page).findedit, Qt::LeftButton);
+        if (ui(page).findedit->text().isEmpty())
+            QTest::keyClicks(ui(page).findedit, QStringLiteral("self"));
+        QTest::keyClick(ui(page).findedit, Qt::Key_Return);
+        QCOMPARE(ui(page).qcedit->SelStart(), hit);
+        QCOMPARE(ui(page).qcedit->SelText(), ui(page).qcedit->crlfText().mid(hit, 4));
     }
     // Past the last one: nothing more, and no wrap to the first.
-    QTest::mouseClick(page->findedit, Qt::LeftButton);
-    QTest::keyClick(page->findedit, Qt::Key_Return);
-    QCOMPARE(page->qcedit->SelStart(), 19);
-    QCOMPARE(page->qcedit->SelLength(), 4);
-    QCOMPARE(QApplication::focusWidget(), page->qcedit);
+    QTest::mouseClick(ui(page).findedit, Qt::LeftButton);
+    QTest::keyClick(ui(page).findedit, Qt::Key_Return);
+    QCOMPARE(ui(page).qcedit->SelStart(), 19);
+    QCOMPARE(ui(page).qcedit->SelLength(), 4);
+    QCOMPARE(QApplication::focusWidget(), ui(page).qcedit);
 }
 
 void SearchTest::emptyBoxesDoNothingOnEnter() {
@@ -101,15 +102,16 @@ void SearchTest::emptyBoxesDoNothingOnEnter() {
     page.setText(QStringLiteral("ab\ncd"));
     page.select(1, 2);
     page.fixture().markLog();
-    for (QWidget* box : {static_cast<QWidget*>(page->findedit), static_cast<QWidget*>(page->num),
-                         static_cast<QWidget*>(page->uptext)}) {
+    for (QWidget* box :
+         {static_cast<QWidget*>(ui(page).findedit), static_cast<QWidget*>(ui(page).num),
+          static_cast<QWidget*>(ui(page).uptext)}) {
         EditorPage::typeAndEnter(box, QString());
         QCOMPARE(QApplication::focusWidget(), box);
-        QCOMPARE(page->qcedit->SelStart(), 1);
-        QCOMPARE(page->qcedit->SelLength(), 1);
+        QCOMPARE(ui(page).qcedit->SelStart(), 1);
+        QCOMPARE(ui(page).qcedit->SelLength(), 1);
     }
     QVERIFY(!page->findNext);
-    QCOMPARE(page->qcedit->plainText(), QStringLiteral("ab\ncd"));
+    QCOMPARE(ui(page).qcedit->plainText(), QStringLiteral("ab\ncd"));
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
@@ -118,28 +120,28 @@ void SearchTest::definitionPickSearchesFromTheTop() {
     const QString entry = QStringLiteral("void() W_Attack =");
     page.setText(QStringLiteral("// VOID() w_attack = is below\nvoid() W_Attack =\n{\n};\n"));
     page.select(40, 45);
-    page->com->setFocus();
+    ui(page).com->setFocus();
     // The index as a rebuild of this text gives it (one definition line).
-    page->com->setEntries({entry});
+    ui(page).com->setEntries({entry});
     // Type-ahead: "v" begins the entry, which is picked and searched for.
-    QTest::keyClick(page->com, Qt::Key_V);
+    QTest::keyClick(ui(page).com, Qt::Key_V);
     // From the top, whatever was selected, in any letter case: the comment's copy comes first.
-    QCOMPARE(page->qcedit->SelStart(), 3);
-    QCOMPARE(page->qcedit->SelLength(), int(entry.size()));
+    QCOMPARE(ui(page).qcedit->SelStart(), 3);
+    QCOMPARE(ui(page).qcedit->SelLength(), int(entry.size()));
     // Typing goes on in the box: the next letter replaced the selected line in the editor.
-    QCOMPARE(QApplication::focusWidget(), page->com);
+    QCOMPARE(QApplication::focusWidget(), ui(page).com);
 }
 
 void SearchTest::enterInTheDefinitionBoxSearchesFromTheTop() {
     EditorPage page;
     page.setText(QStringLiteral("float x;\nfloat y;"));
     page.select(12, 12);
-    page->com->setFocus();
-    page->com->setEditText(QStringLiteral("FLOAT"));
-    QTest::keyClick(page->com, Qt::Key_Return);
-    QCOMPARE(page->qcedit->SelStart(), 0);
-    QCOMPARE(page->qcedit->SelLength(), 5);
-    QCOMPARE(QApplication::focusWidget(), page->qcedit);
+    ui(page).com->setFocus();
+    ui(page).com->setEditText(QStringLiteral("FLOAT"));
+    QTest::keyClick(ui(page).com, Qt::Key_Return);
+    QCOMPARE(ui(page).qcedit->SelStart(), 0);
+    QCOMPARE(ui(page).qcedit->SelLength(), 5);
+    QCOMPARE(QApplication::focusWidget(), ui(page).qcedit);
 }
 
 void SearchTest::goToLine_data() {
@@ -170,13 +172,13 @@ void SearchTest::goToLine() {
     page.setText(text);
     page.select(1, 1);
     page.fixture().markLog();
-    EditorPage::typeAndEnter(page->num, typed);
+    EditorPage::typeAndEnter(ui(page).num, typed);
     QFETCH(int, caret);
     QFETCH(int, selected);
-    QCOMPARE(page->qcedit->SelStart(), caret);
-    QCOMPARE(page->qcedit->SelLength(), selected);
-    QCOMPARE(QApplication::focusWidget(), page->qcedit);
-    QCOMPARE(page->num->text(), QString());
+    QCOMPARE(ui(page).qcedit->SelStart(), caret);
+    QCOMPARE(ui(page).qcedit->SelLength(), selected);
+    QCOMPARE(QApplication::focusWidget(), ui(page).qcedit);
+    QCOMPARE(ui(page).num->text(), QString());
     QCOMPARE(page.fixture().newLogLines(), QStringList{QStringLiteral("Currado")});
 }
 
@@ -197,16 +199,16 @@ void SearchTest::goToLineWithNoNumber() {
     page.select(4, 6);
     page.fixture().markLog();
     MessageBoxAnswerer answer;
-    EditorPage::typeAndEnter(page->num, typed);
+    EditorPage::typeAndEnter(ui(page).num, typed);
     QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(answer.seen().at(0).title, QStringLiteral(":: Tarven ::"));
     QCOMPARE(answer.seen().at(0).icon, QMessageBox::Critical);
     QCOMPARE(answer.seen().at(0).text,
              QStringLiteral("'%1' is not a valid integer value.").arg(typed));
     // Everything as it was: the selection, the box's text, the log.
-    QCOMPARE(page->qcedit->SelStart(), 4);
-    QCOMPARE(page->qcedit->SelLength(), 2);
-    QCOMPARE(page->num->text(), typed);
+    QCOMPARE(ui(page).qcedit->SelStart(), 4);
+    QCOMPARE(ui(page).qcedit->SelLength(), 2);
+    QCOMPARE(ui(page).num->text(), typed);
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
@@ -245,30 +247,30 @@ void SearchTest::headLine() {
     const QString path = page.load(QStringLiteral("a.qc"), QByteArray());
     page.setText(text);
     page->setManagerCaption(TForm1::PageEdit, QStringLiteral("&Edit a.qc"));
-    page->com->setEntries({QStringLiteral("kept")});
+    ui(page).com->setEntries({QStringLiteral("kept")});
     page.select(anchor, caret);
     page.fixture().markLog();
-    EditorPage::typeAndEnter(page->uptext, QStringLiteral("// head"));
+    EditorPage::typeAndEnter(ui(page).uptext, QStringLiteral("// head"));
     QFETCH(QString, result);
-    QCOMPARE(page->qcedit->plainText(), result);
+    QCOMPARE(ui(page).qcedit->plainText(), result);
     // The caret right after the inserted line break.
-    QCOMPARE(page->qcedit->SelStart(), 9);
-    QCOMPARE(page->qcedit->SelLength(), 0);
-    QCOMPARE(page->uptext->text(), QString());
+    QCOMPARE(ui(page).qcedit->SelStart(), 9);
+    QCOMPARE(ui(page).qcedit->SelLength(), 0);
+    QCOMPARE(ui(page).uptext->text(), QString());
     // No marker, no index rebuild, no log line.
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
-    QCOMPARE(page->com->entries(), QStringList{QStringLiteral("kept")});
+    QCOMPARE(ui(page).com->entries(), QStringList{QStringLiteral("kept")});
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
 void SearchTest::toolsLeaveTheStatusAndTheTabAlone() {
     EditorPage page;
     page.setText(QStringLiteral("one\ntwo\nthree\n"));
-    QCOMPARE(page->editbar->currentMessage(), QString());
-    EditorPage::typeAndEnter(page->findedit, QStringLiteral("three"));
-    EditorPage::typeAndEnter(page->num, QStringLiteral("1"));
-    EditorPage::typeAndEnter(page->uptext, QStringLiteral("head"));
-    QCOMPARE(page->editbar->currentMessage(), QString());
+    QCOMPARE(ui(page).editbar->currentMessage(), QString());
+    EditorPage::typeAndEnter(ui(page).findedit, QStringLiteral("three"));
+    EditorPage::typeAndEnter(ui(page).num, QStringLiteral("1"));
+    EditorPage::typeAndEnter(ui(page).uptext, QStringLiteral("head"));
+    QCOMPARE(ui(page).editbar->currentMessage(), QString());
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit"));
 }
 

@@ -34,6 +34,7 @@
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 #include "support/fixtures.h"
+#include "support/window_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,35 +87,35 @@ int main(int argc, char** argv) {
             return args.at(++i);
         };
         if (command == QLatin1String("switch")) {
-            test::doubleClickEntry(form.qclista, next());
+            test::doubleClickEntry(ui(form).qclista, next());
         } else if (command == QLatin1String("refresh")) {
-            QTest::mouseClick(form.refresh, Qt::LeftButton);
+            QTest::mouseClick(ui(form).refresh, Qt::LeftButton);
         } else if (command == QLatin1String("type")) {
-            typeAtStart(form.qcedit, next());
+            typeAtStart(ui(form).qcedit, next());
         } else if (command == QLatin1String("save")) {
-            QTest::keyClick(form.qcedit, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(ui(form).qcedit, Qt::Key_S, Qt::ControlModifier);
         } else if (command == QLatin1String("untick")) {
-            form.auto_->setChecked(false);
+            ui(form).auto_->setChecked(false);
         } else if (command == QLatin1String("man")) {
-            test::clickEntry(form.listado, next());
+            test::clickEntry(ui(form).listado, next());
         } else if (command == QLatin1String("mantype")) {
-            typeAtStart(form.test, next());
+            typeAtStart(ui(form).test, next());
         } else if (command == QLatin1String("saveman")) {
-            QTest::mouseClick(form.salvaman, Qt::LeftButton);
+            QTest::mouseClick(ui(form).salvaman, Qt::LeftButton);
         } else if (command == QLatin1String("snip")) {
             const QString name = next();
             const QString text = next();
-            form.xxtcode->setPlainText(text);
-            form.xxtfile->setText(name);
-            QTest::mouseClick(form.salvaxss, Qt::LeftButton);
+            ui(form).xxtcode->setPlainText(text);
+            ui(form).xxtfile->setText(name);
+            QTest::mouseClick(ui(form).salvaxss, Qt::LeftButton);
         } else if (command == QLatin1String("cycle")) {
             const int count = next().toInt();
             const QString names[2] = {next(), next()};
             for (int k = 0; k < count; ++k) {
                 std::fprintf(stderr, "cycle %d\n", k);
                 std::fflush(stderr);
-                typeAtStart(form.qcedit, QStringLiteral("c%1 ").arg(k));
-                test::doubleClickEntry(form.qclista, names[(k + 1) % 2]);
+                typeAtStart(ui(form).qcedit, QStringLiteral("c%1 ").arg(k));
+                test::doubleClickEntry(ui(form).qclista, names[(k + 1) % 2]);
             }
         } else if (command == QLatin1String("disturb")) {
             const QByteArray name = QFile::encodeName(next());
@@ -167,9 +168,9 @@ int main(int argc, char** argv) {
         out += QStringLiteral("box ") + box.text.simplified() + u'\n';
     out += QStringLiteral("editPath ") + form.editPath + u'\n';
     out += QStringLiteral("editor ") +
-           QString::fromLatin1(text::toFileBytes(form.qcedit->plainText()).toHex()) + u'\n';
+           QString::fromLatin1(text::toFileBytes(ui(form).qcedit->plainText()).toHex()) + u'\n';
     out += QStringLiteral("man ") +
-           QString::fromLatin1(text::toFileBytes(form.test->toPlainText()).toHex()) + u'\n';
+           QString::fromLatin1(text::toFileBytes(ui(form).test->toPlainText()).toHex()) + u'\n';
     const QByteArray bytes = out.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include "fault_support.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/edit_box.h"
@@ -98,7 +99,7 @@ private slots:
         FormFixture fixture(dir.path());
         TForm1& form = fixture.form();
         MessageBoxAnswerer discard(QMessageBox::Discard);
-        QVERIFY(form.auto_->isChecked());
+        QVERIFY(ui(form).auto_->isChecked());
 
         auto pick = [&](const QStringList& from) {
             return from.at(random.bounded(static_cast<int>(from.size())));
@@ -122,7 +123,7 @@ private slots:
             if (action < 20) {
                 const QString name = pick(qcNames);
                 did = QStringLiteral("switch to ") + name;
-                doubleClickEntry(form.qclista, name);
+                doubleClickEntry(ui(form).qclista, name);
                 autosave();
                 load(name);
                 model.selected = name;
@@ -130,27 +131,27 @@ private slots:
                 if (model.editPath.isEmpty())
                     continue;
                 did = QStringLiteral("type in the editor");
-                showPage(form, TForm1::PageEdit, form.qcedit);
-                QTest::keyClick(form.qcedit, Qt::Key_Home, Qt::ControlModifier);
-                QTest::keyClicks(form.qcedit, word(step));
+                showPage(form, TForm1::PageEdit, ui(form).qcedit);
+                QTest::keyClick(ui(form).qcedit, Qt::Key_Home, Qt::ControlModifier);
+                QTest::keyClicks(ui(form).qcedit, word(step));
                 model.editor = word(step) + model.editor;
             } else if (action < 52) {
                 did = QStringLiteral("save key");
-                showPage(form, TForm1::PageEdit, form.qcedit);
-                QTest::keyClick(form.qcedit, Qt::Key_S, Qt::ControlModifier);
+                showPage(form, TForm1::PageEdit, ui(form).qcedit);
+                QTest::keyClick(ui(form).qcedit, Qt::Key_S, Qt::ControlModifier);
                 if (!model.editPath.isEmpty() && !model.editor.isEmpty())
                     model.disk[model.editPath] = text::toFileBytes(model.editor);
             } else if (action < 57) {
                 if (model.selected.isEmpty())
                     continue;
                 did = QStringLiteral("refresh");
-                QTest::mouseClick(form.refresh, Qt::LeftButton);
+                QTest::mouseClick(ui(form).refresh, Qt::LeftButton);
                 autosave();
                 load(model.selected);
             } else if (action < 62) {
                 const QString name = pick(qcNames);
                 did = QStringLiteral("preview ") + name;
-                clickEntry(form.qclista, name);
+                clickEntry(ui(form).qclista, name);
                 model.selected = name;
             } else if (action < 70) {
                 const QString name = pick(manNames);
@@ -162,7 +163,7 @@ private slots:
                 if (edited && model.autosave)
                     model.disk[model.manPath] = text::toFileBytes(model.memo);
                 const qsizetype asked = discard.seen().size();
-                clickEntry(form.listado, name);
+                clickEntry(ui(form).listado, name);
                 if (discard.seen().size() != asked) {
                     // The offscreen platform gives the window no activation back after the
                     // question, as a desktop would: without it no shortcut reaches the editor.
@@ -175,29 +176,29 @@ private slots:
                 if (model.manPath.isEmpty())
                     continue;
                 did = QStringLiteral("Man page: type");
-                showPage(form, TForm1::PageMan, form.test);
-                QTest::keyClick(form.test, Qt::Key_Home, Qt::ControlModifier);
-                QTest::keyClicks(form.test, word(step));
+                showPage(form, TForm1::PageMan, ui(form).test);
+                QTest::keyClick(ui(form).test, Qt::Key_Home, Qt::ControlModifier);
+                QTest::keyClicks(ui(form).test, word(step));
                 model.memo = word(step) + model.memo;
             } else if (action < 83) {
                 if (model.manPath.isEmpty())
                     continue;
                 did = QStringLiteral("Man page: save");
-                QTest::mouseClick(form.salvaman, Qt::LeftButton);
+                QTest::mouseClick(ui(form).salvaman, Qt::LeftButton);
                 model.disk[model.manPath] = text::toFileBytes(model.memo);
             } else if (action < 88) {
                 const QString name = QStringLiteral("s%1").arg(random.bounded(3));
                 did = QStringLiteral("snippet ") + name;
                 const QString snippet =
                     QStringLiteral("// snippet %1\nvoid() s =\n{\n};").arg(step);
-                form.xxtcode->setPlainText(snippet);
-                form.xxtfile->setFocus();
-                QTest::keyClicks(form.xxtfile, name);
-                QTest::mouseClick(form.salvaxss, Qt::LeftButton);
+                ui(form).xxtcode->setPlainText(snippet);
+                ui(form).xxtfile->setFocus();
+                QTest::keyClicks(ui(form).xxtfile, name);
+                QTest::mouseClick(ui(form).salvaxss, Qt::LeftButton);
                 model.disk[name + QStringLiteral(".snip")] = text::toFileBytes(snippet);
             } else if (action < 92) {
                 did = QStringLiteral("toggle autosave");
-                QTest::mouseClick(form.auto_, Qt::LeftButton);
+                QTest::mouseClick(ui(form).auto_, Qt::LeftButton);
                 model.autosave = !model.autosave;
             } else {
                 // Another program rewrites a file that neither text control holds.
@@ -219,14 +220,16 @@ private slots:
             const DirPicture now = picture(dir.path());
             QVERIFY2(now == model.disk,
                      qPrintable(where + QStringLiteral(": ") + differences(model.disk, now)));
-            QVERIFY2(text::toFileBytes(form.qcedit->plainText()) == text::toFileBytes(model.editor),
+            QVERIFY2(text::toFileBytes(ui(form).qcedit->plainText()) ==
+                         text::toFileBytes(model.editor),
                      qPrintable(where + QStringLiteral(": the editor's text")));
-            QVERIFY2(text::toFileBytes(plainTextOf(*form.test)) == text::toFileBytes(model.memo),
+            QVERIFY2(text::toFileBytes(plainTextOf(*ui(form).test)) ==
+                         text::toFileBytes(model.memo),
                      qPrintable(where + QStringLiteral(": the Man memo's text")));
             QVERIFY2(form.editPath ==
                          (model.editPath.isEmpty() ? QString() : dir.filePath(model.editPath)),
                      qPrintable(where + QStringLiteral(": editPath ") + form.editPath));
-            QVERIFY2(form.auto_->isChecked() == model.autosave,
+            QVERIFY2(ui(form).auto_->isChecked() == model.autosave,
                      qPrintable(where + QStringLiteral(": the autosave tick")));
             const QStringList failures = fixture.logLines().filter(QStringLiteral("fail!!"));
             QVERIFY2(failures.isEmpty(),

@@ -6,6 +6,7 @@
 #include "platform/controls/notebook.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,7 @@ private slots:
         ModDir mod;
         {
             FormFixture first(mod.path());
-            first->Manager->setCurrentIndex(TForm1::PageGo);
+            ui(first).Manager->setCurrentIndex(TForm1::PageGo);
             typeInto(control<tarven::EditBox>(first, "namequake"), "quakespasm");
             typeInto(control<tarven::EditBox>(first, "quakepath"), "/usr/games");
             typeInto(control<tarven::EditBox>(first, "argqcc"), "-O2");
@@ -188,7 +189,7 @@ private slots:
         QTRY_VERIFY2(f.logLines().contains(said), qPrintable(f.logLines().join(u'\n')));
         QCOMPARE(control<tarven::EditBox>(f, "namequake")->text(), QStringLiteral("tq145"));
         // The fields are kept for the run; the FIFO stays as it is.
-        f->Manager->setCurrentIndex(TForm1::PageGo);
+        ui(f).Manager->setCurrentIndex(TForm1::PageGo);
         typeInto(control<tarven::EditBox>(f, "namequake"), "quakespasm");
         QCOMPARE(control<tarven::EditBox>(f, "namequake")->text(), QStringLiteral("quakespasm"));
         QVERIFY(!QFileInfo(file).isFile());
@@ -227,15 +228,15 @@ private slots:
         FormFixture f(mod.path());
         control<tarven::EditBox>(f, "namequake")->setText(engine);
         control<tarven::EditBox>(f, "quakepath")->setText("quake");
-        QTest::mouseClick(f->Button7, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(), summary, 10000);
+        QTest::mouseClick(ui(f).Button7, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ui(f).resultline->text(), summary, 10000);
         QStringList shown;
-        for (int i = 0; i < f->resultlist->count(); ++i)
-            shown << f->resultlist->item(i)->text();
+        for (int i = 0; i < ui(f).resultlist->count(); ++i)
+            shown << ui(f).resultlist->item(i)->text();
         said.replace("{quake}", QDir::toNativeSeparators(mod.filePath("quake")));
         // Said in the header too, with what to do, on whatever page is in view.
-        QVERIFY2(f->compilestatus->text().startsWith(summary + ": "),
-                 qPrintable(f->compilestatus->text()));
+        QVERIFY2(ui(f).compilestatus->text().startsWith(summary + ": "),
+                 qPrintable(ui(f).compilestatus->text()));
         QVERIFY2(shown.join(u'\n').contains(said), qPrintable(shown.join(u'\n')));
     }
 };

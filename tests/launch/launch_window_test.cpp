@@ -7,6 +7,7 @@
 #include "platform/controls/file_list_box.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -172,7 +173,7 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, args);
         LaunchFixture f;
-        tarven::FileListBox* list = action == "shellopen1" ? f->listado : f->qclista;
+        tarven::FileListBox* list = action == "shellopen1" ? ui(f).listado : ui(f).qclista;
         if (!file.isEmpty()) {
             f.mod.write(file, "text\r\n");
             list->readAnew();
@@ -195,11 +196,11 @@ private slots:
     void exploreFolderOpensTheFolderWithoutScript() {
         LaunchFixture f;
         f.mod.write("readme.txt", "x");
-        f->listado->readAnew();
+        ui(f).listado->readAnew();
         // No selection: the shell gets an empty name, and nothing shows.
-        f->ExploreFolder1->trigger();
-        clickEntry(f->listado, "readme.txt");
-        f->ExploreFolder1->trigger();
+        ui(f).ExploreFolder1->trigger();
+        clickEntry(ui(f).listado, "readme.txt");
+        ui(f).ExploreFolder1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("opener").size(), 1, runTimeout);
         QCOMPARE(f.rec.calls("opener").first().args, QStringList{f.mod.path() + '/'});
         QCOMPARE(QDir(f.mod.path()).entryList({"*.bat"}, QDir::Files), QStringList());
@@ -232,22 +233,22 @@ private slots:
         QCOMPARE(f.mod.read("commanderlog"), output);
         // Its console window shows while it runs.
         QCOMPARE(f.rec.calls("terminal").size(), 1);
-        QCOMPARE(f->commander->text(), text);
+        QCOMPARE(ui(f).commander->text(), text);
         QCOMPARE(f.form->newLogLines(), QStringList());
     }
 
     void commandBoxActsOnEnterWithTextOnly() {
         LaunchFixture f;
         f->showManagerPage(TForm1::PageEdit);
-        QTest::keyClick(f->commander, Qt::Key_Return);
+        QTest::keyClick(ui(f).commander, Qt::Key_Return);
         QVERIFY(!f.mod.exists("gocmd.bat"));
-        QTest::keyClicks(f->commander, "echo a");
+        QTest::keyClicks(ui(f).commander, "echo a");
         QVERIFY(!f.mod.exists("gocmd.bat"));
         // Enter twice runs the command twice: the box keeps its text.
-        QTest::keyClick(f->commander, Qt::Key_Return);
-        QTest::keyClick(f->commander, Qt::Key_Return);
+        QTest::keyClick(ui(f).commander, Qt::Key_Return);
+        QTest::keyClick(ui(f).commander, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(f.rec.calls("editor").size(), 2, runTimeout);
-        QCOMPARE(f->commander->text(), QStringLiteral("echo a"));
+        QCOMPARE(ui(f).commander->text(), QStringLiteral("echo a"));
     }
 
     // A script that cannot be written ends the click in the default error box; nothing runs,
@@ -278,15 +279,15 @@ private slots:
         LaunchFixture f;
         f.mod.write("keep.bak", "x");
         f.mod.write(QStringLiteral("\u65e5\u672c.qc"), "x");
-        f->qclista->readAnew();
-        clickEntry(f->qclista, QStringLiteral("\u65e5\u672c.qc"));
+        ui(f).qclista->readAnew();
+        clickEntry(ui(f).qclista, QStringLiteral("\u65e5\u672c.qc"));
         f.form->markLog(); // the click's preview is not the launcher's
         {
             MessageBoxAnswerer answerer;
             // QTest types ASCII only.
-            f->commander->setText(QStringLiteral("rm \u2713*.bak"));
-            QTest::keyClick(f->commander, Qt::Key_Return);
-            f->openwithnotepad1->trigger();
+            ui(f).commander->setText(QStringLiteral("rm \u2713*.bak"));
+            QTest::keyClick(ui(f).commander, Qt::Key_Return);
+            ui(f).openwithnotepad1->trigger();
             QCOMPARE(answerer.seen().size(), 2);
             QCOMPARE(
                 answerer.seen().at(0).text,
@@ -313,7 +314,7 @@ private slots:
         LaunchFixture f;
         const QString name = QStringLiteral("x\ntouch INJECTED\n.qc");
         f.mod.write(name, "text\r\n");
-        tarven::FileListBox* list = action == "shellopen1" ? f->listado : f->qclista;
+        tarven::FileListBox* list = action == "shellopen1" ? ui(f).listado : ui(f).qclista;
         list->readAnew();
         clickEntry(list, name);
         f.form->markLog();
@@ -337,7 +338,7 @@ private slots:
         LaunchFixture f;
         DesktopRecorder::installProbe(f.mod.path(), "fastqcc");
         f.click("qccarranca");
-        QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(ui(f).resultline->text(),
                                   QStringLiteral("0 errors, 0 warnings: progs.dat not written"),
                                   runTimeout);
         const QString here = canonical(f.mod.path());
@@ -375,7 +376,7 @@ private slots:
         QVERIFY(QFile::link(profile, f.mod.filePath(script)));
         QVERIFY(QFile::link(other, f.mod.filePath("log")));
         f.click(button);
-        QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(ui(f).resultline->text(),
                                   QStringLiteral("0 errors, 0 warnings: progs.dat not written"),
                                   runTimeout);
         QCOMPARE(f.mod.read("log"),
@@ -423,7 +424,7 @@ private slots:
         f.mod.write("weapons.qc", "void() W_Fire =\r\n{\r\n\ttime = ;\r\n};\r\n");
         control<tarven::EditBox>(f, "nameqcc")->setText("fteqcc");
         f.click("Button6");
-        QTRY_COMPARE_WITH_TIMEOUT(f->resultline->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(ui(f).resultline->text(),
                                   QStringLiteral("1 error, 0 warnings: progs.dat not written"),
                                   runTimeout);
         QCOMPARE(f.rec.calls("editor").size(), 0);

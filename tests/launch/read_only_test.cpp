@@ -7,6 +7,7 @@
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
+#include "support/window_controls.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,7 +34,7 @@ private slots:
         FormFixture form(mod.path());
         {
             MessageBoxAnswerer answerer;
-            QTest::mouseClick(form->qccarranca, Qt::LeftButton);
+            QTest::mouseClick(ui(form).qccarranca, Qt::LeftButton);
             QCOMPARE(answerer.seen().size(), 1);
             QCOMPARE(answerer.seen().first().title, QStringLiteral(":: Tarven ::"));
             QCOMPARE(answerer.seen().first().icon, QMessageBox::Critical);
@@ -45,8 +46,8 @@ private slots:
 
         QVERIFY(QFile::setPermissions(mod.path(), writable));
         // The next click runs; had the failed one started anything, it would be seen first.
-        QTest::mouseClick(form->qccarranca, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(form->resultline->text(),
+        QTest::mouseClick(ui(form).qccarranca, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ui(form).resultline->text(),
                                   QStringLiteral("the compiler 'fastqcc' was not found"), 20000);
     }
 

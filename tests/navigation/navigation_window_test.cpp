@@ -4,6 +4,7 @@
 // the reference entry of a builtin, the search of a Help page, and the index following the disk.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "navigation/find_popup.h"
@@ -73,24 +74,27 @@ public:
     void edit(const QString& name, int line, int column) {
         TForm1& f = form->form();
         QVERIFY(f.switchEditorTo(dir.filePath(name), &f));
-        f.qcedit->setSelStart(f.qcedit->positionOfLine(line) + column);
-        f.qcedit->setFocus();
-        QTRY_VERIFY(f.qcedit->hasFocus());
+        ui(f).qcedit->setSelStart(ui(f).qcedit->positionOfLine(line) + column);
+        ui(f).qcedit->setFocus();
+        QTRY_VERIFY(ui(f).qcedit->hasFocus());
     }
     // Ctrl+Shift+F in defs.qc, the text typed into the field, Enter: the results page shows.
     void findInFiles(const QString& text) {
         edit("defs.qc", 0, 0);
-        QTest::keyClick(form->form().qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(ui(form->form()).qcedit, Qt::Key_F,
+                        Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(form->form().navfind->isVisible());
         form->form().navfind->field()->clear();
         QTest::keyClicks(form->form().navfind->field(), text);
         QTest::keyClick(form->form().navfind->field(), Qt::Key_Return);
-        QTRY_COMPARE(form->form().Manager->currentIndex(), int(TForm1::PageResults));
+        QTRY_COMPARE(ui(form->form()).Manager->currentIndex(), int(TForm1::PageResults));
     }
-    int caretLine() { return form->form().qcedit->lineOfPosition(form->form().qcedit->SelStart()); }
+    int caretLine() {
+        return ui(form->form()).qcedit->lineOfPosition(ui(form->form()).qcedit->SelStart());
+    }
     QStringList results() {
         QStringList out;
-        QListWidget* list = form->form().resultlist;
+        QListWidget* list = ui(form->form()).resultlist;
         for (int i = 0; i < list->count(); ++i) {
             const auto entry = list->item(i)->data(Qt::UserRole).value<ResultEntry>();
             out << QStringLiteral("%1:%2:%3")
@@ -150,26 +154,26 @@ private slots:
         Mod mod;
         mod.edit("weapons.qc", 0, 0);
         // An edit the switch must write before it leaves the file.
-        QTest::keyClicks(mod->qcedit, QStringLiteral("// edited\r"));
-        mod->qcedit->setSelStart(mod->qcedit->positionOfLine(3) + 3);
+        QTest::keyClicks(ui(mod).qcedit, QStringLiteral("// edited\r"));
+        ui(mod).qcedit->setSelStart(ui(mod).qcedit->positionOfLine(3) + 3);
         mod.form->markLog();
 
-        QTest::keyClick(mod->qcedit, Qt::Key_F12);
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_F12);
         QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("combat.qc"));
         QCOMPARE(mod.caretLine(), 3);
-        QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(ui(mod).Manager->currentIndex(), int(TForm1::PageEdit));
         QVERIFY(mod.dir.read("weapons.qc").startsWith("// edited\r\nvoid() W_Fire"));
         QCOMPARE(mod.form->newLogLines(),
                  QStringList{QStringLiteral(":: Autosaved: ") + mod.dir.filePath("weapons.qc")});
         // The body was gone to; both definitions are listed, the body first.
         QCOMPARE(mod.results(), (QStringList{"combat.qc:4:33", "defs.qc:2:33"}));
-        QCOMPARE(mod->resultline->text(), QStringLiteral("2 definitions of T_Damage"));
+        QCOMPARE(ui(mod).resultline->text(), QStringLiteral("2 definitions of T_Damage"));
 
-        QTest::keyClick(mod->qcedit, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
-        QCOMPARE(mod->qcedit->SelStart(), mod->qcedit->positionOfLine(3) + 3);
+        QCOMPARE(ui(mod).qcedit->SelStart(), ui(mod).qcedit->positionOfLine(3) + 3);
         // Nothing more to go back to: the key changes nothing.
-        QTest::keyClick(mod->qcedit, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
     }
 
@@ -177,15 +181,15 @@ private slots:
         Mod mod;
         mod.edit("weapons.qc", 7, 0);
         // A function typed and not saved is found in the editor's text.
-        QTest::keyClicks(mod->qcedit, QStringLiteral("W_New();\r"));
-        mod->qcedit->setSelStart(mod->qcedit->textLength());
-        QTest::keyClicks(mod->qcedit, QStringLiteral("\rvoid() W_New = {};"));
-        mod->qcedit->setSelStart(mod->qcedit->positionOfLine(7) + 2);
-        const QRect call = mod->qcedit->caretRect();
-        QTest::mouseClick(mod->qcedit->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        QTest::keyClicks(ui(mod).qcedit, QStringLiteral("W_New();\r"));
+        ui(mod).qcedit->setSelStart(ui(mod).qcedit->textLength());
+        QTest::keyClicks(ui(mod).qcedit, QStringLiteral("\rvoid() W_New = {};"));
+        ui(mod).qcedit->setSelStart(ui(mod).qcedit->positionOfLine(7) + 2);
+        const QRect call = ui(mod).qcedit->caretRect();
+        QTest::mouseClick(ui(mod).qcedit->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           call.center() + QPoint(2, 0));
         QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
-        QCOMPARE(mod.caretLine(), mod->qcedit->lineCount() - 1);
+        QCOMPARE(mod.caretLine(), ui(mod).qcedit->lineCount() - 1);
     }
 
     void symbolByName_data() {
@@ -207,7 +211,7 @@ private slots:
         QFETCH(int, line);
         Mod mod;
         mod.edit("combat.qc", 0, 0);
-        QTest::keyClick(mod->qcedit, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_T, Qt::ControlModifier);
         QTRY_VERIFY(mod->navfind->isVisible());
         QVERIFY(mod->navfind->field()->hasFocus());
         QTest::keyClicks(mod->navfind->field(), typed);
@@ -216,13 +220,13 @@ private slots:
         QVERIFY(!mod->navfind->isVisible());
         QCOMPARE(QFileInfo(mod->editPath).fileName(), file);
         QCOMPARE(mod.caretLine(), line);
-        QVERIFY(mod->qcedit->hasFocus());
+        QVERIFY(ui(mod).qcedit->hasFocus());
     }
 
     void symbolFieldKeys() {
         Mod mod;
         mod.edit("combat.qc", 0, 0);
-        QTest::keyClick(mod->qcedit, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_T, Qt::ControlModifier);
         QTest::keyClicks(mod->navfind->field(), QStringLiteral("W_"));
         QCOMPARE(mod->navfind->list()->count(), 2);
         QTest::keyClick(mod->navfind->field(), Qt::Key_Down);
@@ -235,7 +239,7 @@ private slots:
     void symbolBodyBeforeItsPrototype() {
         Mod mod;
         mod.edit("weapons.qc", 0, 0);
-        QTest::keyClick(mod->qcedit, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_T, Qt::ControlModifier);
         QTest::keyClicks(mod->navfind->field(), QStringLiteral("T_Damage"));
         QListWidget* list = mod->navfind->list();
         QCOMPARE(list->count(), 2);
@@ -261,7 +265,7 @@ private slots:
         mod->modIndex->setRoot(mod.dir.path());
         QTRY_VERIFY(mod->modIndex->isReady());
         mod.edit("weapons.qc", 0, 0);
-        QTest::keyClick(mod->qcedit, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_T, Qt::ControlModifier);
         QTest::keyClicks(mod->navfind->field(), QStringLiteral("citem::tou"));
         QListWidget* list = mod->navfind->list();
         QCOMPARE(list->count(), 1);
@@ -277,28 +281,29 @@ private slots:
     void findInFiles() {
         Mod mod;
         mod.edit("combat.qc", 3, 34);
-        QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(mod->navfind->isVisible());
         QCOMPARE(mod->navfind->field()->text(), QStringLiteral("T_Damage"));
         QCOMPARE(mod->navfind->field()->selectedText(), QStringLiteral("T_Damage"));
         QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
-        QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
+        QTRY_COMPARE(ui(mod).Manager->currentIndex(), int(TForm1::PageResults));
         // Every line, letter case ignored, comments and strings too, lines from 1; a line with
         // two hits once, at the first.
         QCOMPARE(mod.results(), (QStringList{"defs.qc:2:33", "combat.qc:3:4", "combat.qc:4:33",
                                              "weapons.qc:3:2", "weapons.qc:4:10"}));
-        QCOMPARE(mod->resultline->text(), QStringLiteral("5 lines with \"T_Damage\" in 3 files"));
+        QCOMPARE(ui(mod).resultline->text(),
+                 QStringLiteral("5 lines with \"T_Damage\" in 3 files"));
         // The column shows, in the editor's fixed-pitch font (tab-aligned code stays aligned).
-        QVERIFY2(mod->resultlist->item(3)->text().startsWith(QStringLiteral("weapons.qc:3:2: ")),
-                 qPrintable(mod->resultlist->item(3)->text()));
-        QVERIFY(QFontInfo(mod->resultlist->font()).fixedPitch());
-        QCOMPARE(mod->resultlist->font().family(), mod->qcedit->font().family());
+        QVERIFY2(ui(mod).resultlist->item(3)->text().startsWith(QStringLiteral("weapons.qc:3:2: ")),
+                 qPrintable(ui(mod).resultlist->item(3)->text()));
+        QVERIFY(QFontInfo(ui(mod).resultlist->font()).fixedPitch());
+        QCOMPARE(ui(mod).resultlist->font().family(), ui(mod).qcedit->font().family());
         // Enter on a result opens it.
-        mod->resultlist->setCurrentRow(3);
-        mod->resultlist->setFocus();
-        QTest::keyClick(mod->resultlist, Qt::Key_Return);
+        ui(mod).resultlist->setCurrentRow(3);
+        ui(mod).resultlist->setFocus();
+        QTest::keyClick(ui(mod).resultlist, Qt::Key_Return);
         QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
-        QCOMPARE(mod->qcedit->SelStart(), mod->qcedit->positionOfLine(2) + 1);
+        QCOMPARE(ui(mod).qcedit->SelStart(), ui(mod).qcedit->positionOfLine(2) + 1);
     }
 
     void resultSummaries_data() {
@@ -318,7 +323,7 @@ private slots:
         QFETCH(QString, summary);
         Mod mod;
         mod.findInFiles(typed);
-        QCOMPARE(mod->resultline->text(), summary);
+        QCOMPARE(ui(mod).resultline->text(), summary);
     }
 
     void resultsStopAtTheirCap() {
@@ -331,9 +336,9 @@ private slots:
         mod->modIndex->setRoot(mod.dir.path());
         QTRY_VERIFY(mod->modIndex->isReady());
         mod.findInFiles(QStringLiteral("capped_"));
-        QCOMPARE(mod->resultlist->count(), navigation::ModIndex::maxResults);
+        QCOMPARE(ui(mod).resultlist->count(), navigation::ModIndex::maxResults);
         // The file the cap cut off is not counted.
-        QCOMPARE(mod->resultline->text(),
+        QCOMPARE(ui(mod).resultline->text(),
                  QStringLiteral("10000 lines with \"capped_\" in 1 file (the search stopped at "
                                 "10000 lines: there are more)"));
     }
@@ -341,22 +346,22 @@ private slots:
     void references() {
         Mod mod;
         mod.edit("combat.qc", 5, 10);
-        QTest::keyClick(mod->qcedit, Qt::Key_F12, Qt::ShiftModifier);
-        QTRY_COMPARE(mod->Manager->currentIndex(), int(TForm1::PageResults));
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_F12, Qt::ShiftModifier);
+        QTRY_COMPARE(ui(mod).Manager->currentIndex(), int(TForm1::PageResults));
         // Whole words outside comments and strings; the field after its dot.
         QCOMPARE(mod.results(), (QStringList{"defs.qc:3:8", "combat.qc:6:7", "combat.qc:6:21"}));
-        QCOMPARE(mod->resultline->text(), QStringLiteral("3 references of health in 2 files"));
+        QCOMPARE(ui(mod).resultline->text(), QStringLiteral("3 references of health in 2 files"));
         // One place: the nouns in the singular.
         mod.edit("weapons.qc", 5, 20);
-        QTest::keyClick(mod->qcedit, Qt::Key_F12, Qt::ShiftModifier);
-        QTRY_COMPARE(mod->resultline->text(), QStringLiteral("1 reference of W_Aim in 1 file"));
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_F12, Qt::ShiftModifier);
+        QTRY_COMPARE(ui(mod).resultline->text(), QStringLiteral("1 reference of W_Aim in 1 file"));
     }
 
     void referenceEntryOfABuiltin() {
         Mod mod;
         mod.edit("weapons.qc", 7, 12);
-        QTest::keyClick(mod->qcedit, Qt::Key_F1);
-        QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageHelp));
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_F1);
+        QCOMPARE(ui(mod).Manager->currentIndex(), int(TForm1::PageHelp));
         QCOMPARE(control<Notebook>(mod, "TabbedNotebook2")
                      ->tabText(control<Notebook>(mod, "TabbedNotebook2")->currentIndex()),
                  QStringLiteral("QCman - &Builtin"));
@@ -368,8 +373,8 @@ private slots:
 
         // A name no page knows leaves the pages alone, and says so: F1 once did nothing.
         mod.edit("weapons.qc", 0, 8);
-        QTest::keyClick(mod->qcedit, Qt::Key_F1);
-        QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageEdit));
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_F1);
+        QCOMPARE(ui(mod).Manager->currentIndex(), int(TForm1::PageEdit));
         QTRY_VERIFY2(QToolTip::text().startsWith(QStringLiteral("No reference entry for ")) &&
                          QToolTip::text().contains(QStringLiteral("F12")),
                      qPrintable(QToolTip::text()));
@@ -377,8 +382,8 @@ private slots:
 
     void searchOfAHelpPage() {
         Mod mod;
-        QTest::keyClick(mod->Manager, Qt::Key_H, Qt::AltModifier);
-        QCOMPARE(mod->Manager->currentIndex(), int(TForm1::PageHelp));
+        QTest::keyClick(ui(mod).Manager, Qt::Key_H, Qt::AltModifier);
+        QCOMPARE(ui(mod).Manager->currentIndex(), int(TForm1::PageHelp));
         control<Notebook>(mod, "TabbedNotebook2")->setCurrentIndex(3);
         control<Memo>(mod, "Memo4")->setFocus();
         QTest::keyClick(control<Memo>(mod, "Memo4"), Qt::Key_F, Qt::ControlModifier);
@@ -396,9 +401,9 @@ private slots:
 
         // On another page the key is free.
         QTest::keyClick(control<navigation::FindPopup>(mod, "helpfind")->field(), Qt::Key_Escape);
-        QTest::keyClick(mod->Manager, Qt::Key_E, Qt::AltModifier);
-        mod->qcedit->setFocus();
-        QTest::keyClick(mod->qcedit, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(ui(mod).Manager, Qt::Key_E, Qt::AltModifier);
+        ui(mod).qcedit->setFocus();
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(!control<navigation::FindPopup>(mod, "helpfind")->isVisible());
     }
 
@@ -418,8 +423,8 @@ private slots:
 
         // Saved from the editor.
         mod.edit("weapons.qc", 0, 0);
-        QTest::keyClicks(mod->qcedit, QStringLiteral("float saved_here;\r"));
-        QTest::keyClick(mod->qcedit, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClicks(ui(mod).qcedit, QStringLiteral("float saved_here;\r"));
+        QTest::keyClick(ui(mod).qcedit, Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(!index->table().definitionsOf(u"saved_here").isEmpty());
 
         // Two changes in a row: the first scan, late, never overwrites the second.

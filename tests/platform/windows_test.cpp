@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/drive_combo_box.h"
@@ -93,8 +94,8 @@ private slots:
 
         ModDir mod;
         FormFixture f(mod.path());
-        QCOMPARE(f->drive->drive(), drives::driveOf(mod.path()));
-        QCOMPARE(f->drive->currentText(), mod.path().left(2).toLower());
+        QCOMPARE(ui(f).drive->drive(), drives::driveOf(mod.path()));
+        QCOMPARE(ui(f).drive->currentText(), mod.path().left(2).toLower());
     }
 
     // Each drive keeps the directory last used on it, as "d:" does in the interpreter.
@@ -114,7 +115,7 @@ private slots:
         mod.write(QStringLiteral("WEAPONS.QC"), "old\r\n");
         QVERIFY(paths::sameFileName(QStringLiteral("weapons.qc"), QStringLiteral("WEAPONS.QC")));
         FormFixture f(mod.path());
-        QCOMPARE(f->qclista->count(), 1);
+        QCOMPARE(ui(f).qclista->count(), 1);
         text::writeTextFile(mod.filePath(QStringLiteral("weapons.qc")), QStringLiteral("new"));
         QCOMPARE(QDir(mod.path()).entryList(QDir::Files), QStringList{"WEAPONS.QC"});
         QCOMPARE(mod.read(QStringLiteral("WEAPONS.QC")), QByteArray("new\r\n"));

@@ -3,6 +3,7 @@
 // does to them, which page shows when, the Alt keys, the tab row, and the texts it shows.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/memo.h"
@@ -91,8 +92,8 @@ Memo* memoOf(TForm1& form, int page) {
 
 // Shows "&Help" by clicking its tab, as a user does.
 void openHelp(FormFixture& f) {
-    clickTab(f->Manager, TForm1::PageHelp);
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
+    clickTab(ui(f).Manager, TForm1::PageHelp);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageHelp));
     QVERIFY(control<Notebook>(f, "TabbedNotebook2"));
 }
 
@@ -157,7 +158,7 @@ void NotebookTest::captionsInOrder() {
     for (int i = kDesignedPages; i < kPageCount; ++i)
         QVERIFY2(!shown.at(i).contains(u'&'), qPrintable(shown.at(i)));
     QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->parentWidget(),
-             f->Manager->widget(TForm1::PageHelp));
+             ui(f).Manager->widget(TForm1::PageHelp));
 }
 
 // One memo a page, under its design name, filling the page, wrapping its lines,
@@ -248,9 +249,9 @@ void NotebookTest::typedTextSurvivesOtherPages() {
         QCOMPARE(typed, original + QStringLiteral(" my note"));
 
         arrowTo(f, kTomazQ);
-        clickTab(f->Manager, TForm1::PageEdit);
-        clickTab(f->Manager, TForm1::PageCmd);
-        clickTab(f->Manager, TForm1::PageHelp);
+        clickTab(ui(f).Manager, TForm1::PageEdit);
+        clickTab(ui(f).Manager, TForm1::PageCmd);
+        clickTab(ui(f).Manager, TForm1::PageHelp);
         arrowTo(f, kQsgExt);
         QCOMPARE(memo->toPlainText(), typed);
     }
@@ -276,10 +277,10 @@ void NotebookTest::pageIsKeptWhileOtherPagesShow() {
     FormFixture f(mod_.path());
     openHelp(f);
     arrowTo(f, kTomazQ);
-    clickTab(f->Manager, TForm1::PageEdit);
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
+    clickTab(ui(f).Manager, TForm1::PageEdit);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
     QVERIFY(!control<Memo>(f, "Memo11")->isVisible());
-    clickTab(f->Manager, TForm1::PageHelp);
+    clickTab(ui(f).Manager, TForm1::PageHelp);
     QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), kTomazQ);
     QVERIFY(control<Memo>(f, "Memo11")->isVisible());
 }
@@ -304,12 +305,12 @@ void NotebookTest::helpLettersDoNothingElsewhere() {
         openHelp(f);
         arrowTo(f, kTomazQ);
     }
-    clickTab(f->Manager, managerPage);
-    QCOMPARE(f->Manager->currentIndex(), managerPage);
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : f->Manager;
+    clickTab(ui(f).Manager, managerPage);
+    QCOMPARE(ui(f).Manager->currentIndex(), managerPage);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : ui(f).Manager;
     for (Qt::Key key : {Qt::Key_I, Qt::Key_L, Qt::Key_B, Qt::Key_D}) {
         QTest::keyClick(target, key, Qt::AltModifier);
-        QCOMPARE(f->Manager->currentIndex(), managerPage);
+        QCOMPARE(ui(f).Manager->currentIndex(), managerPage);
         if (helpMadeBefore)
             QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), kTomazQ);
         else
@@ -346,7 +347,7 @@ void NotebookTest::altKeysFromAMemo() {
     QTRY_VERIFY(control<Memo>(f, "Memo11")->hasFocus());
     const QString text = control<Memo>(f, "Memo11")->toPlainText();
     QTest::keyClick(control<Memo>(f, "Memo11"), Qt::Key(key), Qt::AltModifier);
-    QCOMPARE(f->Manager->currentIndex(), managerPage);
+    QCOMPARE(ui(f).Manager->currentIndex(), managerPage);
     QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->currentIndex(), helpPage);
     QCOMPARE(control<Memo>(f, "Memo11")->toPlainText(),
              text); // the letter is not typed into the editable page
@@ -509,11 +510,11 @@ void NotebookTest::referenceKeyReachesTheAddedPages() {
                                     "void() look =\r\n{\r\n\t" + name.toLatin1() + "();\r\n};\r\n");
     FormFixture f(mod_.path());
     QVERIFY(f->switchEditorTo(file, &f.form()));
-    f->qcedit->setSelStart(f->qcedit->positionOfLine(2) + 2);
-    f->qcedit->setFocus();
-    QTRY_VERIFY(f->qcedit->hasFocus());
-    QTest::keyClick(f->qcedit, Qt::Key_F1);
-    QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageHelp));
+    ui(f).qcedit->setSelStart(ui(f).qcedit->positionOfLine(2) + 2);
+    ui(f).qcedit->setFocus();
+    QTRY_VERIFY(ui(f).qcedit->hasFocus());
+    QTest::keyClick(ui(f).qcedit, Qt::Key_F1);
+    QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageHelp));
     const int page = control<Notebook>(f, "TabbedNotebook2")->currentIndex();
     QCOMPARE(control<Notebook>(f, "TabbedNotebook2")->caption(page), caption);
     Memo* memo = memoOf(f.form(), page);

@@ -5,6 +5,7 @@
 #include "app/tform1.h"
 #include "platform/controls/scintilla_edit.h"
 #include "support/fixtures.h"
+#include "support/window_controls.h"
 
 #include <QApplication>
 #include <QTest>
@@ -15,19 +16,19 @@ class EditorPage {
 public:
     EditorPage() : form_(dir_.path()) {
         form_->showManagerPage(TForm1::PageEdit);
-        form_->qcedit->setFocus();
+        ui(form_).qcedit->setFocus();
     }
     TForm1* operator->() { return form_.operator->(); }
     FormFixture& fixture() { return form_; }
     ModDir& dir() { return dir_; }
 
     // Text into the editor with no file loaded ('\n' line breaks).
-    void setText(const QString& text) { form_->qcedit->setText(text); }
+    void setText(const QString& text) { ui(form_).qcedit->setText(text); }
 
     // A file written to the mod directory and loaded into the editor as the file being edited.
     QString load(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.write(name, bytes);
-        form_->qcedit->loadFromFile(path);
+        ui(form_).qcedit->loadFromFile(path);
         form_->editPath = path;
         form_->setLoadFailedState(false);
         return path;
@@ -35,7 +36,7 @@ public:
 
     // Selects from anchor to position (editor positions, a line break counting two), either way.
     void select(int anchor, int position) {
-        ScintillaEdit* edit = form_->qcedit;
+        ScintillaEdit* edit = ui(form_).qcedit;
         edit->SendScintilla(QsciScintillaBase::SCI_SETSEL,
                             static_cast<unsigned long>(edit->bytePosition(anchor)),
                             edit->bytePosition(position));
@@ -43,7 +44,7 @@ public:
 
     // The middle of a line of the editor, in its viewport's coordinates, for a real click.
     QPoint pointOfLine(int line, int column = 0) {
-        ScintillaEdit* edit = form_->qcedit;
+        ScintillaEdit* edit = ui(form_).qcedit;
         return edit->positionRect(edit->positionOfLine(line) + column).center();
     }
 

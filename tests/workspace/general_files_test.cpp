@@ -5,6 +5,7 @@
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
@@ -26,12 +27,12 @@ namespace {
 
 // Clicks a file in the All list, with its tab in front as a user would have it.
 void clickAll(FormFixture& fx, const QString& name) {
-    fx->TabbedNotebook1->setCurrentIndex(1);
-    clickEntry(fx->listado, name);
+    ui(fx).TabbedNotebook1->setCurrentIndex(1);
+    clickEntry(ui(fx).listado, name);
 }
 
 void clickSave(FormFixture& fx) {
-    QTest::mouseClick(fx->salvaman, Qt::LeftButton);
+    QTest::mouseClick(ui(fx).salvaman, Qt::LeftButton);
 }
 
 // Every byte value but the line-break bytes and NUL, on CR LF lines.
@@ -80,14 +81,14 @@ void GeneralFilesTest::clickLoadsAndSaveWritesBack() {
     fx.markLog();
 
     clickAll(fx, QStringLiteral("notes.txt"));
-    QCOMPARE(fx->Manager->currentIndex(), int(TForm1::PageMan));
-    QCOMPARE(fx->test->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
+    QCOMPARE(ui(fx).Manager->currentIndex(), int(TForm1::PageMan));
+    QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
     QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("notes.txt")));
     QCOMPARE(fx->managerCaption(TForm1::PageMan), QStringLiteral("&Man"));
 
-    fx->test->setFocus();
-    fx->test->moveCursor(QTextCursor::End);
-    QTest::keyClicks(fx->test, QStringLiteral(" five"));
+    ui(fx).test->setFocus();
+    ui(fx).test->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui(fx).test, QStringLiteral(" five"));
     clickSave(fx);
     QCOMPARE(mod.read(QStringLiteral("notes.txt")),
              QByteArray("one\r\ntwo\r\nthree\r\nfour five\r\n"));
@@ -110,8 +111,8 @@ void GeneralFilesTest::saveBeforeAnyLoadDoesNothing() {
     mod.write(QStringLiteral("notes.txt"), "keep\r\n");
     FormFixture fx(mod.path());
     fx.markLog();
-    fx->test->setFocus();
-    QTest::keyClicks(fx->test, QStringLiteral("typed"));
+    ui(fx).test->setFocus();
+    QTest::keyClicks(ui(fx).test, QStringLiteral("typed"));
     clickSave(fx);
     QCOMPARE(QDir(mod.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
     QCOMPARE(mod.read(QStringLiteral("notes.txt")), QByteArray("keep\r\n"));
@@ -153,14 +154,14 @@ void GeneralFilesTest::refusedFileKeepsTheMemoAndItsFile() {
 
     clickAll(fx, name);
     QCOMPARE(withoutReasons(fx.newLogLines()), QStringList{"Load fail!!: "});
-    QCOMPARE(fx->Manager->currentIndex(), int(TForm1::PageMan));
+    QCOMPARE(ui(fx).Manager->currentIndex(), int(TForm1::PageMan));
     QVERIFY(fx->loadFailedState());
-    QCOMPARE(fx->test->toPlainText(), QStringLiteral("first\n"));
+    QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("first\n"));
     QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("first.txt")));
 
     // The save still goes to the file loaded before; the refused one stays as it was.
-    fx->test->setFocus();
-    QTest::keyClicks(fx->test, QStringLiteral("more "));
+    ui(fx).test->setFocus();
+    QTest::keyClicks(ui(fx).test, QStringLiteral("more "));
     clickSave(fx);
     QCOMPARE(mod.read(QStringLiteral("first.txt")), QByteArray("more first\r\n"));
     QCOMPARE(mod.exists(name), !vanish);
@@ -180,7 +181,7 @@ void GeneralFilesTest::largeTextFileLoads() {
     fx.markLog();
     clickAll(fx, QStringLiteral("big.txt"));
     QCOMPARE(fx.newLogLines(), QStringList());
-    QCOMPARE(fx->test->blockCount(), int(big.size() / line.size()) + 1);
+    QCOMPARE(ui(fx).test->blockCount(), int(big.size() / line.size()) + 1);
     clickSave(fx);
     QVERIFY(mod.read(QStringLiteral("big.txt")) == big);
 }
@@ -199,8 +200,8 @@ void GeneralFilesTest::saveFailureIsLoggedAndKeepsTheFile() {
     mod.write(QStringLiteral("a.txt"), "a\r\n");
     FormFixture fx(mod.path());
     clickAll(fx, QStringLiteral("a.txt"));
-    fx->test->setFocus();
-    QTest::keyClicks(fx->test, QStringLiteral("typed "));
+    ui(fx).test->setFocus();
+    QTest::keyClicks(ui(fx).test, QStringLiteral("typed "));
     // The file's folder is gone: nothing can be written there.
     fx->manPath = mod.filePath(QStringLiteral("gone/a.txt"));
     fx.markLog();
@@ -209,8 +210,8 @@ void GeneralFilesTest::saveFailureIsLoggedAndKeepsTheFile() {
     QCOMPARE(lines.value(0), QStringLiteral("Save fail!!: "));
     // The reason, in the log and on the page the user looks at.
     QVERIFY2(lines.value(1).contains(fx->manPath), qPrintable(lines.join(u'|')));
-    QVERIFY(fx->messagebar && fx->messagebar->isVisible());
-    QVERIFY(fx->messagebar->message().contains(lines.value(1)));
+    QVERIFY(ui(fx).messagebar && ui(fx).messagebar->isVisible());
+    QVERIFY(ui(fx).messagebar->message().contains(lines.value(1)));
     QVERIFY(!mod.exists(QStringLiteral("gone")));
     QVERIFY(!fx->loadFailedState());
 }
@@ -223,8 +224,8 @@ void GeneralFilesTest::readOnlyFileFailsToSaveAndStaysWhole() {
     setMode(path, 0444, true);
     FormFixture fx(mod.path());
     clickAll(fx, QStringLiteral("locked.txt"));
-    fx->test->setFocus();
-    QTest::keyClicks(fx->test, QStringLiteral("changed "));
+    ui(fx).test->setFocus();
+    QTest::keyClicks(ui(fx).test, QStringLiteral("changed "));
     fx.markLog();
     {
         Unprivileged nobody;
@@ -241,9 +242,9 @@ void GeneralFilesTest::keyboardMoveLoadsEachFilePassed() {
     mod.write(QStringLiteral("b.txt"), "b\r\n");
     FormFixture fx(mod.path());
     clickAll(fx, QStringLiteral("a.txt"));
-    QCOMPARE(fx->test->toPlainText(), QStringLiteral("a\n"));
-    QTest::keyClick(fx->listado, Qt::Key_Down);
-    QCOMPARE(fx->test->toPlainText(), QStringLiteral("b\n"));
+    QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("a\n"));
+    QTest::keyClick(ui(fx).listado, Qt::Key_Down);
+    QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("b\n"));
     QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("b.txt")));
 }
 
@@ -263,11 +264,11 @@ void GeneralFilesTest::saveKeepsTheFilesLineBreaks() {
     mod.write(QStringLiteral("notes.txt"), bytes);
     FormFixture fx(mod.path());
     clickAll(fx, QStringLiteral("notes.txt"));
-    fx->test->setFocus();
-    fx->test->moveCursor(QTextCursor::Start);
-    QTest::keyClick(fx->test, Qt::Key_Down);
-    QTest::keyClick(fx->test, Qt::Key_End);
-    QTest::keyClicks(fx->test, QStringLiteral(" more"));
+    ui(fx).test->setFocus();
+    ui(fx).test->moveCursor(QTextCursor::Start);
+    QTest::keyClick(ui(fx).test, Qt::Key_Down);
+    QTest::keyClick(ui(fx).test, Qt::Key_End);
+    QTest::keyClicks(ui(fx).test, QStringLiteral(" more"));
     clickSave(fx);
     QCOMPARE(mod.read(QStringLiteral("notes.txt")), saved);
 }
@@ -278,8 +279,8 @@ void GeneralFilesTest::anotherProgramsChangeIsKept() {
     mod.write(QStringLiteral("notes.txt"), "mine\r\n");
     FormFixture fx(mod.path());
     clickAll(fx, QStringLiteral("notes.txt"));
-    fx->test->setFocus();
-    QTest::keyClicks(fx->test, QStringLiteral("typed "));
+    ui(fx).test->setFocus();
+    QTest::keyClicks(ui(fx).test, QStringLiteral("typed "));
     mod.write(QStringLiteral("notes.txt"), "theirs, a longer line\r\n");
     fx.markLog();
     clickSave(fx);
@@ -290,7 +291,8 @@ void GeneralFilesTest::anotherProgramsChangeIsKept() {
     QVERIFY2(lines.at(0).startsWith(QStringLiteral(":: Changed on disk: ")) &&
                  lines.at(0).endsWith(mod.filePath(QStringLiteral("notes.txt.mine"))),
              qPrintable(lines.at(0)));
-    QVERIFY(fx->messagebar && fx->messagebar->message().contains(QStringLiteral("notes.txt.mine")));
+    QVERIFY(ui(fx).messagebar &&
+            ui(fx).messagebar->message().contains(QStringLiteral("notes.txt.mine")));
 }
 
 void GeneralFilesTest::clickKeepsEditedText_data() {
@@ -321,21 +323,21 @@ void GeneralFilesTest::clickKeepsEditedText() {
     mod.write(QStringLiteral("a.txt"), "a\n");
     mod.write(QStringLiteral("b.txt"), "b\r\n");
     FormFixture fx(mod.path());
-    fx->auto_->setChecked(autosave);
+    ui(fx).auto_->setChecked(autosave);
     clickAll(fx, QStringLiteral("a.txt"));
-    fx->test->setFocus();
-    QTest::keyClicks(fx->test, QStringLiteral("typed "));
+    ui(fx).test->setFocus();
+    QTest::keyClicks(ui(fx).test, QStringLiteral("typed "));
     fx.markLog();
     MessageBoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
     if (keys) {
-        fx->listado->setFocus();
-        QTest::keyClick(fx->listado, Qt::Key_Down);
+        ui(fx).listado->setFocus();
+        QTest::keyClick(ui(fx).listado, Qt::Key_Down);
     } else {
         clickAll(fx, QStringLiteral("b.txt"));
     }
     QCOMPARE(answerer.seen().size(), autosave ? 0 : 1);
     QCOMPARE(mod.read(QStringLiteral("a.txt")), written ? "typed a\n" : "a\n");
-    QCOMPARE(fx->test->toPlainText(),
+    QCOMPARE(ui(fx).test->toPlainText(),
              replaced ? QStringLiteral("b\n") : QStringLiteral("typed a\n"));
     QCOMPARE(fx->manPath,
              mod.filePath(replaced ? QStringLiteral("b.txt") : QStringLiteral("a.txt")));
@@ -356,29 +358,29 @@ void GeneralFilesTest::failedAutosaveRefusesTheClick() {
     mod.write(QStringLiteral("b.txt"), "b\r\n");
     FormFixture fx(mod.path());
     clickAll(fx, QStringLiteral("a.txt"));
-    fx->test->setFocus();
-    QTest::keyClicks(fx->test, QStringLiteral("typed "));
+    ui(fx).test->setFocus();
+    QTest::keyClicks(ui(fx).test, QStringLiteral("typed "));
     fx->manPath = mod.filePath(QStringLiteral("gone/a.txt"));
     fx.markLog();
-    const QRect memoBefore = fx->test->geometry();
-    const QRect pagesBefore = fx->Manager->geometry();
+    const QRect memoBefore = ui(fx).test->geometry();
+    const QRect pagesBefore = ui(fx).Manager->geometry();
     clickAll(fx, QStringLiteral("b.txt"));
-    QCOMPARE(fx->test->toPlainText(), QStringLiteral("typed a\n"));
+    QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("typed a\n"));
     // The bar lies over the pages' lower edge: no control of the window moves for it.
-    QCOMPARE(fx->test->geometry(), memoBefore);
-    QCOMPARE(fx->Manager->geometry(), pagesBefore);
+    QCOMPARE(ui(fx).test->geometry(), memoBefore);
+    QCOMPARE(ui(fx).Manager->geometry(), pagesBefore);
     QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("gone/a.txt")));
     const QStringList lines = fx.newLogLines();
     QCOMPARE(lines.value(0), QStringLiteral("Autosaved fail!!: "));
-    QVERIFY(fx->messagebar && fx->messagebar->isVisible());
-    QVERIFY2(fx->messagebar->message().contains(mod.filePath(QStringLiteral("b.txt"))),
-             qPrintable(fx->messagebar->message()));
-    QCOMPARE(fx->messagebar->geometry().bottom(), fx->Manager->height() - 1);
-    QCOMPARE(fx->messagebar->width(), fx->Manager->width());
+    QVERIFY(ui(fx).messagebar && ui(fx).messagebar->isVisible());
+    QVERIFY2(ui(fx).messagebar->message().contains(mod.filePath(QStringLiteral("b.txt"))),
+             qPrintable(ui(fx).messagebar->message()));
+    QCOMPARE(ui(fx).messagebar->geometry().bottom(), ui(fx).Manager->height() - 1);
+    QCOMPARE(ui(fx).messagebar->width(), ui(fx).Manager->width());
     // Its close button hides it.
-    QTest::mouseClick(fx->messagebar->findChild<QWidget*>(QStringLiteral("messageclose")),
+    QTest::mouseClick(ui(fx).messagebar->findChild<QWidget*>(QStringLiteral("messageclose")),
                       Qt::LeftButton);
-    QVERIFY(!fx->messagebar->isVisible());
+    QVERIFY(!ui(fx).messagebar->isVisible());
 }
 
 void GeneralFilesTest::filterEntriesSetTheMask_data() {
@@ -409,19 +411,19 @@ void GeneralFilesTest::filterEntriesSetTheMask() {
         mod.write(QLatin1String(name), "x\r\n");
     FormFixture fx(mod.path());
     fx->showManagerPage(TForm1::PageMan);
-    QCOMPARE(fx->FilterComboBox1->count(), 4);
+    QCOMPARE(ui(fx).FilterComboBox1->count(), 4);
     // Chosen with the keyboard, from the entry before it (the first entry from the last).
-    fx->FilterComboBox1->setFocus();
+    ui(fx).FilterComboBox1->setFocus();
     if (entry == 0) {
-        QTest::keyClick(fx->FilterComboBox1, Qt::Key_End);
-        QTest::keyClick(fx->FilterComboBox1, Qt::Key_Home);
+        QTest::keyClick(ui(fx).FilterComboBox1, Qt::Key_End);
+        QTest::keyClick(ui(fx).FilterComboBox1, Qt::Key_Home);
     } else {
         for (int i = 0; i < entry; ++i)
-            QTest::keyClick(fx->FilterComboBox1, Qt::Key_Down);
+            QTest::keyClick(ui(fx).FilterComboBox1, Qt::Key_Down);
     }
-    QCOMPARE(fx->FilterComboBox1->currentText(), shown);
-    QCOMPARE(fx->listado->mask(), mask);
-    QCOMPARE(entries(fx->listado), listed);
+    QCOMPARE(ui(fx).FilterComboBox1->currentText(), shown);
+    QCOMPARE(ui(fx).listado->mask(), mask);
+    QCOMPARE(entries(ui(fx).listado), listed);
 }
 
 TARVEN_TEST(GeneralFilesTest);

@@ -5,6 +5,7 @@
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/edit_box.h"
@@ -32,26 +33,26 @@ const QByteArray weaponsBanner = "/////////////////////\r\n"
 
 void typeNewName(FormFixture& fx, const QString& name) {
     fx->showManagerPage(TForm1::PageMan);
-    fx->newqc->setFocus();
-    fx->newqc->clear();
+    ui(fx).newqc->setFocus();
+    ui(fx).newqc->clear();
     // A name with a NUL in it can only be pasted.
     if (name.contains(QChar(0)))
-        fx->newqc->insert(name);
+        ui(fx).newqc->insert(name);
     else
-        QTest::keyClicks(fx->newqc, name);
+        QTest::keyClicks(ui(fx).newqc, name);
 }
 
 void clickCreateNew(FormFixture& fx) {
-    QTest::mouseClick(fx->create_new, Qt::LeftButton);
+    QTest::mouseClick(ui(fx).create_new, Qt::LeftButton);
 }
 
 // Opens the QC list's popup menu with a right click and picks an item.
 void chooseFromQcMenu(FormFixture& fx, QAction* item) {
-    QWidget* viewport = fx->qclista->viewport();
+    QWidget* viewport = ui(fx).qclista->viewport();
     const QPoint at(5, viewport->height() - 5);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &rightClick);
-    QMenu* menu = fx->PopupMenu1;
+    QMenu* menu = ui(fx).PopupMenu1;
     QTRY_VERIFY(menu->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
@@ -84,23 +85,23 @@ void HousekeepingTest::createNewWritesTheBanner() {
     ModDir mod;
     mod.write(QStringLiteral("defs.qc"), "float x;\r\n");
     FormFixture fx(mod.path());
-    fx->qcedit->setText(QStringLiteral("held"));
-    fx->TabbedNotebook1->setCurrentIndex(1);
-    clickEntry(fx->listado, QStringLiteral("defs.qc"));
-    fx->TabbedNotebook1->setCurrentIndex(0);
-    clickEntry(fx->qclista, QStringLiteral("defs.qc"));
+    ui(fx).qcedit->setText(QStringLiteral("held"));
+    ui(fx).TabbedNotebook1->setCurrentIndex(1);
+    clickEntry(ui(fx).listado, QStringLiteral("defs.qc"));
+    ui(fx).TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(ui(fx).qclista, QStringLiteral("defs.qc"));
     fx.markLog();
 
     typeNewName(fx, QStringLiteral("weapons"));
     clickCreateNew(fx);
 
     QCOMPARE(mod.read(QStringLiteral("weapons.qc")), weaponsBanner);
-    QCOMPARE(fx->newqc->text(), QStringLiteral("weapons"));
-    QCOMPARE(entries(fx->qclista), (QStringList{"defs.qc", "weapons.qc"}));
-    QCOMPARE(entries(fx->listado), (QStringList{"defs.qc", "weapons.qc"}));
-    QCOMPARE(selectedEntries(fx->qclista), QStringList());
-    QCOMPARE(selectedEntries(fx->listado), QStringList());
-    QCOMPARE(fx->qcedit->plainText(), QStringLiteral("held"));
+    QCOMPARE(ui(fx).newqc->text(), QStringLiteral("weapons"));
+    QCOMPARE(entries(ui(fx).qclista), (QStringList{"defs.qc", "weapons.qc"}));
+    QCOMPARE(entries(ui(fx).listado), (QStringList{"defs.qc", "weapons.qc"}));
+    QCOMPARE(selectedEntries(ui(fx).qclista), QStringList());
+    QCOMPARE(selectedEntries(ui(fx).listado), QStringList());
+    QCOMPARE(ui(fx).qcedit->plainText(), QStringLiteral("held"));
     QCOMPARE(fx.newLogLines(), QStringList());
 }
 
@@ -108,9 +109,9 @@ void HousekeepingTest::createNewFromTheQcMenu() {
     ModDir mod;
     FormFixture fx(mod.path());
     typeNewName(fx, QStringLiteral("weapons"));
-    chooseFromQcMenu(fx, fx->donewqc);
+    chooseFromQcMenu(fx, ui(fx).donewqc);
     QCOMPARE(mod.read(QStringLiteral("weapons.qc")), weaponsBanner);
-    QCOMPARE(entries(fx->qclista), QStringList{"weapons.qc"});
+    QCOMPARE(entries(ui(fx).qclista), QStringList{"weapons.qc"});
 }
 
 void HousekeepingTest::createNewRefuses_data() {
@@ -137,8 +138,8 @@ void HousekeepingTest::createNewRefuses() {
     const QByteArray linkBytes = mod.read(QStringLiteral("link.qc"));
     QVERIFY(QDir(mod.path()).mkdir(QStringLiteral("folder.qc")));
     FormFixture fx(mod.path());
-    fx->TabbedNotebook1->setCurrentIndex(0);
-    clickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    ui(fx).TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(ui(fx).qclista, QStringLiteral("weapons.qc"));
     fx.markLog();
     typeNewName(fx, name);
     {
@@ -159,7 +160,7 @@ void HousekeepingTest::createNewRefuses() {
     QVERIFY(QFileInfo(mod.filePath(QStringLiteral("link.qc"))).isSymLink());
 #endif
     // The lists were not read again: the selection stands.
-    QCOMPARE(selectedEntries(fx->qclista), QStringList{"weapons.qc"});
+    QCOMPARE(selectedEntries(ui(fx).qclista), QStringList{"weapons.qc"});
     QCOMPARE(fx.newLogLines(), QStringList());
     // The window goes on: the next name is created.
     typeNewName(fx, QStringLiteral("next"));
@@ -203,12 +204,12 @@ void HousekeepingTest::deleteThisAsksFirst() {
     mod.write(QStringLiteral("weapons.qc"), "void() fire = {};\r\n");
     mod.write(QStringLiteral("misc.qc"), "\r\n");
     FormFixture fx(mod.path());
-    fx->TabbedNotebook1->setCurrentIndex(0);
-    clickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    ui(fx).TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(ui(fx).qclista, QStringLiteral("weapons.qc"));
     fx.markLog();
     {
         MessageBoxAnswerer answerer(answer);
-        chooseFromQcMenu(fx, fx->deleteme);
+        chooseFromQcMenu(fx, ui(fx).deleteme);
         QCOMPARE(answerer.seen().size(), 1);
         const MessageBoxAnswerer::Seen& box = answerer.seen().front();
         QCOMPARE(box.title, QStringLiteral("Deleting file"));
@@ -221,9 +222,9 @@ void HousekeepingTest::deleteThisAsksFirst() {
         files.contains(QStringLiteral("weapons.qc")) ? "weapons.qc" : "weapons.qc.bak";
     QCOMPARE(mod.read(kept), QByteArray("void() fire = {};\r\n"));
     // Both lists are read again in every case, so their selections are gone.
-    QCOMPARE(entries(fx->qclista), qcList);
-    QCOMPARE(selectedEntries(fx->qclista), QStringList());
-    QCOMPARE(entries(fx->listado), files);
+    QCOMPARE(entries(ui(fx).qclista), qcList);
+    QCOMPARE(selectedEntries(ui(fx).qclista), QStringList());
+    QCOMPARE(entries(ui(fx).listado), files);
     QCOMPARE(fx.newLogLines(), QStringList());
 }
 
@@ -232,11 +233,11 @@ void HousekeepingTest::deleteThisNeverReplacesABak() {
     mod.write(QStringLiteral("weapons.qc"), "new\r\n");
     mod.write(QStringLiteral("weapons.qc.bak"), "old\r\n");
     FormFixture fx(mod.path());
-    fx->TabbedNotebook1->setCurrentIndex(0);
-    clickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    ui(fx).TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(ui(fx).qclista, QStringLiteral("weapons.qc"));
     {
         MessageBoxAnswerer answer(QMessageBox::Ok);
-        chooseFromQcMenu(fx, fx->deleteme);
+        chooseFromQcMenu(fx, ui(fx).deleteme);
         // The question, then why nothing was set aside (it said nothing).
         QCOMPARE(answer.seen().size(), 2);
         QCOMPARE(answer.seen().at(1).text,
@@ -245,7 +246,7 @@ void HousekeepingTest::deleteThisNeverReplacesABak() {
     }
     QCOMPARE(mod.read(QStringLiteral("weapons.qc")), QByteArray("new\r\n"));
     QCOMPARE(mod.read(QStringLiteral("weapons.qc.bak")), QByteArray("old\r\n"));
-    QCOMPARE(selectedEntries(fx->qclista), QStringList());
+    QCOMPARE(selectedEntries(ui(fx).qclista), QStringList());
 }
 
 void HousekeepingTest::deleteThisWithNothingSelected() {
@@ -254,7 +255,7 @@ void HousekeepingTest::deleteThisWithNothingSelected() {
     FormFixture fx(mod.path());
     {
         MessageBoxAnswerer answer(QMessageBox::Ok);
-        chooseFromQcMenu(fx, fx->deleteme);
+        chooseFromQcMenu(fx, ui(fx).deleteme);
         QCOMPARE(answer.seen().size(), 1);
     }
     QCOMPARE(filesIn(mod), QStringList{"weapons.qc"});
@@ -277,25 +278,25 @@ void HousekeepingTest::refreshKeepsTheAllListAsTheFilterBoxShows() {
     mod.write(QStringLiteral("old.qc"), "\r\n");
     FormFixture fx(mod.path());
     fx->showManagerPage(TForm1::PageMan);
-    fx->FilterComboBox1->setFocus();
-    QTest::keyClick(fx->FilterComboBox1, Qt::Key_Down);
-    QTest::keyClick(fx->FilterComboBox1, Qt::Key_Down);
-    QCOMPARE(fx->FilterComboBox1->currentText(), QStringLiteral("Text files."));
-    QCOMPARE(entries(fx->listado), QStringList{"readme.txt"});
+    ui(fx).FilterComboBox1->setFocus();
+    QTest::keyClick(ui(fx).FilterComboBox1, Qt::Key_Down);
+    QTest::keyClick(ui(fx).FilterComboBox1, Qt::Key_Down);
+    QCOMPARE(ui(fx).FilterComboBox1->currentText(), QStringLiteral("Text files."));
+    QCOMPARE(entries(ui(fx).listado), QStringList{"readme.txt"});
     if (byDelete) {
-        clickEntry(fx->qclista, QStringLiteral("old.qc"));
+        clickEntry(ui(fx).qclista, QStringLiteral("old.qc"));
         MessageBoxAnswerer answerer(QMessageBox::Ok);
-        chooseFromQcMenu(fx, fx->deleteme);
+        chooseFromQcMenu(fx, ui(fx).deleteme);
         QCOMPARE(answerer.seen().size(), 1);
     } else {
         typeNewName(fx, QStringLiteral("weapons"));
         clickCreateNew(fx);
     }
-    QCOMPARE(entries(fx->qclista), qcList);
-    QCOMPARE(fx->qclista->mask(), QStringLiteral("*.qc;*.src"));
-    QCOMPARE(fx->FilterComboBox1->currentText(), QStringLiteral("Text files."));
-    QCOMPARE(fx->listado->mask(), QStringLiteral("*.txt"));
-    QCOMPARE(entries(fx->listado), QStringList{"readme.txt"});
+    QCOMPARE(entries(ui(fx).qclista), qcList);
+    QCOMPARE(ui(fx).qclista->mask(), QStringLiteral("*.qc;*.src"));
+    QCOMPARE(ui(fx).FilterComboBox1->currentText(), QStringLiteral("Text files."));
+    QCOMPARE(ui(fx).listado->mask(), QStringLiteral("*.txt"));
+    QCOMPARE(entries(ui(fx).listado), QStringList{"readme.txt"});
 }
 
 // The next autosave wrote the edited file back under its old name, undoing the set-aside.
@@ -304,19 +305,19 @@ void HousekeepingTest::settingAsideTheEditedFileLetsItGo() {
     mod.write(QStringLiteral("weapons.qc"), "void() fire = {};\r\n");
     mod.write(QStringLiteral("misc.qc"), "\r\n");
     FormFixture fx(mod.path());
-    doubleClickEntry(fx->qclista, QStringLiteral("weapons.qc"));
-    fx->qcedit->setSelStart(0);
-    QTest::keyClicks(fx->qcedit, "//");
-    fx->TabbedNotebook1->setCurrentIndex(0);
-    clickEntry(fx->qclista, QStringLiteral("weapons.qc"));
+    doubleClickEntry(ui(fx).qclista, QStringLiteral("weapons.qc"));
+    ui(fx).qcedit->setSelStart(0);
+    QTest::keyClicks(ui(fx).qcedit, "//");
+    ui(fx).TabbedNotebook1->setCurrentIndex(0);
+    clickEntry(ui(fx).qclista, QStringLiteral("weapons.qc"));
     {
         MessageBoxAnswerer answer(QMessageBox::Ok);
-        chooseFromQcMenu(fx, fx->deleteme);
+        chooseFromQcMenu(fx, ui(fx).deleteme);
     }
     // The edit went aside with the file.
     QCOMPARE(mod.read(QStringLiteral("weapons.qc.bak")), QByteArray("//void() fire = {};\r\n"));
     QVERIFY(fx->editPath.isEmpty());
-    doubleClickEntry(fx->qclista, QStringLiteral("misc.qc"));
+    doubleClickEntry(ui(fx).qclista, QStringLiteral("misc.qc"));
     QCOMPARE(filesIn(mod), (QStringList{"misc.qc", "weapons.qc.bak"}));
 }
 
@@ -335,8 +336,8 @@ void HousekeepingTest::workingDirectoryMadeAnew() {
     typeNewName(fx, QStringLiteral("fresh"));
     clickCreateNew(fx);
     QVERIFY(QFileInfo::exists(QDir(here).filePath(QStringLiteral("fresh.qc"))));
-    fx->xxtfile->setText(QStringLiteral("keep"));
-    QTest::mouseClick(fx->salvaxss, Qt::LeftButton);
+    ui(fx).xxtfile->setText(QStringLiteral("keep"));
+    QTest::mouseClick(ui(fx).salvaxss, Qt::LeftButton);
     QVERIFY(QFileInfo::exists(QDir(here).filePath(QStringLiteral("keep.snip"))));
 }
 

@@ -4,6 +4,7 @@
 // on disk meanwhile; a close asks about what it cannot save.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/closing.h"
 #include "app/tform1.h"
@@ -67,7 +68,7 @@ private slots:
     void uneditedFilesAreNeverWritten() {
         QFETCH(QString, meanwhile);
         const QString a = mod_->filePath(QStringLiteral("a.qc"));
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         const struct stat before = statOf(a);
         if (meanwhile == QStringLiteral("changed"))
             mod_->write(QStringLiteral("a.qc"), "// theirs\n");
@@ -75,7 +76,7 @@ private slots:
             QVERIFY(QFile::remove(a));
         form().markLog();
         for (const QString& button : {QStringLiteral("b.qc"), QStringLiteral("a.qc")}) {
-            doubleClickEntry(form()->qclista, button);
+            doubleClickEntry(ui(form()).qclista, button);
             if (meanwhile != QStringLiteral("nothing"))
                 break;
         }
@@ -103,11 +104,11 @@ private slots:
     void editedFilesKeepTheirLineBreaks() {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        doubleClickEntry(form()->qclista, name);
-        form()->qcedit->setSelStart(0);
-        QTest::keyClicks(form()->qcedit, "//x");
-        QTest::keyClick(form()->qcedit, Qt::Key_Return);
-        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        doubleClickEntry(ui(form()).qclista, name);
+        ui(form()).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form()).qcedit, "//x");
+        QTest::keyClick(ui(form()).qcedit, Qt::Key_Return);
+        QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
         const QByteArray lineBreak = bytes.contains("\r\n") ? "\r\n" : "\n";
         QCOMPARE(mod_->read(name), "//x" + lineBreak + bytes);
     }
@@ -122,9 +123,9 @@ private slots:
     void changedOnDiskIsNeverOverwritten() {
         QFETCH(QString, how);
         const QString a = mod_->filePath(QStringLiteral("a.qc"));
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        form()->qcedit->setSelStart(0);
-        QTest::keyClicks(form()->qcedit, "mine ");
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        ui(form()).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form()).qcedit, "mine ");
         // Same size and time as before: only the bytes tell.
         const struct stat before = statOf(a);
         QByteArray theirs = lfQc;
@@ -134,9 +135,9 @@ private slots:
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), times, 0), 0);
         form().markLog();
         if (how == QStringLiteral("switch"))
-            doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+            doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         else
-            QTest::keyClick(form()->qcedit, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(ui(form()).qcedit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), theirs);
         QCOMPARE(mod_->read(QStringLiteral("a.qc.mine")), "mine " + lfQc);
         QCOMPARE(
@@ -156,13 +157,13 @@ private slots:
         QFETCH(int, length);
         const QString name = QString(length - 3, u'm') + QStringLiteral(".qc");
         const QString path = mod_->write(name, crlfQc);
-        form()->qclista->readAnew();
-        doubleClickEntry(form()->qclista, name);
-        form()->qcedit->setSelStart(0);
-        QTest::keyClicks(form()->qcedit, "mine ");
+        ui(form()).qclista->readAnew();
+        doubleClickEntry(ui(form()).qclista, name);
+        ui(form()).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form()).qcedit, "mine ");
         mod_->write(name, "// theirs\r\n");
         form().markLog();
-        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         QCOMPARE(mod_->read(name), QByteArray("// theirs\r\n"));
         const QStringList beside =
             QDir(mod_->path()).entryList({QStringLiteral("*.mine")}, QDir::Files);
@@ -176,11 +177,11 @@ private slots:
                             .arg(path, mod_->filePath(beside.first()))});
     }
     void refreshShowsTheNewVersion() {
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         mod_->write(QStringLiteral("a.qc"), "// theirs\n");
         form().markLog();
-        QTest::mouseClick(form()->refresh, Qt::LeftButton);
-        QCOMPARE(form()->qcedit->plainText(), QStringLiteral("// theirs\n"));
+        QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
+        QCOMPARE(ui(form()).qcedit->plainText(), QStringLiteral("// theirs\n"));
         QCOMPARE(form().newLogLines(), QStringList());
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), QByteArray("// theirs\n"));
     }
@@ -195,12 +196,12 @@ private slots:
         QFETCH(int, length);
         const QString name = QString(length - 3, u'l') + QStringLiteral(".qc");
         mod_->write(name, crlfQc);
-        form()->qclista->readAnew();
-        doubleClickEntry(form()->qclista, name);
-        form()->qcedit->setSelStart(0);
-        QTest::keyClicks(form()->qcedit, "x");
+        ui(form()).qclista->readAnew();
+        doubleClickEntry(ui(form()).qclista, name);
+        ui(form()).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form()).qcedit, "x");
         form().markLog();
-        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         QCOMPARE(form().newLogLines(),
                  QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(name)});
         QCOMPARE(mod_->read(name), "x" + crlfQc);
@@ -229,15 +230,15 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, written);
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        form()->auto_->setChecked(autosave);
-        form()->qcedit->setSelStart(0);
-        QTest::keyClicks(form()->qcedit, "x");
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        ui(form()).auto_->setChecked(autosave);
+        ui(form()).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form()).qcedit, "x");
         if (memo == QStringLiteral("man")) {
-            clickEntry(form()->listado, QStringLiteral("b.qc"));
-            QTest::keyClicks(form()->test, "y");
+            clickEntry(ui(form()).listado, QStringLiteral("b.qc"));
+            QTest::keyClicks(ui(form()).test, "y");
         } else if (memo == QStringLiteral("snip")) {
-            QTest::keyClicks(form()->xxtcode, "z");
+            QTest::keyClicks(ui(form()).xxtcode, "z");
         }
         MessageBoxAnswerer answerer(QMessageBox::StandardButton(answer ? answer : QMessageBox::Ok));
         QCOMPARE(form()->close(), closed);
@@ -263,9 +264,9 @@ private slots:
     // A memo's file that another program changed since it was loaded: the close's Save wrote
     // over that program's version; the memo's text goes beside it instead, as at a click.
     void closingKeepsAnotherProgramsChangeToAMemosFile() {
-        form()->auto_->setChecked(false);
-        clickEntry(form()->listado, QStringLiteral("b.qc"));
-        QTest::keyClicks(form()->test, "y");
+        ui(form()).auto_->setChecked(false);
+        clickEntry(ui(form()).listado, QStringLiteral("b.qc"));
+        QTest::keyClicks(ui(form()).test, "y");
         QByteArray theirs = crlfQc;
         theirs[0] = 'F';
         mod_->write(QStringLiteral("b.qc"), theirs);
@@ -285,9 +286,9 @@ private slots:
     // SIGTERM from the desktop closes the window as a close does: the edit is on disk.
     void terminateSignalAutosaves() {
         installClosingHandlers(&form().form());
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        form()->qcedit->setSelStart(0);
-        QTest::keyClicks(form()->qcedit, "x");
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        ui(form()).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form()).qcedit, "x");
         QVERIFY(form()->isVisible());
         ::raise(SIGTERM);
         QTRY_VERIFY(!form()->isVisible());
@@ -299,9 +300,9 @@ private slots:
     // window closes.
     void signalWhileAQuestionIsOpen() {
         installClosingHandlers(&form().form());
-        form()->auto_->setChecked(false);
-        clickEntry(form()->listado, QStringLiteral("b.qc"));
-        QTest::keyClicks(form()->test, "y");
+        ui(form()).auto_->setChecked(false);
+        clickEntry(ui(form()).listado, QStringLiteral("b.qc"));
+        QTest::keyClicks(ui(form()).test, "y");
         bool asked = false;
         QTimer::singleShot(0, [&asked] {
             asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
@@ -319,7 +320,7 @@ private slots:
     void specialFilesFailAtOnce() {
         // Listed as regular files, then replaced behind the list's back.
         mod_->write(QStringLiteral("z.qc"), crlfQc);
-        form()->qclista->readAnew();
+        ui(form()).qclista->readAnew();
         for (const QString& name : {QStringLiteral("a.qc"), QStringLiteral("z.qc")})
             QVERIFY(QFile::remove(mod_->filePath(name)));
         QCOMPARE(
@@ -330,7 +331,7 @@ private slots:
                  0);
         for (const QString& name : {QStringLiteral("a.qc"), QStringLiteral("z.qc")}) {
             form().markLog();
-            doubleClickEntry(form()->qclista, name);
+            doubleClickEntry(ui(form()).qclista, name);
             QCOMPARE(withoutReasons(form().newLogLines()),
                      (QStringList{QStringLiteral("Open fail!!: "), QStringLiteral("Open fail!!: "),
                                   QStringLiteral("Load fail!!: ")}));

@@ -3,6 +3,7 @@
 // normal switch, the caret on the line as a compiler counts it, the line in the middle of the view.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
@@ -70,31 +71,32 @@ private slots:
 
     void doubleClickOpensAnotherFileAtItsLine() {
         FormFixture& f = *form_;
-        f->qcedit->setSelStart(f->qcedit->textLength());
-        QTest::keyClicks(f->qcedit, "edit");
+        ui(f).qcedit->setSelStart(ui(f).qcedit->textLength());
+        QTest::keyClicks(ui(f).qcedit, "edit");
         f.markLog();
         const QString b = mod_->filePath(QStringLiteral("b.qc"));
         f->showResults(
             QStringLiteral("1 errors, 0 warnings: progs.dat not written"),
             {{b, 45, 0, QStringLiteral("error: type mismatch"), ResultEntry::Kind::Error}});
-        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
-        QCOMPARE(f->resultline->text(),
+        QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageResults));
+        QCOMPARE(ui(f).resultline->text(),
                  QStringLiteral("1 errors, 0 warnings: progs.dat not written"));
-        QCOMPARE(f->resultlist->item(0)->text(), QStringLiteral("b.qc:45: error: type mismatch"));
+        QCOMPARE(ui(f).resultlist->item(0)->text(),
+                 QStringLiteral("b.qc:45: error: type mismatch"));
 
-        activateRow(f->resultlist, 0);
+        activateRow(ui(f).resultlist, 0);
         // Through the normal switch: the edited file is written back first.
         QVERIFY(mod_->read(QStringLiteral("a.qc")).endsWith("edit\r\n"));
         QCOMPARE(f.newLogLines(),
                  QStringList{":: Autosaved: " + mod_->filePath(QStringLiteral("a.qc"))});
         QCOMPARE(f->editPath, b);
-        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageEdit));
-        QCOMPARE(f->qcedit->lineText(caretLine(*f->qcedit)), QStringLiteral("b line 45"));
+        QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(ui(f).qcedit->lineText(caretLine(*ui(f).qcedit)), QStringLiteral("b line 45"));
         // The caret status tells the place gone to, not the one left.
-        QCOMPARE(f->editbar->currentMessage(), QStringLiteral("[45/61]"));
-        const auto [top, bottom] = visibleLines(*f->qcedit);
+        QCOMPARE(ui(f).editbar->currentMessage(), QStringLiteral("[45/61]"));
+        const auto [top, bottom] = visibleLines(*ui(f).qcedit);
         QVERIFY2(top < 44 - 2 && bottom > 44 + 2, "the line is not at the view's edge");
-        QVERIFY(f->qcedit->hasFocus());
+        QVERIFY(ui(f).qcedit->hasFocus());
     }
 
     void enterOpensInTheSameFileWithoutSaving() {
@@ -104,13 +106,13 @@ private slots:
         f->showResults(QStringLiteral("2 hits"),
                        {{a, 3, 0, QStringLiteral("a line 3"), ResultEntry::Kind::Info},
                         {a, 58, 4, QStringLiteral("a line 58"), ResultEntry::Kind::Info}});
-        f->resultlist->setFocus();
-        f->resultlist->setCurrentRow(1);
-        QTest::keyClick(f->resultlist, Qt::Key_Return);
+        ui(f).resultlist->setFocus();
+        ui(f).resultlist->setCurrentRow(1);
+        QTest::keyClick(ui(f).resultlist, Qt::Key_Return);
         QCOMPARE(f->editPath, a);
-        QCOMPARE(caretLine(*f->qcedit), 57);
-        QCOMPARE(f->qcedit->SelStart() - f->qcedit->positionOfLine(57), 3);
-        QCOMPARE(f->editbar->currentMessage(), QStringLiteral("[58/61]"));
+        QCOMPARE(caretLine(*ui(f).qcedit), 57);
+        QCOMPARE(ui(f).qcedit->SelStart() - ui(f).qcedit->positionOfLine(57), 3);
+        QCOMPARE(ui(f).editbar->currentMessage(), QStringLiteral("[58/61]"));
         QVERIFY(f.newLogLines().isEmpty());
     }
 
@@ -123,10 +125,10 @@ private slots:
                          0,
                          QStringLiteral("warning: Model progs/dog.mdl was used but not precached"),
                          ResultEntry::Kind::Warning}});
-        QCOMPARE(f->resultlist->item(0)->text(),
+        QCOMPARE(ui(f).resultlist->item(0)->text(),
                  QStringLiteral("warning: Model progs/dog.mdl was used but not precached"));
-        activateRow(f->resultlist, 0);
-        QCOMPARE(f->Manager->currentIndex(), int(TForm1::PageResults));
+        activateRow(ui(f).resultlist, 0);
+        QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageResults));
         QCOMPARE(f->editPath, mod_->filePath(QStringLiteral("a.qc")));
         QVERIFY(f.newLogLines().isEmpty());
     }
@@ -134,9 +136,9 @@ private slots:
     void aLineOutsideTheFileIsClamped() {
         FormFixture& f = *form_;
         f->openLocation(mod_->filePath(QStringLiteral("a.qc")), 9999);
-        QCOMPARE(f->qcedit->lineText(caretLine(*f->qcedit)), QStringLiteral("a line 60"));
+        QCOMPARE(ui(f).qcedit->lineText(caretLine(*ui(f).qcedit)), QStringLiteral("a line 60"));
         f->openLocation(mod_->filePath(QStringLiteral("a.qc")), 0);
-        QCOMPARE(caretLine(*f->qcedit), 0);
+        QCOMPARE(caretLine(*ui(f).qcedit), 0);
     }
 
 private:

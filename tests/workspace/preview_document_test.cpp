@@ -4,6 +4,7 @@
 // edited file shares, a switch of page lets go.
 #include "support/editor_page.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
@@ -124,23 +125,23 @@ private slots:
     void theWindowSharesWhileSeeShows() {
         tarven::test::EditorPage page;
         const QString path = page.dir().write(QStringLiteral("shown.qc"), "float f; // x\r\n");
-        page->qclista->readAnew();
-        tarven::test::doubleClickEntry(page->qclista, QStringLiteral("shown.qc"));
+        ui(page).qclista->readAnew();
+        tarven::test::doubleClickEntry(ui(page).qclista, QStringLiteral("shown.qc"));
         QCOMPARE(page->editPath, path);
-        tarven::test::clickEntry(page->qclista, QStringLiteral("shown.qc"));
-        QCOMPARE(page->Manager->currentIndex(), int(TForm1::PageSee));
-        QVERIFY(sameDocument(*page->veer, *page->qcedit));
-        QCOMPARE(page->veer->plainText(), QStringLiteral("float f; // x\n"));
-        QCOMPARE(page->veer->frameShape(), QFrame::Box);
+        tarven::test::clickEntry(ui(page).qclista, QStringLiteral("shown.qc"));
+        QCOMPARE(ui(page).Manager->currentIndex(), int(TForm1::PageSee));
+        QVERIFY(sameDocument(*ui(page).veer, *ui(page).qcedit));
+        QCOMPARE(ui(page).veer->plainText(), QStringLiteral("float f; // x\n"));
+        QCOMPARE(ui(page).veer->frameShape(), QFrame::Box);
         page->showManagerPage(TForm1::PageEdit);
-        QVERIFY(!sameDocument(*page->veer, *page->qcedit));
+        QVERIFY(!sameDocument(*ui(page).veer, *ui(page).qcedit));
         // Typing in the editor, then the See page again: the disk copy, not the typing.
-        page->qcedit->setFocus();
-        QTest::keyClicks(page->qcedit, QStringLiteral("zz"));
+        ui(page).qcedit->setFocus();
+        QTest::keyClicks(ui(page).qcedit, QStringLiteral("zz"));
         page->showManagerPage(TForm1::PageSee);
-        QVERIFY(!sameDocument(*page->veer, *page->qcedit));
-        QCOMPARE(page->veer->plainText(), QStringLiteral("float f; // x\n"));
-        QVERIFY(page->qcedit->plainText().contains(QStringLiteral("zz")));
+        QVERIFY(!sameDocument(*ui(page).veer, *ui(page).qcedit));
+        QCOMPARE(ui(page).veer->plainText(), QStringLiteral("float f; // x\n"));
+        QVERIFY(ui(page).qcedit->plainText().contains(QStringLiteral("zz")));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/scintilla_edit.h"
+#include "support/window_controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,14 +23,14 @@ int main(int argc, char** argv) {
     QDir::setCurrent(args.at(1));
     TForm1 form;
     form.show();
-    const QList<QListWidgetItem*> items = form.qclista->findItems(args.at(2), Qt::MatchExactly);
+    const QList<QListWidgetItem*> items = ui(form).qclista->findItems(args.at(2), Qt::MatchExactly);
     if (items.isEmpty())
         return 65;
-    form.qclista->setCurrentItem(items.first());
-    form.qclistaDblClick(form.refresh);
-    form.qcedit->setSelStart(0);
-    form.qcedit->setSelText(args.at(3));
-    form.qclistaDblClick(form.refresh);
+    ui(form).qclista->setCurrentItem(items.first());
+    form.qclistaDblClick(ui(form).refresh);
+    ui(form).qcedit->setSelStart(0);
+    ui(form).qcedit->setSelText(args.at(3));
+    form.qclistaDblClick(ui(form).refresh);
     std::fputs(form.findChild<tarven::Memo*>(QStringLiteral("log"))
                    ->toPlainText()
                    .toLocal8Bit()

@@ -4,6 +4,7 @@
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/definition_box.h"
@@ -97,16 +98,16 @@ private slots:
     }
 
     void firstSwitchLoadsIndexesAndColours() {
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         QCOMPARE(form().newLogLines(), QStringList());
         QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
         QVERIFY(!form()->loadFailedState());
-        QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(ui(form()).Manager->currentIndex(), int(TForm1::PageEdit));
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
-        ScintillaEdit& edit = *form()->qcedit;
+        ScintillaEdit& edit = *ui(form()).qcedit;
         QCOMPARE(edit.crlfText().toLatin1(), aQc);
-        QCOMPARE(form()->com->entries(), QStringList{QStringLiteral("void() main =")});
-        QCOMPARE(form()->com->currentText(), QString());
+        QCOMPARE(ui(form()).com->entries(), QStringList{QStringLiteral("void() main =")});
+        QCOMPARE(ui(form()).com->currentText(), QString());
         // "void" bold, the comment green with its line break, the rest black.
         QVERIFY(boldAt(edit, 8));
         QCOMPARE(colourAt(edit, 0), QColor(0, 128, 0));
@@ -116,19 +117,19 @@ private slots:
         QCOMPARE(edit.SelLength(), 0);
         QVERIFY(edit.hasFocus());
         // The click before the double click previewed it, borderless: it was not edited yet.
-        QCOMPARE(form()->veer->crlfText().toLatin1(), aQc);
-        QCOMPARE(form()->veer->frameShape(), QFrame::NoFrame);
+        QCOMPARE(ui(form()).veer->crlfText().toLatin1(), aQc);
+        QCOMPARE(ui(form()).veer->frameShape(), QFrame::NoFrame);
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
     }
 
     void switchAutosavesTheEditedFile() {
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        ScintillaEdit& edit = *form()->qcedit;
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        ScintillaEdit& edit = *ui(form()).qcedit;
         edit.setSelStart(int(aQc.indexOf("main")));
         QTest::keyClicks(&edit, "my");
         const int caret = edit.SelStart();
         form().markLog();
-        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         QByteArray saved = aQc;
         saved.insert(aQc.indexOf("main"), "my");
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), saved);
@@ -137,7 +138,7 @@ private slots:
         QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("b.qc")));
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit b.qc"));
         QCOMPARE(edit.crlfText().toLatin1(), bQc);
-        QCOMPARE(form()->com->entries(), QStringList{QStringLiteral("float(entity e) check =")});
+        QCOMPARE(ui(form()).com->entries(), QStringList{QStringLiteral("float(entity e) check =")});
         // The caret keeps its offset in the new text.
         QCOMPARE(form()->savedCaret, caret);
         QCOMPARE(edit.SelStart(), caret);
@@ -152,13 +153,13 @@ private slots:
     }
     void noAutosave() {
         QFETCH(QString, why);
-        ScintillaEdit& edit = *form()->qcedit;
+        ScintillaEdit& edit = *ui(form()).qcedit;
         if (why != QLatin1String("none loaded"))
-            doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+            doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         if (why == QLatin1String("unticked")) {
             form()->showManagerPage(TForm1::PageMan);
-            QTest::mouseClick(form()->auto_, Qt::LeftButton);
-            QVERIFY(!form()->auto_->isChecked());
+            QTest::mouseClick(ui(form()).auto_, Qt::LeftButton);
+            QVERIFY(!ui(form()).auto_->isChecked());
             form()->showManagerPage(TForm1::PageEdit);
             QTest::keyClicks(&edit, "lost");
         } else if (why == QLatin1String("emptied")) {
@@ -171,20 +172,20 @@ private slots:
             QTest::keyClicks(&edit, "typed");
         }
         form().markLog();
-        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         QCOMPARE(form().newLogLines(), QStringList());
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
         QCOMPARE(edit.crlfText().toLatin1(), bQc);
     }
 
     void refreshWritesAndReloadsInPlace() {
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        ScintillaEdit& edit = *form()->qcedit;
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        ScintillaEdit& edit = *ui(form()).qcedit;
         edit.setSelStart(3);
         QTest::keyClicks(&edit, "/* x */");
         form()->setManagerCaption(TForm1::PageEdit, QStringLiteral("[ &Edit a.qc]"));
         form().markLog();
-        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
         QByteArray saved = aQc;
         saved.insert(3, "/* x */");
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), saved);
@@ -201,13 +202,13 @@ private slots:
     }
 
     void refreshWithNothingSelected() {
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        ScintillaEdit& edit = *form()->qcedit;
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        ScintillaEdit& edit = *ui(form()).qcedit;
         QTest::keyClicks(&edit, "kept ");
         // Reading the list anew leaves no entry selected.
-        form()->qclista->readAnew();
+        ui(form()).qclista->readAnew();
         form().markLog();
-        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
         QCOMPARE(
             withoutReasons(form().newLogLines()),
             (QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc")),
@@ -223,14 +224,14 @@ private slots:
         QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
         QTest::keyClicks(&edit, "more ");
         form().markLog();
-        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
         QCOMPARE(
             withoutReasons(form().newLogLines()),
             (QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc")),
                          QStringLiteral("Load fail!!: ")}));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept more " + aQc);
-        clickEntry(form()->qclista, QStringLiteral("b.qc"));
-        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        clickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         QCOMPARE(edit.crlfText().toLatin1(), bQc);
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept more " + aQc);
     }
@@ -239,8 +240,8 @@ private slots:
     // still tied to their file, and the next switch writes them once it can. The fixed line
     // is followed by the reason and what to do.
     void failedAutosaveKeepsTheEdits() {
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        ScintillaEdit& edit = *form()->qcedit;
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        ScintillaEdit& edit = *ui(form()).qcedit;
         QTest::keyClicks(&edit, "typed ");
         const QString aPath = mod_->filePath(QStringLiteral("a.qc"));
         form().markLog();
@@ -248,14 +249,14 @@ private slots:
         // No limit on a file's size there: the file is read-only instead.
         const QString reason = QStringLiteral("ermission denied");
         setMode(aPath, 0444);
-        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         setMode(aPath, 0644);
 #else
         const QString reason = systemText(EFBIG);
         {
             // No file may grow past 8 bytes (root passes every permission check).
             FileSizeLimit limit(8);
-            doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+            doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         }
 #endif
         const QStringList lines = form().newLogLines();
@@ -270,18 +271,18 @@ private slots:
         QCOMPARE(edit.crlfText().toLatin1(), "typed " + aQc);
         QCOMPARE(edit.SelStart(), 6);
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
-        QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(ui(form()).Manager->currentIndex(), int(TForm1::PageEdit));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), aQc);
         QCOMPARE(mod_->read(QStringLiteral("b.qc")), bQc);
         // Shown where the user looks, too: the refused switch, the reason and the way out.
-        QVERIFY(form()->messagebar && form()->messagebar->isVisible());
-        const QString shown = form()->messagebar->message();
+        QVERIFY(ui(form()).messagebar && ui(form()).messagebar->isVisible());
+        const QString shown = ui(form()).messagebar->message();
         QVERIFY2(shown.contains(mod_->filePath(QStringLiteral("b.qc"))) && shown.contains(reason) &&
                      shown.contains(QStringLiteral("untick autosave edit")),
                  qPrintable(shown));
 
         form().markLog();
-        doubleClickEntry(form()->qclista, QStringLiteral("b.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") + aPath});
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "typed " + aQc);
         QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("b.qc")));
@@ -292,44 +293,44 @@ private slots:
     // writes the editor's edits all the same instead of loading over them.
     void failedGeneralFileLoadKeepsTheEdits() {
         mod_->write(QStringLiteral("tool.bin"), QByteArray("MZ\0\0\x01", 5));
-        form()->listado->readAnew();
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        QTest::keyClicks(form()->qcedit, "typed ");
-        clickEntry(form()->qclista, QStringLiteral("b.qc"));
-        form()->TabbedNotebook1->setCurrentIndex(1);
-        clickEntry(form()->listado, QStringLiteral("tool.bin"));
+        ui(form()).listado->readAnew();
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        QTest::keyClicks(ui(form()).qcedit, "typed ");
+        clickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
+        ui(form()).TabbedNotebook1->setCurrentIndex(1);
+        clickEntry(ui(form()).listado, QStringLiteral("tool.bin"));
         QVERIFY(form()->loadFailedState());
         form().markLog();
         // "refresh" switches to the previewed b.qc with no preview in between to clear the flag.
-        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
         QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") +
                                                    mod_->filePath(QStringLiteral("a.qc"))});
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "typed " + aQc);
-        QCOMPARE(form()->qcedit->crlfText().toLatin1(), bQc);
+        QCOMPARE(ui(form()).qcedit->crlfText().toLatin1(), bQc);
         QVERIFY(!form()->loadFailedState());
     }
 
     void previewShowsTheDiskCopyFramedWhenEdited() {
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        QTest::keyClicks(form()->qcedit, "unsaved");
-        clickEntry(form()->qclista, QStringLiteral("b.qc"));
-        QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageSee));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        QTest::keyClicks(ui(form()).qcedit, "unsaved");
+        clickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
+        QCOMPARE(ui(form()).Manager->currentIndex(), int(TForm1::PageSee));
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See b.qc"));
-        QCOMPARE(form()->veer->crlfText().toLatin1(), bQc);
-        QCOMPARE(form()->veer->frameShape(), QFrame::NoFrame);
-        clickEntry(form()->qclista, QStringLiteral("a.qc"));
-        QCOMPARE(form()->veer->crlfText().toLatin1(), aQc);
-        QCOMPARE(form()->veer->frameShape(), QFrame::Box);
+        QCOMPARE(ui(form()).veer->crlfText().toLatin1(), bQc);
+        QCOMPARE(ui(form()).veer->frameShape(), QFrame::NoFrame);
+        clickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        QCOMPARE(ui(form()).veer->crlfText().toLatin1(), aQc);
+        QCOMPARE(ui(form()).veer->frameShape(), QFrame::Box);
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
-        QVERIFY(form()->qcedit->plainText().startsWith(QStringLiteral("unsaved")));
+        QVERIFY(ui(form()).qcedit->plainText().startsWith(QStringLiteral("unsaved")));
         QCOMPARE(form().newLogLines(), QStringList());
     }
 
     // The preview shows a file and takes no edit: typing, Tab, Enter, a paste and a cut leave
     // its text and the file as they were, while moving and copying still work.
     void previewRefusesEdits() {
-        clickEntry(form()->qclista, QStringLiteral("b.qc"));
-        ScintillaEdit& preview = *form()->veer;
+        clickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
+        ScintillaEdit& preview = *ui(form()).veer;
         QCOMPARE(preview.crlfText().toLatin1(), bQc);
         preview.setFocus();
         QTest::keyClicks(&preview, "typed");
@@ -352,12 +353,12 @@ private slots:
     // so the autosave is skipped, and the load fails, leaving the editor's text unwritten.
     void fileVanishedBeforeTheDoubleClick() {
         mod_->write(QStringLiteral("c.qc"), "void() c = {};\r\n");
-        form()->qclista->readAnew();
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
-        QTest::keyClicks(form()->qcedit, "edited ");
+        ui(form()).qclista->readAnew();
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        QTest::keyClicks(ui(form()).qcedit, "edited ");
         QFile::remove(mod_->filePath(QStringLiteral("c.qc")));
         form().markLog();
-        doubleClickEntry(form()->qclista, QStringLiteral("c.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("c.qc"));
         const QStringList lines = withoutReasons(form().newLogLines());
         QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
         // The failed previews do not stop the autosave: the edits reach a.qc before the load
@@ -369,10 +370,10 @@ private slots:
                  QStringList(lines.size() - 2, QStringLiteral("Open fail!!: ")));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "edited " + aQc);
         QCOMPARE(form()->editPath, aPath);
-        QCOMPARE(form()->qcedit->crlfText().toLatin1(), "edited " + aQc);
+        QCOMPARE(ui(form()).qcedit->crlfText().toLatin1(), "edited " + aQc);
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
-        QCOMPARE(form()->Manager->currentIndex(), int(TForm1::PageEdit));
+        QCOMPARE(ui(form()).Manager->currentIndex(), int(TForm1::PageEdit));
     }
 
     void everyByteComesBackFromAnAutosave() {
@@ -381,12 +382,12 @@ private slots:
             bytes += char(b);
         bytes += "\r\nvoid() x = {};\r\n";
         mod_->write(QStringLiteral("bytes.qc"), bytes);
-        form()->qclista->readAnew();
-        doubleClickEntry(form()->qclista, QStringLiteral("bytes.qc"));
+        ui(form()).qclista->readAnew();
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("bytes.qc"));
         form().markLog();
-        form()->qcedit->setSelStart(0);
-        QTest::keyClicks(form()->qcedit, "x");
-        QTest::mouseClick(form()->refresh, Qt::LeftButton);
+        ui(form()).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form()).qcedit, "x");
+        QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
         QCOMPARE(form().newLogLines().size(), 1);
         QByteArray expected = "x" + bytes;
         // The lone CR (13) and LF (10) among the bytes become line breaks: the file's CR LF.
@@ -415,15 +416,15 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, loaded);
         mod_->write(QStringLiteral("bad.qc"), bytes);
-        form()->qclista->readAnew();
-        doubleClickEntry(form()->qclista, QStringLiteral("bad.qc"));
+        ui(form()).qclista->readAnew();
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("bad.qc"));
         const QStringList lines = withoutReasons(form().newLogLines());
         QCOMPARE(lines.isEmpty(), loaded);
         if (!loaded)
             QCOMPARE(lines.last(), QStringLiteral("Load fail!!: "));
         QCOMPARE(form()->editPath, loaded ? mod_->filePath(QStringLiteral("bad.qc")) : QString());
         form().markLog();
-        doubleClickEntry(form()->qclista, QStringLiteral("a.qc"));
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         QCOMPARE(mod_->read(QStringLiteral("bad.qc")), bytes);
         QCOMPARE(form().newLogLines(), QStringList());
     }
@@ -506,20 +507,20 @@ private slots:
         QFETCH(QString, fixed);
         QFETCH(QString, reason);
         const QString path = mod_->write(name, QByteArray("void\0x;\r\n", 9));
-        form()->qclista->readAnew();
-        form()->listado->readAnew();
-        form()->xxtfilebox->readAnew();
+        ui(form()).qclista->readAnew();
+        ui(form()).listado->readAnew();
+        ui(form()).xxtfilebox->readAnew();
         if (vanish)
             QVERIFY(QFile::remove(path));
         form().markLog();
         if (where == QStringLiteral("preview"))
-            clickEntry(form()->qclista, name);
+            clickEntry(ui(form()).qclista, name);
         else if (where == QStringLiteral("editor"))
-            doubleClickEntry(form()->qclista, name);
+            doubleClickEntry(ui(form()).qclista, name);
         else if (where == QStringLiteral("man"))
-            clickEntry(form()->listado, name);
+            clickEntry(ui(form()).listado, name);
         else
-            doubleClickEntry(form()->xxtfilebox, name);
+            doubleClickEntry(ui(form()).xxtfilebox, name);
         const QStringList lines = form().newLogLines();
         const qsizetype at = lines.lastIndexOf(fixed);
         QVERIFY2(at >= 0 && at + 1 < lines.size(), qPrintable(lines.join(u'|')));

@@ -6,6 +6,7 @@
 // a save overwrote, another file really named so.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "compile/compile_follower.h"
@@ -119,37 +120,37 @@ private slots:
         TForm1& f = fx.form();
 
         // A folder's line in the directory list reads the same way.
-        QVERIFY(!f.dir->findItems(QStringLiteral("m\\xE9ps"), Qt::MatchEndsWith).isEmpty());
+        QVERIFY(!ui(f).dir->findItems(QStringLiteral("m\\xE9ps"), Qt::MatchEndsWith).isEmpty());
         // Apart in both lists, each shown so a reader tells them apart.
-        QCOMPARE(shownEntries(f.qclista),
+        QCOMPARE(shownEntries(ui(f).qclista),
                  (QStringList{latinShown, replacementShown, QStringLiteral("plain.qc")}));
-        QVERIFY(shownEntries(f.listado).contains(latinShown));
-        QVERIFY(shownEntries(f.listado).contains(replacementShown));
+        QVERIFY(shownEntries(ui(f).listado).contains(latinShown));
+        QVERIFY(shownEntries(ui(f).listado).contains(replacementShown));
 
         // The preview.
-        clickEntry(f.qclista, latinShown);
-        QVERIFY(f.veer->plainText().contains(QStringLiteral("latin_one")));
+        clickEntry(ui(f).qclista, latinShown);
+        QVERIFY(ui(f).veer->plainText().contains(QStringLiteral("latin_one")));
         QCOMPARE(f.managerCaption(TForm1::PageSee), QStringLiteral("&See ") + latinShown);
-        clickEntry(f.qclista, replacementShown);
-        QVERIFY(f.veer->plainText().contains(QStringLiteral("replacement_one")));
+        clickEntry(ui(f).qclista, replacementShown);
+        QVERIFY(ui(f).veer->plainText().contains(QStringLiteral("replacement_one")));
 
         // The switch, then a save of an edit: into the Latin-1 file alone.
-        doubleClickEntry(f.qclista, latinShown);
-        QVERIFY(f.qcedit->plainText().contains(QStringLiteral("latin_one")));
+        doubleClickEntry(ui(f).qclista, latinShown);
+        QVERIFY(ui(f).qcedit->plainText().contains(QStringLiteral("latin_one")));
         QVERIFY(f.managerCaption(TForm1::PageEdit).contains(latinShown));
         QVERIFY(names::toSystem(f.editPath).endsWith(latinName));
-        f.qcedit->setFocus();
-        f.qcedit->setSelStart(0);
-        QTest::keyClicks(f.qcedit, QStringLiteral("float typed;"));
-        QTest::keyClick(f.qcedit, Qt::Key_S, Qt::ControlModifier);
+        ui(f).qcedit->setFocus();
+        ui(f).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(f).qcedit, QStringLiteral("float typed;"));
+        QTest::keyClick(ui(f).qcedit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readRaw(mod, latinName), QByteArray("float typed;float latin_one;\r\n"));
         QCOMPARE(readRaw(mod, replacementName), QByteArray("float replacement_one;\r\n"));
 
         // The All list's memo.
-        clickEntry(f.listado, latinShown);
-        QVERIFY(f.test->toPlainText().contains(QStringLiteral("latin_one")));
-        clickEntry(f.listado, replacementShown);
-        QVERIFY(f.test->toPlainText().contains(QStringLiteral("replacement_one")));
+        clickEntry(ui(f).listado, latinShown);
+        QVERIFY(ui(f).test->toPlainText().contains(QStringLiteral("latin_one")));
+        clickEntry(ui(f).listado, replacementShown);
+        QVERIFY(ui(f).test->toPlainText().contains(QStringLiteral("replacement_one")));
 
         // The index reads both, each under its own name.
         navigation::ModIndex* index = f.modIndex;
@@ -189,45 +190,46 @@ private slots:
         MessageBoxAnswerer boxes(QMessageBox::Cancel);
 
         const QList<QListWidgetItem*> lines =
-            f.dir->findItems(QStringLiteral("m\\xE9ps"), Qt::MatchEndsWith);
+            ui(f).dir->findItems(QStringLiteral("m\\xE9ps"), Qt::MatchEndsWith);
         QCOMPARE(lines.size(), 1);
-        const QPoint at = f.dir->visualItemRect(lines.first()).center();
-        QTest::mouseClick(f.dir->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(f.dir->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(names::toSystem(f.dir->directory()), folder);
+        const QPoint at = ui(f).dir->visualItemRect(lines.first()).center();
+        QTest::mouseClick(ui(f).dir->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(ui(f).dir->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(names::toSystem(ui(f).dir->directory()), folder);
         QCOMPARE(names::toSystem(names::currentPath()), folder);
         // The directory's line is the last of the chain from the root, shown as its name.
-        QVERIFY(f.dir->currentItem()->text().endsWith(QStringLiteral("m\\xE9ps")));
-        QVERIFY(f.dir->currentRow() > 0);
+        QVERIFY(ui(f).dir->currentItem()->text().endsWith(QStringLiteral("m\\xE9ps")));
+        QVERIFY(ui(f).dir->currentRow() > 0);
         QVERIFY(f.windowTitle().endsWith(QStringLiteral("/m\\xE9ps")));
 
         // Listed, previewed.
-        QCOMPARE(shownEntries(f.qclista),
+        QCOMPARE(shownEntries(ui(f).qclista),
                  (QStringList{QStringLiteral("a.qc"), QStringLiteral("progs.src")}));
         // Followed: a file another program writes there appears.
         writeRaw(mod, "m\xe9ps/b.qc", "float in_b;\r\n");
-        QTRY_COMPARE(shownEntries(f.qclista),
+        QTRY_COMPARE(shownEntries(ui(f).qclista),
                      (QStringList{QStringLiteral("a.qc"), QStringLiteral("b.qc"),
                                   QStringLiteral("progs.src")}));
-        clickEntry(f.qclista, QStringLiteral("a.qc"));
-        QVERIFY(f.veer->plainText().contains(QStringLiteral("in_a")));
+        clickEntry(ui(f).qclista, QStringLiteral("a.qc"));
+        QVERIFY(ui(f).veer->plainText().contains(QStringLiteral("in_a")));
 
         // Edited and saved, into that file.
-        doubleClickEntry(f.qclista, QStringLiteral("a.qc"));
+        doubleClickEntry(ui(f).qclista, QStringLiteral("a.qc"));
         QVERIFY(names::toSystem(f.editPath) == folder + "/a.qc");
-        f.qcedit->setFocus();
-        f.qcedit->setSelStart(0);
-        QTest::keyClicks(f.qcedit, QStringLiteral("float typed;"));
-        QTest::keyClick(f.qcedit, Qt::Key_S, Qt::ControlModifier);
+        ui(f).qcedit->setFocus();
+        ui(f).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(f).qcedit, QStringLiteral("float typed;"));
+        QTest::keyClick(ui(f).qcedit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readRaw(mod, "m\xe9ps/a.qc"), QByteArray("float typed;float in_a;\r\n"));
 
         // Compiled there: the report reads its log and finds the progs.dat it wrote.
         QSignalSpy done(&f.session().follower(), &compile::CompileFollower::finished);
-        if (!f.qccarranca->isVisible())
-            f.Manager->setCurrentIndex(TForm1::PageGo);
-        QTest::mouseClick(f.qccarranca, Qt::LeftButton);
+        if (!ui(f).qccarranca->isVisible())
+            ui(f).Manager->setCurrentIndex(TForm1::PageGo);
+        QTest::mouseClick(ui(f).qccarranca, Qt::LeftButton);
         QVERIFY(done.wait(30000));
-        QCOMPARE(f.resultline->text(), QStringLiteral("compiled: progs.dat written, 1 warning"));
+        QCOMPARE(ui(f).resultline->text(),
+                 QStringLiteral("compiled: progs.dat written, 1 warning"));
         QCOMPARE(readRaw(mod, "m\xe9ps/progs.dat"), QByteArray("built\n"));
         QCOMPARE(boxes.seen().size(), 0);
 
@@ -242,7 +244,7 @@ private slots:
         writeRaw(mod, replacementName, "float replacement_one;\r\n");
         FormFixture fx(mod.path());
         TForm1& f = fx.form();
-        clickEntry(f.qclista, latinShown);
+        clickEntry(ui(f).qclista, latinShown);
         {
             MessageBoxAnswerer answer(QMessageBox::Ok);
             f.deletemeClick(&f);
@@ -250,7 +252,7 @@ private slots:
         QCOMPARE(readRaw(mod, latinName + ".bak"), QByteArray("float latin_one;\r\n"));
         QCOMPARE(readRaw(mod, latinName), QByteArray("(none)"));
         QCOMPARE(readRaw(mod, replacementName), QByteArray("float replacement_one;\r\n"));
-        QCOMPARE(shownEntries(f.qclista), (QStringList{replacementShown}));
+        QCOMPARE(shownEntries(ui(f).qclista), (QStringList{replacementShown}));
     }
 };
 

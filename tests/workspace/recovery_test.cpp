@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
@@ -152,12 +153,12 @@ private slots:
         mod.write(QStringLiteral("notes.txt"), "notes\r\n");
         FormFixture form(mod.path());
         form->setRecoveryDelay(20);
-        doubleClickEntry(form->qclista, QStringLiteral("a.qc"));
-        form->qcedit->setSelStart(0);
-        QTest::keyClicks(form->qcedit, "typed ");
-        clickEntry(form->listado, QStringLiteral("notes.txt"));
-        QTest::keyClick(form->test, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClicks(form->test, "memo ");
+        doubleClickEntry(ui(form).qclista, QStringLiteral("a.qc"));
+        ui(form).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form).qcedit, "typed ");
+        clickEntry(ui(form).listado, QStringLiteral("notes.txt"));
+        QTest::keyClick(ui(form).test, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(ui(form).test, "memo ");
         RecoverySession* session = form->recoverySession();
         QTRY_VERIFY(session->holds(RecoveryKind::Editor) && session->holds(RecoveryKind::ManMemo));
         const QString editorCopy = session->copyPathOf(RecoveryKind::Editor);
@@ -169,12 +170,12 @@ private slots:
         QCOMPARE(mod.read(QStringLiteral("a.qc")), aQc);
 
         form->showManagerPage(TForm1::PageEdit);
-        form->qcedit->setFocus();
-        QTest::keyClick(form->qcedit, Qt::Key_S, Qt::ControlModifier);
+        ui(form).qcedit->setFocus();
+        QTest::keyClick(ui(form).qcedit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(mod.read(QStringLiteral("a.qc")), "typed " + aQc);
         QTRY_VERIFY(!QFileInfo::exists(editorCopy));
         QVERIFY(!session->holds(RecoveryKind::Editor));
-        QTest::mouseClick(form->salvaman, Qt::LeftButton);
+        QTest::mouseClick(ui(form).salvaman, Qt::LeftButton);
         QTRY_VERIFY(!session->holds(RecoveryKind::ManMemo));
         QVERIFY(text::privateEntries(QStringLiteral("recovery"), QStringLiteral("x")).isEmpty());
     }
@@ -187,7 +188,7 @@ private slots:
         mod.write(QStringLiteral("a.qc"), aQc);
         FormFixture form(mod.path());
         form->setRecoveryDelay(600000);
-        doubleClickEntry(form->qclista, QStringLiteral("a.qc"));
+        doubleClickEntry(ui(form).qclista, QStringLiteral("a.qc"));
         RecoverySession* session = form->recoverySession();
         const auto copies = [] {
             return text::privateEntries(QStringLiteral("recovery"), QString()).filter(u".recovery");
@@ -199,8 +200,8 @@ private slots:
         };
 
         holdUp();
-        form->qcedit->setSelStart(0);
-        QTest::keyClicks(form->qcedit, "typed ");
+        ui(form).qcedit->setSelStart(0);
+        QTest::keyClicks(ui(form).qcedit, "typed ");
         form->keepRecoveryCopies();
         QVERIFY(copies().isEmpty());
         QVERIFY(!session->holds(RecoveryKind::Editor));
@@ -210,11 +211,11 @@ private slots:
                     .endsWith("typed // a.qc\nvoid() main =\n{\n};\n"));
 
         holdUp();
-        QTest::keyClicks(form->qcedit, "more ");
+        QTest::keyClicks(ui(form).qcedit, "more ");
         form->keepRecoveryCopies();
         form->showManagerPage(TForm1::PageEdit);
-        form->qcedit->setFocus();
-        QTest::keyClick(form->qcedit, Qt::Key_S, Qt::ControlModifier);
+        ui(form).qcedit->setFocus();
+        QTest::keyClick(ui(form).qcedit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(mod.read(QStringLiteral("a.qc")), "typed more " + aQc);
         disk.release();
         form->recoveryPool().waitForDone();
@@ -250,7 +251,7 @@ private slots:
         QCOMPARE(mod.read(QStringLiteral("a.qc")), aQc);
         if (answer == QMessageBox::Yes) {
             QCOMPARE(form->editPath, a);
-            QCOMPARE(form->qcedit->plainText(), kept);
+            QCOMPARE(ui(form).qcedit->plainText(), kept);
             // Unsaved, and kept by this run now: its copy is written before the old one goes.
             form->recoveryPool().waitForDone();
             QVERIFY(form->recoverySession()->holds(RecoveryKind::Editor));
@@ -262,9 +263,9 @@ private slots:
         QCOMPARE(QFileInfo::exists(copy), answer == QMessageBox::Cancel);
         QVERIFY(form->editPath.isEmpty());
         MessageBoxAnswerer answerer(QMessageBox::Yes);
-        doubleClickEntry(form->qclista, QStringLiteral("a.qc"));
+        doubleClickEntry(ui(form).qclista, QStringLiteral("a.qc"));
         QCOMPARE(answerer.seen().size(), answer == QMessageBox::Cancel ? 1 : 0);
-        QCOMPARE(form->qcedit->plainText(),
+        QCOMPARE(ui(form).qcedit->plainText(),
                  answer == QMessageBox::Cancel ? kept
                                                : QStringLiteral("// a.qc\nvoid() main =\n{\n};\n"));
     }
@@ -276,10 +277,10 @@ private slots:
         leaveCopy(RecoveryKind::ManMemo, notes, mod.path(), QStringLiteral("kept notes\n"));
         FormFixture form(mod.path());
         MessageBoxAnswerer answerer(QMessageBox::Yes);
-        clickEntry(form->listado, QStringLiteral("notes.txt"));
+        clickEntry(ui(form).listado, QStringLiteral("notes.txt"));
         QCOMPARE(answerer.seen().size(), 1);
-        QCOMPARE(form->test->toPlainText(), QStringLiteral("kept notes\n"));
-        QVERIFY(form->test->document()->isModified());
+        QCOMPARE(ui(form).test->toPlainText(), QStringLiteral("kept notes\n"));
+        QVERIFY(ui(form).test->document()->isModified());
         QCOMPARE(form->manPath, notes);
         QCOMPARE(mod.read(QStringLiteral("notes.txt")), QByteArray("notes\r\n"));
     }

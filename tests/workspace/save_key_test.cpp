@@ -8,6 +8,7 @@
 #include "support/editor_page.h"
 #include "support/real_looking_quakec.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -86,30 +87,30 @@ void SaveKeyTest::savesTheEditedFileNotThePreviewedOne() {
     EditorPage page;
     page.dir().write(QStringLiteral("edited.qc"), edited);
     page.dir().write(QStringLiteral("other.qc"), other);
-    page->qclista->readAnew();
-    doubleClickEntry(page->qclista, QStringLiteral("edited.qc"));
+    ui(page).qclista->readAnew();
+    doubleClickEntry(ui(page).qclista, QStringLiteral("edited.qc"));
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
     page.select(0, 0);
-    QTest::keyClicks(page->qcedit, QStringLiteral("// typed\r"));
+    QTest::keyClicks(ui(page).qcedit, QStringLiteral("// typed\r"));
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
     // A single click selects and previews another file of the list; back in the editor, the
     // save key must still write the file being edited.
-    clickEntry(page->qclista, QStringLiteral("other.qc"));
-    QCOMPARE(page->Manager->currentIndex(), int(TForm1::PageSee));
-    QVERIFY(page->qclista->FileName().endsWith(QStringLiteral("other.qc")));
+    clickEntry(ui(page).qclista, QStringLiteral("other.qc"));
+    QCOMPARE(ui(page).Manager->currentIndex(), int(TForm1::PageSee));
+    QVERIFY(ui(page).qclista->FileName().endsWith(QStringLiteral("other.qc")));
     page.fixture().markLog();
     page->showManagerPage(TForm1::PageEdit);
-    QTest::mouseClick(page->qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(1));
-    pressSave(page->qcedit);
+    QTest::mouseClick(ui(page).qcedit->viewport(), Qt::LeftButton, {}, page.pointOfLine(1));
+    pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "// typed\r\n" + edited);
     QCOMPARE(page.dir().read(QStringLiteral("other.qc")), other);
     // The marker is gone, the index rebuilt from the saved text, and nothing is logged.
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
-    QCOMPARE(page->com->entries(), QStringList{QStringLiteral("void() main =")});
+    QCOMPARE(ui(page).com->entries(), QStringList{QStringLiteral("void() main =")});
     QCOMPARE(page.fixture().newLogLines(), QStringList());
     // The save key itself types nothing, and the caret stays where the click put it.
-    QCOMPARE(page->qcedit->crlfText().toLatin1(), "// typed\r\n" + edited);
-    QCOMPARE(page->qcedit->SelStart(), page->qcedit->positionOfLine(1));
+    QCOMPARE(ui(page).qcedit->crlfText().toLatin1(), "// typed\r\n" + edited);
+    QCOMPARE(ui(page).qcedit->SelStart(), ui(page).qcedit->positionOfLine(1));
 }
 
 void SaveKeyTest::keepsTheSelectionAndTheView() {
@@ -118,22 +119,22 @@ void SaveKeyTest::keepsTheSelectionAndTheView() {
     for (int i = 0; i < 500; ++i)
         many += "float f" + QByteArray::number(i) + ";\r\n";
     page.load(QStringLiteral("long.qc"), many);
-    const int start = page->qcedit->positionOfLine(250);
+    const int start = ui(page).qcedit->positionOfLine(250);
     page.select(start + 8, start);
-    page->qcedit->centerCaret();
-    const int down = page->qcedit->verticalScrollBar()->value();
+    ui(page).qcedit->centerCaret();
+    const int down = ui(page).qcedit->verticalScrollBar()->value();
     QVERIFY(down > 0);
-    pressSave(page->qcedit);
+    pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("long.qc")), many);
-    QCOMPARE(page->qcedit->SelStart(), start);
-    QCOMPARE(page->qcedit->SelLength(), 8);
-    QCOMPARE(page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
-             page->qcedit->bytePosition(start));
-    QCOMPARE(page->qcedit->verticalScrollBar()->value(), down);
+    QCOMPARE(ui(page).qcedit->SelStart(), start);
+    QCOMPARE(ui(page).qcedit->SelLength(), 8);
+    QCOMPARE(ui(page).qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+             ui(page).qcedit->bytePosition(start));
+    QCOMPARE(ui(page).qcedit->verticalScrollBar()->value(), down);
     // A key typed next replaces only what was selected, never the whole text.
-    QTest::keyClick(page->qcedit, Qt::Key_Z);
-    QCOMPARE(page->qcedit->lineCount(), 500);
-    QCOMPARE(page->qcedit->lineText(250), QStringLiteral("z50;"));
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Z);
+    QCOMPARE(ui(page).qcedit->lineCount(), 500);
+    QCOMPARE(ui(page).qcedit->lineText(250), QStringLiteral("z50;"));
 }
 
 void SaveKeyTest::keepsThePicture_data() {
@@ -150,71 +151,72 @@ void SaveKeyTest::keepsThePicture() {
     EditorPage page;
     const QByteArray source = realLookingQuakeC(24 * 1024).toLatin1().replace("\n", "\r\n");
     page.dir().write(QStringLiteral("weapons.qc"), source);
-    page->qclista->readAnew();
-    doubleClickEntry(page->qclista, QStringLiteral("weapons.qc"));
-    const int line = page->qcedit->lineCount() / 2;
-    page->qcedit->setSelStart(page->qcedit->positionOfLine(line));
-    QTest::keyClicks(page->qcedit, QStringLiteral("typed "));
+    ui(page).qclista->readAnew();
+    doubleClickEntry(ui(page).qclista, QStringLiteral("weapons.qc"));
+    const int line = ui(page).qcedit->lineCount() / 2;
+    ui(page).qcedit->setSelStart(ui(page).qcedit->positionOfLine(line));
+    QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed "));
     if (outcome == QLatin1String("changed"))
         page.dir().write(QStringLiteral("weapons.qc"), "// another program's\r\n" + source);
     if (outcome == QLatin1String("failed"))
         page->editPath = page.dir().filePath(QStringLiteral("gone/weapons.qc"));
-    page.select(page->qcedit->positionOfLine(line + 3) + 4, page->qcedit->positionOfLine(line));
-    page->qcedit->centerCaret();
+    page.select(ui(page).qcedit->positionOfLine(line + 3) + 4,
+                ui(page).qcedit->positionOfLine(line));
+    ui(page).qcedit->centerCaret();
     // Ctrl going down turns the selection blue, as every key going down does (as designed):
     // the picture the save must keep is the one after it.
-    QTest::keyPress(page->qcedit, Qt::Key_Control, Qt::ControlModifier);
-    const QStringList before = formatsOf(*page->qcedit);
+    QTest::keyPress(ui(page).qcedit, Qt::Key_Control, Qt::ControlModifier);
+    const QStringList before = formatsOf(*ui(page).qcedit);
     const QString all = before.join(u'\n');
     QVERIFY(all.contains(QStringLiteral("#008000"))); // comments
     QVERIFY(all.contains(QStringLiteral("#0000ff"))); // the typed text
-    const long anchor = page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    const long caret = page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const int down = page->qcedit->verticalScrollBar()->value();
-    const int across = page->qcedit->horizontalScrollBar()->value();
+    const long anchor = ui(page).qcedit->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    const long caret = ui(page).qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const int down = ui(page).qcedit->verticalScrollBar()->value();
+    const int across = ui(page).qcedit->horizontalScrollBar()->value();
     QVERIFY(down > 0);
-    pressSave(page->qcedit);
+    pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("weapons.qc")).contains("typed "),
              outcome == QLatin1String("written"));
-    QCOMPARE(firstDifference(formatsOf(*page->qcedit), before), QString());
-    QCOMPARE(page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETANCHOR), anchor);
-    QCOMPARE(page->qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), caret);
-    QCOMPARE(page->qcedit->verticalScrollBar()->value(), down);
-    QCOMPARE(page->qcedit->horizontalScrollBar()->value(), across);
+    QCOMPARE(firstDifference(formatsOf(*ui(page).qcedit), before), QString());
+    QCOMPARE(ui(page).qcedit->SendScintilla(QsciScintillaBase::SCI_GETANCHOR), anchor);
+    QCOMPARE(ui(page).qcedit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), caret);
+    QCOMPARE(ui(page).qcedit->verticalScrollBar()->value(), down);
+    QCOMPARE(ui(page).qcedit->horizontalScrollBar()->value(), across);
 }
 
 // The save once cleared the undo history with its repaint; Ctrl+Y did nothing.
 void SaveKeyTest::undoAndRedoSurviveTheSave() {
     EditorPage page;
     page.dir().write(QStringLiteral("edited.qc"), edited);
-    page->qclista->readAnew();
-    doubleClickEntry(page->qclista, QStringLiteral("edited.qc"));
+    ui(page).qclista->readAnew();
+    doubleClickEntry(ui(page).qclista, QStringLiteral("edited.qc"));
     page.select(0, 0);
-    QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
-    pressSave(page->qcedit);
+    QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
+    pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
-    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(page->qcedit->crlfText().toLatin1(), edited);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui(page).qcedit->crlfText().toLatin1(), edited);
     // The text differs from the file again: the marker says so.
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
-    QTest::keyClick(page->qcedit, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(page->qcedit->crlfText().toLatin1(), "typed" + edited);
-    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(page->qcedit->crlfText().toLatin1(), "typed" + edited);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(ui(page).qcedit->crlfText().toLatin1(), "typed" + edited);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ui(page).qcedit->crlfText().toLatin1(), "typed" + edited);
     // Saved again after the redo: the file holds the text, and the undo still goes back.
-    pressSave(page->qcedit);
-    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(page->qcedit->crlfText().toLatin1(), edited);
+    pressSave(ui(page).qcedit);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui(page).qcedit->crlfText().toLatin1(), edited);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
     // The autosave of the same file (a compile's, a close's) keeps the history as well.
     page.select(0, 0);
-    QTest::keyClicks(page->qcedit, QStringLiteral("more"));
+    QTest::keyClicks(ui(page).qcedit, QStringLiteral("more"));
     QVERIFY(page->autosaveEditor());
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "more" + edited);
-    QTest::keyClick(page->qcedit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(page->qcedit->crlfText().toLatin1(), edited);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui(page).qcedit->crlfText().toLatin1(), edited);
 }
 
 void SaveKeyTest::writesNothingWithoutAFileOrText_data() {
@@ -230,11 +232,11 @@ void SaveKeyTest::writesNothingWithoutAFileOrText_data() {
 void SaveKeyTest::savesAnEmptiedFile() {
     EditorPage page;
     page.load(QStringLiteral("edited.qc"), edited);
-    QTest::keyClick(page->qcedit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(page->qcedit, Qt::Key_Delete);
-    QCOMPARE(page->qcedit->textLength(), 0);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_Delete);
+    QCOMPARE(ui(page).qcedit->textLength(), 0);
     page.fixture().markLog();
-    pressSave(page->qcedit);
+    pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), QByteArray());
     QCOMPARE(page.fixture().newLogLines(), QStringList());
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
@@ -249,12 +251,12 @@ void SaveKeyTest::writesNothingWithoutAFileOrText() {
     if (!loaded)
         page->editPath.clear();
     if (emptied)
-        page->qcedit->setText(QString());
+        ui(page).qcedit->setText(QString());
     else
-        QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
+        QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
     page->setLoadFailedState(failed);
     page.fixture().markLog();
-    pressSave(page->qcedit);
+    pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), edited);
     QCOMPARE(QDir(page.dir().path()).entryList(QDir::Files), QStringList{"edited.qc"});
     QCOMPARE(page->loadFailedState(), failed);
@@ -267,10 +269,10 @@ void SaveKeyTest::savesAfterAnotherOperationFailed() {
     EditorPage page;
     page.load(QStringLiteral("edited.qc"), edited);
     page.select(0, 0);
-    QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
+    QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
     page->setLoadFailedState(true);
     page.fixture().markLog();
-    pressSave(page->qcedit);
+    pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
     QVERIFY(page->loadFailedState());
     QCOMPARE(page.fixture().newLogLines(), QStringList());
@@ -280,9 +282,9 @@ void SaveKeyTest::failureIsLogged() {
     EditorPage page;
     page.load(QStringLiteral("edited.qc"), edited);
     page->editPath = page.dir().filePath(QStringLiteral("gone/edited.qc"));
-    QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
+    QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
     page.fixture().markLog();
-    pressSave(page->qcedit);
+    pressSave(ui(page).qcedit);
     const QStringList lines = page.fixture().newLogLines();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), QStringLiteral("Save fail!!: "));
@@ -293,10 +295,10 @@ void SaveKeyTest::failureIsLogged() {
     QVERIFY(!page.dir().exists(QStringLiteral("gone")));
     QVERIFY(!page->loadFailedState());
     // On the page the user looks at, besides the log: the Edit page once looked the same.
-    QVERIFY(page->messagebar && page->messagebar->isVisible());
-    QVERIFY2(page->messagebar->message().contains(lines.at(1)) &&
-                 page->messagebar->message().contains(QStringLiteral("Ctrl+S")),
-             qPrintable(page->messagebar->message()));
+    QVERIFY(ui(page).messagebar && ui(page).messagebar->isVisible());
+    QVERIFY2(ui(page).messagebar->message().contains(lines.at(1)) &&
+                 ui(page).messagebar->message().contains(QStringLiteral("Ctrl+S")),
+             qPrintable(ui(page).messagebar->message()));
     // The marker stays: the text is not saved.
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit edited.qc]"));
 }
@@ -304,9 +306,9 @@ void SaveKeyTest::failureIsLogged() {
 void SaveKeyTest::onlyInTheEditor() {
     EditorPage page;
     page.load(QStringLiteral("edited.qc"), edited);
-    QTest::keyClicks(page->qcedit, QStringLiteral("typed"));
-    page->findedit->setFocus();
-    pressSave(page->findedit);
+    QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
+    ui(page).findedit->setFocus();
+    pressSave(ui(page).findedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), edited);
 }
 

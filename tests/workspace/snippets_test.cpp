@@ -5,6 +5,7 @@
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/edit_box.h"
@@ -28,27 +29,27 @@ void showSnip(FormFixture& fx) {
 
 void typeSnippet(FormFixture& fx, const QString& text) {
     showSnip(fx);
-    fx->xxtcode->setFocus();
+    ui(fx).xxtcode->setFocus();
     for (const QChar c : text) {
         if (c == u'\n')
-            QTest::keyClick(fx->xxtcode, Qt::Key_Return);
+            QTest::keyClick(ui(fx).xxtcode, Qt::Key_Return);
         else if (c == u'\t')
-            QTest::keyClick(fx->xxtcode, Qt::Key_Tab);
+            QTest::keyClick(ui(fx).xxtcode, Qt::Key_Tab);
         else
-            QTest::keyClicks(fx->xxtcode, QString(c));
+            QTest::keyClicks(ui(fx).xxtcode, QString(c));
     }
 }
 
 // Types a name and presses "save as ...".
 void saveAs(FormFixture& fx, const QString& name) {
     showSnip(fx);
-    fx->xxtfile->setFocus();
+    ui(fx).xxtfile->setFocus();
     // A name with a NUL in it can only be pasted.
     if (name.contains(QChar(0)))
-        fx->xxtfile->insert(name);
+        ui(fx).xxtfile->insert(name);
     else
-        QTest::keyClicks(fx->xxtfile, name);
-    QTest::mouseClick(fx->salvaxss, Qt::LeftButton);
+        QTest::keyClicks(ui(fx).xxtfile, name);
+    QTest::mouseClick(ui(fx).salvaxss, Qt::LeftButton);
 }
 
 QStringList filesIn(const QString& dir) {
@@ -103,9 +104,9 @@ void SnippetsTest::saveStoresTheMemo() {
 
     QCOMPARE(fx.newLogLines(), (QStringList{"Save snip!!: ", "file: " + name + ".snip"}));
     QCOMPARE(mod.read(file), QByteArray("void() th_run =\t{\r\n};\r\n"));
-    QVERIFY(entries(fx->xxtfilebox).contains(file));
-    QCOMPARE(fx->xxtfile->text(), QString());
-    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("void() th_run =\t{\n};"));
+    QVERIFY(entries(ui(fx).xxtfilebox).contains(file));
+    QCOMPARE(ui(fx).xxtfile->text(), QString());
+    QCOMPARE(ui(fx).xxtcode->toPlainText(), QStringLiteral("void() th_run =\t{\n};"));
 }
 
 void SnippetsTest::emptyNameWritesNothing() {
@@ -117,7 +118,7 @@ void SnippetsTest::emptyNameWritesNothing() {
     saveAs(fx, QString());
     QCOMPARE(fx.newLogLines(), QStringList{"file: .snip"});
     QCOMPARE(filesIn(mod.path()), QStringList{"one.snip"});
-    QCOMPARE(entries(fx->xxtfilebox), QStringList{"one.snip"});
+    QCOMPARE(entries(ui(fx).xxtfilebox), QStringList{"one.snip"});
 }
 
 void SnippetsTest::failedSaveClearsTheNameOnly_data() {
@@ -138,14 +139,14 @@ void SnippetsTest::failedSaveClearsTheNameOnly() {
     FormFixture fx(mod.path());
     typeSnippet(fx, QStringLiteral("kept"));
     // A list read anew would lose its selection: a failed save leaves the list alone.
-    clickEntry(fx->xxtfilebox, QStringLiteral("one.snip"));
+    clickEntry(ui(fx).xxtfilebox, QStringLiteral("one.snip"));
     fx.markLog();
     saveAs(fx, name);
 
     QCOMPARE(fx.newLogLines(), (QStringList{"Save fail!!: ", "file: " + name + ".snip"}));
-    QCOMPARE(fx->xxtfile->text(), QString());
-    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("kept"));
-    QCOMPARE(selectedEntries(fx->xxtfilebox), QStringList{"one.snip"});
+    QCOMPARE(ui(fx).xxtfile->text(), QString());
+    QCOMPARE(ui(fx).xxtcode->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(selectedEntries(ui(fx).xxtfilebox), QStringList{"one.snip"});
     QCOMPARE(filesIn(mod.path()), QStringList{"one.snip"});
     QCOMPARE(mod.read(QStringLiteral("one.snip")), QByteArray("1\r\n"));
 }
@@ -188,16 +189,16 @@ void SnippetsTest::doubleClickLoadsASnippet() {
     {
         // Typed text that no file holds is not replaced without a question.
         MessageBoxAnswerer discard(QMessageBox::Discard);
-        doubleClickEntry(fx->xxtfilebox, QStringLiteral("walk.snip"));
+        doubleClickEntry(ui(fx).xxtfilebox, QStringLiteral("walk.snip"));
         QCOMPARE(discard.seen().size(), 1);
     }
-    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("void() walk =\n{\n};\n"));
+    QCOMPARE(ui(fx).xxtcode->toPlainText(), QStringLiteral("void() walk =\n{\n};\n"));
     QCOMPARE(fx.newLogLines(), QStringList());
     // A single click selects only.
     mod.write(QStringLiteral("run.snip"), "run\r\n");
-    fx->xxtfilebox->readAnew();
-    clickEntry(fx->xxtfilebox, QStringLiteral("run.snip"));
-    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("void() walk =\n{\n};\n"));
+    ui(fx).xxtfilebox->readAnew();
+    clickEntry(ui(fx).xxtfilebox, QStringLiteral("run.snip"));
+    QCOMPARE(ui(fx).xxtcode->toPlainText(), QStringLiteral("void() walk =\n{\n};\n"));
 }
 
 // A double click once replaced an edited snippet without a word; the code editor's rules hold
@@ -222,18 +223,18 @@ void SnippetsTest::doubleClickKeepsAnEditedSnippet() {
     mod.write(QStringLiteral("walk.snip"), "walk\n");
     mod.write(QStringLiteral("run.snip"), "run\r\n");
     FormFixture fx(mod.path());
-    fx->auto_->setChecked(autosave);
+    ui(fx).auto_->setChecked(autosave);
     showSnip(fx);
-    doubleClickEntry(fx->xxtfilebox, QStringLiteral("walk.snip"));
-    fx->xxtcode->setFocus();
-    fx->xxtcode->moveCursor(QTextCursor::End);
-    QTest::keyClicks(fx->xxtcode, QStringLiteral("more"));
+    doubleClickEntry(ui(fx).xxtfilebox, QStringLiteral("walk.snip"));
+    ui(fx).xxtcode->setFocus();
+    ui(fx).xxtcode->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ui(fx).xxtcode, QStringLiteral("more"));
     MessageBoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
-    doubleClickEntry(fx->xxtfilebox, QStringLiteral("run.snip"));
+    doubleClickEntry(ui(fx).xxtfilebox, QStringLiteral("run.snip"));
     QCOMPARE(answerer.seen().size(), autosave ? 0 : 1);
     // Written with the file's own line feeds.
     QCOMPARE(mod.read(QStringLiteral("walk.snip")), written ? "walk\nmore\n" : "walk\n");
-    QCOMPARE(fx->xxtcode->toPlainText(),
+    QCOMPARE(ui(fx).xxtcode->toPlainText(),
              replaced ? QStringLiteral("run\n") : QStringLiteral("walk\nmore"));
     QCOMPARE(fx->snipPath,
              mod.filePath(replaced ? QStringLiteral("run.snip") : QStringLiteral("walk.snip")));
@@ -259,9 +260,9 @@ void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo() {
     fx.markLog();
     const bool failed = fx->loadFailedState();
     MessageBoxAnswerer discard(QMessageBox::Discard);
-    doubleClickEntry(fx->xxtfilebox, QStringLiteral("odd.snip"));
+    doubleClickEntry(ui(fx).xxtfilebox, QStringLiteral("odd.snip"));
     QCOMPARE(withoutReasons(fx.newLogLines()), QStringList{"Load fail!!: "});
-    QCOMPARE(fx->xxtcode->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(ui(fx).xxtcode->toPlainText(), QStringLiteral("kept"));
     QCOMPARE(fx->loadFailedState(), failed);
     if (!vanish)
         QCOMPARE(mod.read(QStringLiteral("odd.snip")), binary);

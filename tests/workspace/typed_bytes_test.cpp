@@ -5,6 +5,7 @@
 #include "platform/controls/file_list_box.h"
 #include "support/editor_page.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include <QInputMethodEvent>
 #include <QTextCharFormat>
@@ -26,14 +27,14 @@ namespace {
 // character.
 void openWithCaretAfterA(EditorPage& page) {
     page.dir().write(QStringLiteral("typed.qc"), "ab\r\n");
-    page->qclista->readAnew();
-    doubleClickEntry(page->qclista, QStringLiteral("typed.qc"));
-    page->qcedit->setFocus();
-    page->qcedit->setSelStart(1);
+    ui(page).qclista->readAnew();
+    doubleClickEntry(ui(page).qclista, QStringLiteral("typed.qc"));
+    ui(page).qcedit->setFocus();
+    ui(page).qcedit->setSelStart(1);
 }
 
 void save(EditorPage& page) {
-    QTest::keyClick(page->qcedit, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ui(page).qcedit, Qt::Key_S, Qt::ControlModifier);
 }
 
 } // namespace
@@ -50,9 +51,9 @@ void TypedBytesTest::typedWindows1252ReachesTheFile() {
                              "\x94\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9e\x9f";
     // As a keyboard layout types them: a key event carrying the character.
     for (const QChar letter : typed) {
-        QTest::sendKeyEvent(QTest::Press, page->qcedit, Qt::Key_unknown, QString(letter),
+        QTest::sendKeyEvent(QTest::Press, ui(page).qcedit, Qt::Key_unknown, QString(letter),
                             Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, page->qcedit, Qt::Key_unknown, QString(letter),
+        QTest::sendKeyEvent(QTest::Release, ui(page).qcedit, Qt::Key_unknown, QString(letter),
                             Qt::NoModifier);
     }
     save(page);
@@ -83,14 +84,14 @@ void TypedBytesTest::composedTextReachesTheFile() {
     const QList<QInputMethodEvent::Attribute> underlined{
         {QInputMethodEvent::TextFormat, 0, int(preedit.size()), QTextCharFormat()}};
     QInputMethodEvent composing(preedit, underlined);
-    QApplication::sendEvent(page->qcedit, &composing);
+    QApplication::sendEvent(ui(page).qcedit, &composing);
     QInputMethodEvent committed;
     committed.setCommitString(commit);
-    QApplication::sendEvent(page->qcedit, &committed);
+    QApplication::sendEvent(ui(page).qcedit, &committed);
     save(page);
     QCOMPARE(page.dir().read(QStringLiteral("typed.qc")), "a" + bytes + "b\r\n");
     // The composition is gone from the text: only what was committed stays.
-    QCOMPARE(page->qcedit->plainText(), QStringLiteral("a") + commit + QStringLiteral("b\n"));
+    QCOMPARE(ui(page).qcedit->plainText(), QStringLiteral("a") + commit + QStringLiteral("b\n"));
 }
 
 TARVEN_TEST(TypedBytesTest);
