@@ -142,6 +142,14 @@ private:
     // answered with `none` here and nothing is returned.
     std::optional<std::pair<Target, Word>>
     nameAsked(const QJsonValue& id, const QJsonObject& params, const QJsonValue& none);
+    // The name at a request's position and its definitions in the mod, once the mod's index is
+    // ready: run is called with them unless the request was cancelled meanwhile. Without a name
+    // there the request is answered with `none` at once.
+    using DefinitionsRun = std::function<void(const Target& target, const Word& word,
+                                              const navigation::SymbolTable& table,
+                                              const QList<navigation::Location>& found)>;
+    void withDefinitions(const QJsonValue& id, const QJsonObject& params, const QJsonValue& none,
+                         DefinitionsRun run);
     // A document's text by path: the open one, else the disk's (read once per answer through
     // `cache`).
     const Document* textOf(const QString& path, QHash<QString, Document>& cache) const;

@@ -139,52 +139,46 @@ QStringList parametersOf(const QString& text, int nameAt, int nameLength, QStrin
 }
 
 void Server::hover(const QJsonValue& id, const QJsonObject& params) {
-    const auto asked = nameAsked(id, params, QJsonValue::Null);
-    if (!asked)
-        return;
-    const Target* target = &asked->first;
-    const Word& word = asked->second;
-    whenReady(target->mod, [this, id, word, target = *target] {
-        if (!stillAsked(id))
-            return;
-        const SymbolTable& table = tableOf(target.mod);
-        const QList<Location> found = table.definitionsOf(word.name, target.live.get());
-        QString value;
-        bool engine = found.isEmpty();
-        if (!found.isEmpty()) {
-            const Location& l = found.first();
-            QHash<QString, Document> cache;
-            const Document* doc = nullptr;
-            if (l.path.isEmpty()) {
-                doc = &target.doc;
-            } else {
-                doc = textOf(l.path, cache);
+    withDefinitions(
+        id, params, QJsonValue::Null,
+        [this, id](const Target& target, const Word& word, const SymbolTable& table,
+                   const QList<Location>& found) {
+            QString value;
+            bool engine = found.isEmpty();
+            if (!found.isEmpty()) {
+                const Location& l = found.first();
+                QHash<QString, Document> cache;
+                const Document* doc = nullptr;
+                if (l.path.isEmpty()) {
+                    doc = &target.doc;
+                } else {
+                    doc = textOf(l.path, cache);
+                }
+                value = QStringLiteral("```quakec\n%1\n```").arg(l.text);
+                const QString comment = doc ? commentAbove(*doc, l.symbol.line - 1) : QString();
+                if (!comment.isEmpty())
+                    value += QStringLiteral("\n\n") + comment;
+                engine = boundByEngine(table, l, target.live.get());
             }
-            value = QStringLiteral("```quakec\n%1\n```").arg(l.text);
-            const QString comment = doc ? commentAbove(*doc, l.symbol.line - 1) : QString();
-            if (!comment.isEmpty())
-                value += QStringLiteral("\n\n") + comment;
-            engine = boundByEngine(table, l, target.live.get());
-        }
-        if (engine) {
-            const QString entry = referenceEntryOf(word.name);
-            if (!entry.isEmpty())
-                value += (value.isEmpty() ? QString() : QStringLiteral("\n\n---\n\n")) +
-                         QStringLiteral("```\n%1\n```").arg(entry);
-        }
-        if (value.isEmpty()) {
-            reply(id, QJsonValue::Null);
-            return;
-        }
-        const Position start = target.doc.positionOf(
-            target.doc.offsetOf({word.line, 0}, encoding_) + word.start, encoding_);
-        const Position end = target.doc.positionOf(
-            target.doc.offsetOf({word.line, 0}, encoding_) + word.end, encoding_);
-        reply(id, QJsonObject{{QStringLiteral("contents"),
-                               QJsonObject{{QStringLiteral("kind"), QStringLiteral("markdown")},
-                                           {QStringLiteral("value"), value}}},
-                              {QStringLiteral("range"), rangeJson(start, end)}});
-    });
+            if (engine) {
+                const QString entry = referenceEntryOf(word.name);
+                if (!entry.isEmpty())
+                    value += (value.isEmpty() ? QString() : QStringLiteral("\n\n---\n\n")) +
+                             QStringLiteral("```\n%1\n```").arg(entry);
+            }
+            if (value.isEmpty()) {
+                reply(id, QJsonValue::Null);
+                return;
+            }
+            const Position start = target.doc.positionOf(
+                target.doc.offsetOf({word.line, 0}, encoding_) + word.start, encoding_);
+            const Position end = target.doc.positionOf(
+                target.doc.offsetOf({word.line, 0}, encoding_) + word.end, encoding_);
+            reply(id, QJsonObject{{QStringLiteral("contents"),
+                                   QJsonObject{{QStringLiteral("kind"), QStringLiteral("markdown")},
+                                               {QStringLiteral("value"), value}}},
+                                  {QStringLiteral("range"), rangeJson(start, end)}});
+        });
 }
 
 void Server::completion(const QJsonValue& id, const QJsonObject& params) {

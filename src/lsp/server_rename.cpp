@@ -15,41 +15,35 @@ using navigation::ModIndex;
 using navigation::SymbolTable;
 
 void Server::prepareRename(const QJsonValue& id, const QJsonObject& params) {
-    const auto asked = nameAsked(id, params, QJsonValue::Null);
-    if (!asked)
-        return;
-    const Target* target = &asked->first;
-    const Word& word = asked->second;
-    whenReady(target->mod, [this, id, word, target = *target] {
-        if (!stillAsked(id))
-            return;
-        const SymbolTable& table = tableOf(target.mod);
-        const QList<Location> found = table.definitionsOf(word.name, target.live.get());
-        if (found.isEmpty()) {
-            replyError(id, RequestFailed,
-                       QStringLiteral("%1 is defined nowhere in the mod").arg(word.name));
-            return;
-        }
-        for (const Location& l : found) {
-            if (l.name != word.name) {
+    withDefinitions(
+        id, params, QJsonValue::Null,
+        [this, id](const Target& target, const Word& word, const SymbolTable& table,
+                   const QList<Location>& found) {
+            if (found.isEmpty()) {
                 replyError(id, RequestFailed,
-                           QStringLiteral("%1 is defined only as %2").arg(word.name, l.name));
+                           QStringLiteral("%1 is defined nowhere in the mod").arg(word.name));
                 return;
             }
-            if (boundByEngine(table, l, target.live.get())) {
-                replyError(id, RequestFailed,
-                           QStringLiteral("%1 is bound by the engine by its name or place: it "
-                                          "cannot be renamed")
-                               .arg(word.name));
-                return;
+            for (const Location& l : found) {
+                if (l.name != word.name) {
+                    replyError(id, RequestFailed,
+                               QStringLiteral("%1 is defined only as %2").arg(word.name, l.name));
+                    return;
+                }
+                if (boundByEngine(table, l, target.live.get())) {
+                    replyError(id, RequestFailed,
+                               QStringLiteral("%1 is bound by the engine by its name or place: it "
+                                              "cannot be renamed")
+                                   .arg(word.name));
+                    return;
+                }
             }
-        }
-        const qsizetype lineAt = target.doc.offsetOf({word.line, 0}, encoding_);
-        reply(id, QJsonObject{{QStringLiteral("range"),
-                               rangeJson(target.doc.positionOf(lineAt + word.start, encoding_),
-                                         target.doc.positionOf(lineAt + word.end, encoding_))},
-                              {QStringLiteral("placeholder"), word.name}});
-    });
+            const qsizetype lineAt = target.doc.offsetOf({word.line, 0}, encoding_);
+            reply(id, QJsonObject{{QStringLiteral("range"),
+                                   rangeJson(target.doc.positionOf(lineAt + word.start, encoding_),
+                                             target.doc.positionOf(lineAt + word.end, encoding_))},
+                                  {QStringLiteral("placeholder"), word.name}});
+        });
 }
 
 void Server::rename(const QJsonValue& id, const QJsonObject& params) {

@@ -56,29 +56,23 @@ int symbolKindOf(const Symbol& symbol, const FileSymbols& file) {
 // ---- Answers ----
 
 void Server::definition(const QJsonValue& id, const QJsonObject& params, bool declaration) {
-    const auto asked = nameAsked(id, params, QJsonValue::Null);
-    if (!asked)
-        return;
-    const Target* target = &asked->first;
-    const Word& word = asked->second;
-    whenReady(target->mod, [this, id, target = *target, word, declaration] {
-        if (!stillAsked(id))
-            return;
-        const QList<Location> found =
-            tableOf(target.mod).definitionsOf(word.name, target.live.get());
-        QList<Location> chosen;
-        for (const Location& l : found)
-            if ((l.symbol.kind == SymbolKind::Prototype) == declaration)
-                chosen << l;
-        if (chosen.isEmpty())
-            chosen = found;
-        QHash<QString, Document> cache;
-        QJsonArray locations;
-        for (const Location& l : chosen)
-            locations.append(locationJson(l.path, target.uri, l.symbol.line, l.symbol.column,
-                                          l.symbol.nameLength, cache));
-        reply(id, locations);
-    });
+    withDefinitions(
+        id, params, QJsonValue::Null,
+        [this, id, declaration](const Target& target, const Word&, const navigation::SymbolTable&,
+                                const QList<Location>& found) {
+            QList<Location> chosen;
+            for (const Location& l : found)
+                if ((l.symbol.kind == SymbolKind::Prototype) == declaration)
+                    chosen << l;
+            if (chosen.isEmpty())
+                chosen = found;
+            QHash<QString, Document> cache;
+            QJsonArray locations;
+            for (const Location& l : chosen)
+                locations.append(locationJson(l.path, target.uri, l.symbol.line, l.symbol.column,
+                                              l.symbol.nameLength, cache));
+            reply(id, locations);
+        });
 }
 
 void Server::references(const QJsonValue& id, const QJsonObject& params) {

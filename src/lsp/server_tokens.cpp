@@ -6,7 +6,7 @@
 #include "editor/colour_ranges.h"
 #include "navigation/mod_index.h"
 #include "platform/text/text_file.h"
-#include "quakec/names.h"
+#include "quakec/lexer.h"
 
 #include <algorithm>
 
@@ -51,43 +51,18 @@ void Server::semanticTokens(const QJsonValue& id, const QJsonObject& params) {
             collect(*file);
         if (target.live)
             collect(*target.live);
-        // Names first, strings over them, type words over those, comments over everything.
+        // Names first, strings over them, type words over those, comments over everything. The
+        // tokens are the lexer's, so a name is what the compilers and the index take as one;
+        // the comments it passes over are marked by the colouring's green spans below.
         const qsizetype n = plain.size();
-        bool inString = false;
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar c = plain[i];
-            if (inString) {
-                classes[i] = String;
-                if (c == u'\\' && i + 1 < n) {
-                    classes[++i] = String;
-                } else if (c == u'"' || c == u'\n') {
-                    inString = false;
-                }
-                continue;
-            }
-            if (c == u'/' && i + 1 < n && (plain[i + 1] == u'/' || plain[i + 1] == u'*')) {
-                // Passed over here; the colouring's green spans mark them below.
-                const bool line = plain[i + 1] == u'/';
-                const qsizetype close =
-                    line ? plain.indexOf(u'\n', i) : plain.indexOf(QLatin1String("*/"), i + 2);
-                i = close < 0 ? n : (line ? close : close + 1);
-                continue;
-            }
-            if (c == u'"') {
-                inString = true;
-                classes[i] = String;
-                continue;
-            }
-            if (quakec::isNameChar(c) && (i == 0 || !quakec::isNameChar(plain[i - 1]))) {
-                qsizetype end = i;
-                while (end < n && quakec::isNameChar(plain[end]))
-                    ++end;
-                if (quakec::isNameStart(c)) {
-                    const auto it = names.constFind(plain.mid(i, end - i));
-                    if (it != names.cend())
-                        std::fill(classes.begin() + i, classes.begin() + end, it.value());
-                }
-                i = end - 1;
+        quakec::Tokens<char16_t> tokens = quakec::tokensOf(plain);
+        for (quakec::Token t = tokens.next(); t.type != quakec::Tok::End; t = tokens.next()) {
+            if (t.type == quakec::Tok::String && plain[t.start] == u'"') {
+                std::fill(classes.begin() + t.start, classes.begin() + t.end, String);
+            } else if (t.type == quakec::Tok::Name) {
+                const auto it = names.constFind(plain.mid(t.start, t.end - t.start));
+                if (it != names.cend())
+                    std::fill(classes.begin() + t.start, classes.begin() + t.end, it.value());
             }
         }
         for (const editor::Span& span : colouring.bold)

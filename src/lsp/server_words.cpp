@@ -38,6 +38,21 @@ Server::nameAsked(const QJsonValue& id, const QJsonObject& params, const QJsonVa
     return std::pair{std::move(*target), std::move(word)};
 }
 
+void Server::withDefinitions(const QJsonValue& id, const QJsonObject& params,
+                             const QJsonValue& none, DefinitionsRun run) {
+    auto asked = nameAsked(id, params, none);
+    if (!asked)
+        return;
+    Mod* const mod = asked->first.mod;
+    whenReady(mod, [this, id, asked = std::move(*asked), run = std::move(run)] {
+        if (!stillAsked(id))
+            return;
+        const SymbolTable& table = tableOf(asked.first.mod);
+        run(asked.first, asked.second, table,
+            table.definitionsOf(asked.second.name, asked.first.live.get()));
+    });
+}
+
 std::optional<Server::Target> Server::targetOf(const QJsonObject& params) {
     const QString uri = params.value(QLatin1String("textDocument"))
                             .toObject()
