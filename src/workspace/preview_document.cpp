@@ -38,6 +38,18 @@ void PreviewDocument::show(const QString& path, const QString& editPath) {
     released_ = false;
 }
 
+std::optional<text::LoadedFile> PreviewDocument::handOver(const QString& path) {
+    if (shared_ || path_ != path)
+        return std::nullopt;
+    std::optional<text::LoadedFile> loaded = editor_.adoptDocumentOf(preview_, path);
+    if (loaded) {
+        // The preview was left an empty document: it takes the editor's, the disk copy now,
+        // when its page shows (it is hidden while the editor loads).
+        released_ = true;
+    }
+    return loaded;
+}
+
 void PreviewDocument::pageShown(bool shown, const QString& editPath) {
     if (!shown) {
         if (shared_) {

@@ -4,7 +4,10 @@
 // the editor holds, unchanged since it was read or written, and only while the page shows; a
 // document of its own, read from the disk, for any other file or for the edited file once its
 // text differs from the disk copy (the preview shows the disk copy, never unsaved edits).
+#include "platform/text/text_file.h"
+
 #include <QString>
+#include <optional>
 
 namespace tarven {
 class ScintillaEdit;
@@ -25,6 +28,12 @@ public:
     // is let go while the page is hidden and taken again when it shows. A file that can no
     // longer be read then leaves the preview empty.
     void pageShown(bool shown, const QString& editPath);
+
+    // The editor is to load path: when the preview read path into a document of its own and
+    // it is unchanged since (in the preview and on disk), the editor takes that document as its
+    // load (see ScintillaEdit::adoptDocumentOf) and the preview shares it again when its page
+    // shows. None when the editor must read the file itself.
+    std::optional<text::LoadedFile> handOver(const QString& path);
 
     bool sharesEditor() const { return shared_; }
 

@@ -96,7 +96,13 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     bool read = false;
     bool loaded = false;
     try {
-        const tarven::text::LoadedFile found = qcedit->loadFromFile(path);
+        // The click before this double click read the same file into the preview: its
+        // document, unchanged, is the load (no second read, decode or copy of the text).
+        std::optional<tarven::text::LoadedFile> adopted;
+        if (previewDocument_)
+            adopted = previewDocument_->handOver(path);
+        const tarven::text::LoadedFile found =
+            adopted ? std::move(*adopted) : qcedit->loadFromFile(path);
         read = true;
         // A save of this file was cut short (a crash, a kill): its old text may be only there.
         if (!found.safetyCopies.isEmpty()) {

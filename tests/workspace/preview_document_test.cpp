@@ -122,6 +122,90 @@ private slots:
         QCOMPARE(preview_->plainText(), QStringLiteral("float x;\n"));
     }
 
+    // The editor's load of the file the preview read: the preview's document, as a read
+    // would have left the editor, and shared again by the preview once its page shows.
+    void handOverGivesTheEditorThePreviewsDocument() {
+        writeFile(other_, "float x;\n");
+        rule_->show(other_, edited_);
+        const long previewed = preview_->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER);
+        rule_->pageShown(false, edited_);
+        const std::optional<tarven::text::LoadedFile> loaded = rule_->handOver(other_);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->lineBreak, tarven::text::LineBreak::Lf);
+        QCOMPARE(editor_->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER), previewed);
+        QCOMPARE(editor_->crlfText(), QStringLiteral("float x;\r\n"));
+        // In the plain style: the bold the editor gave its old text is not this text's.
+        QVERIFY(!editor_->boldAt(0));
+        QVERIFY(editor_->stylesPlain());
+        QVERIFY(!editor_->isUndoAvailable());
+        QCOMPARE(editor_->SelStart(), 0);
+        QVERIFY(!editor_->differsFromFile(other_));
+        QVERIFY(editor_->differsFromFile(edited_));
+        QVERIFY(!editor_->fileChangedOnDisk(other_));
+        QCOMPARE(preview_->textLength(), 0);
+        QVERIFY(!rule_->sharesEditor());
+        // The same document, not a copy, when the page shows again.
+        rule_->pageShown(true, other_);
+        QVERIFY(rule_->sharesEditor());
+        QVERIFY(sameDocument(*preview_, *editor_));
+        QCOMPARE(preview_->plainText(), QStringLiteral("float x;\n"));
+        // An edit is one undo step back to the text loaded, and a save keeps the file's break.
+        rule_->pageShown(false, other_);
+        editor_->setSelStart(0);
+        editor_->setSelText(QStringLiteral("// x\n"));
+        QVERIFY(editor_->differsFromFile(other_));
+        editor_->undo();
+        QCOMPARE(editor_->plainText(), QStringLiteral("float x;\n"));
+        QVERIFY(!editor_->isUndoAvailable());
+        editor_->redo();
+        editor_->saveToFile(other_);
+        QFile saved(other_);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("// x\nfloat x;\n"));
+    }
+
+    // Whenever the preview's document is not path's disk copy as the preview read it, the
+    // editor reads the file itself.
+    void handOverRefusesWhatIsNotTheDiskCopy_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("another file previewed") << 0;
+        QTest::newRow("changed on disk since the click") << 1;
+        QTest::newRow("the preview shares the editor's document") << 2;
+        QTest::newRow("removed since the click") << 3;
+    }
+    void handOverRefusesWhatIsNotTheDiskCopy() {
+        QFETCH(int, kind);
+        QString asked = other_;
+        switch (kind) {
+        case 0:
+            rule_->show(other_, edited_);
+            asked = edited_;
+            break;
+        case 1:
+            rule_->show(other_, edited_);
+            writeFile(other_, "float changed;\r\n");
+            break;
+        case 2:
+            rule_->show(edited_, edited_);
+            QVERIFY(rule_->sharesEditor());
+            asked = edited_;
+            break;
+        case 3:
+            rule_->show(other_, edited_);
+            QVERIFY(QFile::remove(other_));
+            break;
+        default:
+            QFAIL("no such case");
+        }
+        const QString editorText = editor_->plainText();
+        const QString previewText = preview_->plainText();
+        QVERIFY(!rule_->handOver(asked));
+        QCOMPARE(editor_->plainText(), editorText);
+        QCOMPARE(preview_->plainText(), previewText);
+        QVERIFY(editor_->boldAt(0));
+        QVERIFY(!editor_->differsFromFile(edited_));
+    }
+
     void theWindowSharesWhileSeeShows() {
         tarven::test::EditorPage page;
         const QString path = page.dir().write(QStringLiteral("shown.qc"), "float f; // x\r\n");

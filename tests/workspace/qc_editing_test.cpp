@@ -80,6 +80,11 @@ QColor colourAt(const ScintillaEdit& edit, int plainPos) {
     return colour.isValid() ? colour : edit.defaultColor();
 }
 
+// The Scintilla document a view shows.
+long documentOf(const ScintillaEdit& edit) {
+    return edit.SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER);
+}
+
 } // namespace
 
 class QcEditingTest : public QObject {
@@ -117,9 +122,72 @@ private slots:
         QCOMPARE(edit.SelLength(), 0);
         QVERIFY(edit.hasFocus());
         // The click before the double click previewed it, borderless: it was not edited yet.
+        // Its document went to the editor; the preview shows it again with its page.
+        form()->showManagerPage(TForm1::PageSee);
         QCOMPARE(ui(form()).veer->crlfText().toLatin1(), aQc);
         QCOMPARE(ui(form()).veer->frameShape(), QFrame::NoFrame);
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
+    }
+
+    // The double click after the click that previewed the file: the editor takes the
+    // preview's document (one document of the file, never a second read) and holds it as a
+    // load does: the text, the caret at the start, no undo step, tied to the file's version
+    // with its line break, and shared by the preview while "&See" shows.
+    void doubleClickTakesTheDocumentItsClickRead() {
+        const QByteArray lf = "float x;\nvoid() go =\n{\n};\n";
+        const QString path = mod_->write(QStringLiteral("lf.qc"), lf);
+        ui(form()).qclista->readAnew();
+        clickEntry(ui(form()).qclista, QStringLiteral("lf.qc"));
+        const long previewed = documentOf(*ui(form()).veer);
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("lf.qc"));
+        ScintillaEdit& edit = *ui(form()).qcedit;
+        QCOMPARE(form()->editPath, path);
+        QCOMPARE(documentOf(edit), previewed);
+        QCOMPARE(edit.plainText(), QString::fromLatin1(lf));
+        QCOMPARE(edit.SelStart(), 0);
+        QCOMPARE(edit.SelLength(), 0);
+        QVERIFY(!edit.isUndoAvailable());
+        QVERIFY(!edit.differsFromFile(path));
+        QVERIFY(boldAt(edit, 0));
+        QCOMPARE(ui(form()).com->entries(), QStringList{QStringLiteral("void() go =")});
+        form()->showManagerPage(TForm1::PageSee);
+        QCOMPARE(documentOf(*ui(form()).veer), previewed);
+        QVERIFY(!ui(form()).veer->boldAt(0));
+        form()->showManagerPage(TForm1::PageEdit);
+        QVERIFY(documentOf(*ui(form()).veer) != previewed);
+
+        // A key is the one undo step; the switch away writes it with the file's own break.
+        edit.setFocus();
+        edit.setSelStart(int(lf.indexOf('x')));
+        QTest::keyClick(&edit, Qt::Key_Y);
+        QCOMPARE(edit.plainText(), QStringLiteral("float yx;\nvoid() go =\n{\n};\n"));
+        edit.undo();
+        QCOMPARE(edit.plainText(), QString::fromLatin1(lf));
+        QVERIFY(!edit.isUndoAvailable());
+        edit.redo();
+        form().markLog();
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
+        QCOMPARE(mod_->read(QStringLiteral("lf.qc")),
+                 QByteArray("float yx;\nvoid() go =\n{\n};\n"));
+        QCOMPARE(ui(form()).qcedit->crlfText().toLatin1(), bQc);
+    }
+
+    // Written by another program between the click and the double click (Enter on the entry,
+    // which raises no click of its own): the editor reads the file, not the preview's copy.
+    void aFileChangedAfterItsClickIsReadAnew() {
+        clickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        const long previewed = documentOf(*ui(form()).veer);
+        const QByteArray changed = "// changed\r\nfloat f;\r\n";
+        mod_->write(QStringLiteral("a.qc"), changed);
+        ui(form()).qclista->setFocus();
+        QTest::keyClick(ui(form()).qclista, Qt::Key_Return);
+        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
+        ScintillaEdit& edit = *ui(form()).qcedit;
+        QCOMPARE(edit.crlfText().toLatin1(), changed);
+        QVERIFY(documentOf(edit) != previewed);
+        QVERIFY(!edit.differsFromFile(form()->editPath));
+        QVERIFY(!edit.isUndoAvailable());
+        QCOMPARE(colourAt(edit, 0), QColor(0, 128, 0));
     }
 
     void switchAutosavesTheEditedFile() {

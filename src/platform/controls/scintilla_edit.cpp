@@ -511,6 +511,9 @@ void ScintillaEdit::ownDocument() {
     setDocument(QsciDocument());
     setUpDocument();
     forgetDocument();
+    // A new document has Scintilla's tab width, not the one measured for this view's font.
+    if (tabWidth_ > 0)
+        SendScintilla(SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth_));
 }
 
 void ScintillaEdit::forgetDocument() {

@@ -125,6 +125,12 @@ public:
     void shareDocumentOf(ScintillaEdit& other, bool plain = false);
     // Gives this view a new empty document of its own.
     void ownDocument();
+    // Takes other's document as a load of path would leave this view: when other loaded path
+    // (loadFromFile) into a document of its own, and neither its text nor the file on disk has
+    // changed since, this view shows that document (in plain style, no undo step, the caret at
+    // the start) tied to path's version as other read it, and other is left an empty document.
+    // Nothing is read or decoded again. None, and nothing changes, when that cannot be said.
+    std::optional<text::LoadedFile> adoptDocumentOf(ScintillaEdit& other, const QString& path);
 
     // A view that refuses edits itself (keys, paste, drops, input-method commits; its menu
     // offers Copy alone), whatever the document allows: read-only belongs to a Scintilla
@@ -192,8 +198,10 @@ private:
 
     std::vector<Style> styles_; // by style byte; bytes 32-39 are Scintilla's own
     QColor defaultColour_ = Qt::black;
-    // The font the tab stops were last measured in.
+    // The font the tab stops were last measured in, and their width in blanks: the width is
+    // the document's in Scintilla, so a document this view takes is given it again.
     std::optional<QFont> tabStopsFont_;
+    long tabWidth_ = 0;
     std::uint8_t typing_ = 0;
     bool typingSet_ = false;
     bool refuses_ = false;

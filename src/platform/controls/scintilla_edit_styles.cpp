@@ -150,8 +150,8 @@ void ScintillaEdit::measureTabStops() {
         return;
     tabStopsFont_ = face;
     const qreal blank = QFontMetricsF(face).horizontalAdvance(QLatin1Char(' '));
-    SendScintilla(SCI_SETTABWIDTH,
-                  static_cast<unsigned long>(std::max(1L, std::lround(80.0 / blank))));
+    tabWidth_ = std::max(1L, std::lround(80.0 / blank));
+    SendScintilla(SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth_));
 }
 
 std::uint8_t ScintillaEdit::styleFor(const Style& style) {
