@@ -4,6 +4,7 @@
 // "Painted" is the window painting what the operation made dirty, as it does when the event
 // loop comes back (paintDirty), for the floor and every figure alike.
 #include "bench_main.h"
+#include "session/session.h"
 #include "support/window_controls.h"
 
 #include "../tests/support/generated_quakec.h"
@@ -78,7 +79,7 @@ template <class Colour> void colourAfterLoad(benchmark::State& state, Colour col
     tarven::ScintillaEdit& edit = *window.form->qcedit;
     for (auto _ : state) {
         state.PauseTiming();
-        edit.loadFromFile(window.form->editPath);
+        edit.loadFromFile(window.form->session().editPath);
         paintNow(edit);
         state.ResumeTiming();
         colour(*window.form);

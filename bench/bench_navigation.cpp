@@ -4,6 +4,7 @@
 // a keystroke on the real window (the latter while the index builds), each beside its floor.
 #include "bench_main.h"
 #include "generated_mod.h"
+#include "session/session.h"
 #include "support/window_controls.h"
 
 #include "app/tform1.h"
@@ -161,7 +162,7 @@ const QString targetFile = QStringLiteral("1/file1.qc");
 // The editor on file0.qc, the caret on a name: one defined in the same file, or one of file1.qc
 // (typed into the editor's copy, which stands in for the file).
 void putCaretOn(TForm1& w, bool sameFile) {
-    if (!w.editPath.endsWith(QStringLiteral("file0.qc")))
+    if (!w.session().editPath.endsWith(QStringLiteral("file0.qc")))
         w.switchEditorTo(mod().filePath(sourceFile), &w);
     if (!sameFile && !ui(w).qcedit->lineText(0).startsWith(QStringLiteral("CFunc1_3"))) {
         ui(w).qcedit->setSelStart(0);

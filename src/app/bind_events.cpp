@@ -115,7 +115,7 @@ void TForm1::bindEvents() {
         // Only once a preview was shown, which makes the preview's rule with both views there:
         // made from this signal as the window starts, it crashed every window of the MinGW build.
         if (previewDocument_)
-            previewDocument_->pageShown(page == PageSee, editPath);
+            previewDocument_->pageShown(page == PageSee, session().editPath);
     });
     // A load gives the editor a whole new text, and the marks lose their lines: they are put
     // again once the load has ended (and editPath names the new file).

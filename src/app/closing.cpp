@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/text/text_file.h"
 #include "session/closing.h"
+#include "session/session.h"
 #include "workspace/recovery.h"
 
 #include <QApplication>
@@ -41,9 +42,9 @@ bool memoEdited(const QPlainTextEdit& memo) {
 
 QList<session::HeldText> TForm1::heldTexts() const {
     return {
-        {session::HeldKind::Editor, editPath, editorUnsaved()},
-        {session::HeldKind::ManMemo, manPath, memoEdited(*test)},
-        {session::HeldKind::SnippetMemo, snipPath, memoEdited(*xxtcode)},
+        {session::HeldKind::Editor, session().editPath, editorUnsaved()},
+        {session::HeldKind::ManMemo, session().manPath, memoEdited(*test)},
+        {session::HeldKind::SnippetMemo, session().snipPath, memoEdited(*xxtcode)},
     };
 }
 

@@ -41,7 +41,7 @@ void goToLine(TForm1& form) {
                            if (!number)
                                return;
                            field->hide();
-                           if (form.editPath.isEmpty()) {
+                           if (form.session().editPath.isEmpty()) {
                                const int last = std::max(form.qcedit->lineCount() - 1, 0);
                                form.qcedit->setSelStart(
                                    form.qcedit->positionOfLine(std::clamp(line - 1, 0, last)));
@@ -50,7 +50,7 @@ void goToLine(TForm1& form) {
                                form.showCaretStatus();
                                return;
                            }
-                           form.openLocation(form.editPath, line, 1);
+                           form.openLocation(form.session().editPath, line, 1);
                        });
     }
     const int caretLine = form.qcedit->lineOfPosition(form.qcedit->SelStart());

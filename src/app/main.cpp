@@ -70,7 +70,7 @@ void describe(QCommandLineParser& parser, Options& options) {
 
 void printShown(const TForm1& window) {
     std::printf("shown: %s\nedit: %s\n", qUtf8Printable(window.windowTitle()),
-                qUtf8Printable(window.editPath));
+                qUtf8Printable(window.session().editPath));
     std::fflush(stdout);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/file_names.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
+#include "session/session.h"
 #include "workspace/preview_document.h"
 #include "workspace/recovery.h"
 
@@ -261,7 +262,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow(QObject* /*Sender*/) {
-    editPath.clear();
+    session().editPath.clear();
     setWindowTitle(tarven::app::windowCaptionFor(dir->directory()));
     setManagerCaption(PageEdit, QStringLiteral("&Edit"));
 }

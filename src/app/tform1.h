@@ -88,17 +88,6 @@ public:
         PageResults = 7
     };
 
-    // ---- Workspace state ----
-    QString editPath;
-    QString manPath;
-    // Whether the last load or write of a file operation failed. Set and cleared by the
-    // operations; nothing in the program decides on it, so it is kept private and only the
-    // tests look at it.
-    bool loadFailedState() const { return loadFailed; }
-    void setLoadFailedState(bool failed) { loadFailed = failed; }
-    int savedCaret = 0;
-    bool findNext = false;
-
     // ---- Left pane ----
     QFrame* Panel1 = nullptr;
     tarven::Notebook* TabbedNotebook1 = nullptr;
@@ -230,8 +219,6 @@ public:
     // be asked): the session's closing steps for that way (session::closeSteps), then the
     // window closes.
     void closeWithoutQuestion(tarven::session::CloseWay way = tarven::session::CloseWay::Signal);
-    // The snippet file xxtcode was last saved to or loaded from; empty when none.
-    QString snipPath;
     void create_newClick(QObject* Sender);
     void donewqcClick(QObject* Sender);
     void deletemeClick(QObject* Sender);
@@ -341,7 +328,8 @@ public:
     // set for it); empty when there is none.
     QString offeredCompiler(const QString& missing);
     void compileWithOffered();
-    // What the user works on: the kept settings, the compile loop's state and its workers.
+    // What the user works on: the files edited, the kept settings, the compile loop's state
+    // and its workers.
     tarven::session::Session& session() const { return *session_; }
 
     // ---- Navigation over the whole mod (src/navigation/) ----
@@ -422,7 +410,6 @@ private:
     bool runCloseSteps(tarven::session::CloseWay way);
     // The close's one question about the unsaved texts; false when the window stays.
     bool askAboutUnsaved();
-    bool loadFailed = false;
     bool shown_ = false;
     bool closeAgreed_ = false;
     // Recovery copies.

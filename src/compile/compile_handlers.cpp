@@ -50,7 +50,7 @@ void TForm1::compileScript(const QString& script) {
     if (!saved || wrote == EditorWrite::KeptBeside) {
         session().compileState().dropReport();
         markReportLines();
-        const QString file = QFileInfo(editPath).fileName();
+        const QString file = QFileInfo(session().editPath).fileName();
         const QString line =
             saved ? QStringLiteral("%1 changed on disk; your text is kept in a copy beside "
                                    "it: nothing compiled")
@@ -193,8 +193,8 @@ void TForm1::compileWithOffered() {
 void TForm1::markReportLines() {
     remarkQueued_ = false;
     std::vector<ScintillaEdit::LineMark> marks;
-    if (!editPath.isEmpty()) {
-        const QString edited = QDir::toNativeSeparators(editPath);
+    if (!session().editPath.isEmpty()) {
+        const QString edited = QDir::toNativeSeparators(session().editPath);
         // One mark a line, the error's where a line has both: fteqcc follows "expected ;" with
         // a warning on the same line, which would paint over it.
         QSet<int> marked;

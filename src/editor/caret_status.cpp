@@ -4,6 +4,7 @@
 
 #include "editor/caret_status_text.h"
 #include "platform/controls/scintilla_edit.h"
+#include "session/session.h"
 
 #include <QStatusBar>
 
@@ -15,7 +16,7 @@ void TForm1::showCaretStatus() {
 }
 
 void TForm1::showEditCaption() {
-    setManagerCaption(PageEdit, tarven::editor::editCaption(editPath));
+    setManagerCaption(PageEdit, tarven::editor::editCaption(session().editPath));
 }
 
 void TForm1::codexKeyDown(QObject*, int, Qt::KeyboardModifiers) {
@@ -26,7 +27,7 @@ void TForm1::codexKeyDown(QObject*, int, Qt::KeyboardModifiers) {
 }
 
 void TForm1::codexKeyPress(QObject*, QChar&) {
-    setManagerCaption(PageEdit, tarven::editor::editMarkerCaption(editPath));
+    setManagerCaption(PageEdit, tarven::editor::editMarkerCaption(session().editPath));
 }
 
 void TForm1::codexMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers) {

@@ -6,13 +6,14 @@
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/scintilla_edit.h"
+#include "session/session.h"
 
 using tarven::enterKey;
 
 void TForm1::comClick(QObject*) {
     const int start =
-        tarven::editor::searchStart(findNext, qcedit->SelStart(), qcedit->SelLength());
-    findNext = false;
+        tarven::editor::searchStart(session().findNext, qcedit->SelStart(), qcedit->SelLength());
+    session().findNext = false;
     const QString what = com->currentText();
     const int length = qcedit->textLength();
     const int hit = start < length ? qcedit->findText(what, start, length - start) : -1;
@@ -33,7 +34,7 @@ void TForm1::comKeyPress(QObject*, QChar& Key) {
 void TForm1::findeditKeyPress(QObject*, QChar& Key) {
     if (Key != enterKey || findedit->text().isEmpty())
         return;
-    findNext = true;
+    session().findNext = true;
     // Set from the program: raises no event of the box, so the index is not rebuilt over it.
     com->setEditText(findedit->text());
     comClick(findedit);

@@ -14,6 +14,7 @@
 #include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/result_entry.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,11 +82,11 @@ FindPopup* editorField(TForm1& form) {
 } // namespace
 
 void TForm1::rememberPlace() {
-    if (returning_ || editPath.isEmpty())
+    if (returning_ || session().editPath.isEmpty())
         return;
     const int position = qcedit->SelStart();
     const int line = qcedit->lineOfPosition(position);
-    backHistory_.push({editPath, line + 1, position - qcedit->positionOfLine(line) + 1});
+    backHistory_.push({session().editPath, line + 1, position - qcedit->positionOfLine(line) + 1});
 }
 
 void TForm1::goBack() {
@@ -109,7 +110,7 @@ void TForm1::goToDefinition() {
     // The editor's own text, which may be ahead of the file on disk, stands in for the file.
     FileSymbols live;
     static_cast<FileScan&>(live) = scanSymbols(qcedit->plainText());
-    live.path = editPath.isEmpty() ? QString() : paths::cleanAbsolute(editPath);
+    live.path = session().editPath.isEmpty() ? QString() : paths::cleanAbsolute(session().editPath);
     const QList<Location> found = modIndex->table().definitionsOf(word, &live);
     if (found.isEmpty()) {
         tell(qcedit,
@@ -143,7 +144,8 @@ void TForm1::findSymbol() {
     showManagerPage(PageEdit);
     auto live = std::make_shared<FileSymbols>();
     static_cast<FileScan&>(*live) = scanSymbols(qcedit->plainText());
-    live->path = editPath.isEmpty() ? QString() : paths::cleanAbsolute(editPath);
+    live->path =
+        session().editPath.isEmpty() ? QString() : paths::cleanAbsolute(session().editPath);
     editorField(*this)->openSymbols(modIndex, std::move(live));
 }
 
@@ -159,8 +161,8 @@ namespace {
 
 QHash<QString, QString> editorText(const TForm1& form) {
     QHash<QString, QString> texts;
-    if (!form.editPath.isEmpty())
-        texts.insert(paths::cleanAbsolute(form.editPath), form.qcedit->plainText());
+    if (!form.session().editPath.isEmpty())
+        texts.insert(paths::cleanAbsolute(form.session().editPath), form.qcedit->plainText());
     return texts;
 }
 
@@ -213,7 +215,7 @@ void TForm1::showReferenceEntry() {
     // The pages know the engine's names; a name of the mod's own is found with F12.
     FileSymbols live;
     static_cast<FileScan&>(live) = scanSymbols(qcedit->plainText());
-    live.path = editPath.isEmpty() ? QString() : paths::cleanAbsolute(editPath);
+    live.path = session().editPath.isEmpty() ? QString() : paths::cleanAbsolute(session().editPath);
     const bool own = !modIndex->table().definitionsOf(word, &live).isEmpty();
     tell(qcedit, own ? QStringLiteral("No reference entry for %1: it is the mod's own, F12 goes to "
                                       "its definition")

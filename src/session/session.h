@@ -6,6 +6,7 @@
 #include "session/kept_settings.h"
 
 #include <QObject>
+#include <QString>
 
 namespace tarven::session {
 
@@ -15,6 +16,23 @@ class Session : public QObject {
     Q_OBJECT
 public:
     explicit Session(QObject* parent = nullptr);
+
+    // The files the user works on, under the names the window's handlers have always used.
+    // The file the editor's text belongs to; empty when none (its text is then of no file).
+    QString editPath;
+    // The file the "&Man" page's memo was last loaded from or saved to; empty when none.
+    QString manPath;
+    // The snippet file the snippets' memo was last saved to or loaded from; empty when none.
+    QString snipPath;
+    // Whether the last load or write of a file operation failed. Set and cleared by the
+    // operations; nothing decides on it (a failed preview says nothing about the editor's
+    // text), so only the tests look at it.
+    bool loadFailed = false;
+    // The editor's caret before a switch: put back when the switch keeps the text.
+    int savedCaret = 0;
+    // The next search goes on after the selection (the last one found something) rather than
+    // from the caret.
+    bool findNext = false;
 
     KeptSettings& keptSettings() { return kept_; }
     const KeptSettings& keptSettings() const { return kept_; }

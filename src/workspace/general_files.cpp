@@ -8,6 +8,7 @@
 #include "platform/controls/memo.h"
 #include "platform/error.h"
 #include "session/memo_keeping.h"
+#include "session/session.h"
 #include "workspace/recovery.h"
 #include "workspace/write_back.h"
 
@@ -84,25 +85,25 @@ void TForm1::listadoClick(QObject* /*Sender*/) {
     if (path.isEmpty())
         return;
     // A single click (an arrow key too) replaces the memo's text: edits are kept first.
-    if (!keepMemoText(*test, manPath, QStringLiteral("the Man memo's text"), path))
+    if (!keepMemoText(*test, session().manPath, QStringLiteral("the Man memo's text"), path))
         return;
     try {
         // A file that is no text (binary, huge, a line without end) is refused like one that
         // cannot be read: the memo keeps its text and a save goes on writing the file before.
         test->loadFromFile(path);
-        manPath = path;
-        loadFailed = false;
+        session().manPath = path;
+        session().loadFailed = false;
         // Text of this file that an earlier run could not save (it crashed, was killed).
         offerRecoveredTextOf(workspace::RecoveryKind::ManMemo, path);
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
         addLog(currentErrorMessage());
-        loadFailed = true;
+        session().loadFailed = true;
     }
 }
 
 void TForm1::salvamanClick(QObject* /*Sender*/) {
-    if (manPath.isEmpty())
+    if (session().manPath.isEmpty())
         return;
-    saveMemoBack(*test, manPath, QStringLiteral("the Man memo's text"));
+    saveMemoBack(*test, session().manPath, QStringLiteral("the Man memo's text"));
 }

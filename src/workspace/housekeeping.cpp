@@ -8,6 +8,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/filter_combo_box.h"
 #include "platform/error.h"
+#include "session/session.h"
 #include "workspace/new_files.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ void TForm1::deletemeClick(QObject* /*Sender*/) {
     QString refused;
     const QString path = qclista->FileName();
     if (box.exec() == QMessageBox::Ok && !path.isEmpty()) {
-        const bool edited = path == editPath;
+        const bool edited = path == session().editPath;
         // The edited file goes aside with its latest text; a write that fails keeps it in place
         // (the log says why).
         if (edited && !autosaveEditor()) {
@@ -57,7 +58,7 @@ void TForm1::deletemeClick(QObject* /*Sender*/) {
             // The editor lets go of the file, or the next autosave would write it back under its
             // old name.
             if (edited) {
-                editPath.clear();
+                session().editPath.clear();
                 setManagerCaption(PageEdit, QStringLiteral("&Edit"));
             }
         } else {

@@ -4,6 +4,7 @@
 
 #include "platform/controls/scintilla_edit.h"
 #include "platform/paths.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ void TForm1::openLocation(const QString& path, int line, int column) {
     // Alt+Left comes back here.
     rememberPlace();
     const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (editPath.isEmpty() || !tarven::paths::sameFileName(file, editPath)) {
+    if (session().editPath.isEmpty() || !tarven::paths::sameFileName(file, session().editPath)) {
         if (!switchEditorTo(file, this))
             return;
     } else {

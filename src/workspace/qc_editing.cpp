@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/text/text_file.h"
+#include "session/session.h"
 #include "workspace/preview_document.h"
 #include "workspace/recovery.h"
 
@@ -19,17 +20,17 @@ void TForm1::qclistaClick(QObject*) {
     if (path.isEmpty())
         return;
     try {
-        previewDocument().show(path, editPath);
+        previewDocument().show(path, session().editPath);
         // A frame marks the disk copy of the file being edited.
-        veer->setFrameShape(path == editPath ? QFrame::Box : QFrame::NoFrame);
+        veer->setFrameShape(path == session().editPath ? QFrame::Box : QFrame::NoFrame);
         showManagerPage(PageSee);
         setManagerCaption(PageSee, QStringLiteral("&See ") + tarven::paths::fileNamePart(path));
-        loadFailed = false;
+        session().loadFailed = false;
     } catch (...) {
         addLog(QStringLiteral("Open fail!!: "));
         // Why, on a line of its own: the fixed line names neither the file nor the reason.
         addLog(tarven::currentErrorMessage());
-        loadFailed = true;
+        session().loadFailed = true;
     }
 }
 
@@ -62,8 +63,8 @@ bool TForm1::autosaveEditor(EditorWrite& outcome) {
     case EditorWrite::KeptBeside:
         return true;
     case EditorWrite::Written:
-        addLog(QStringLiteral(":: Autosaved: ") + editPath);
-        loadFailed = false;
+        addLog(QStringLiteral(":: Autosaved: ") + session().editPath);
+        session().loadFailed = false;
         return true;
     case EditorWrite::Failed:
         break;
@@ -75,18 +76,18 @@ bool TForm1::autosaveEditor(EditorWrite& outcome) {
                                "writable (or free the disk), or untick autosave edit to leave "
                                "without saving.")
                     .arg(reason));
-    loadFailed = true;
+    session().loadFailed = true;
     return false;
 }
 
 bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
-    savedCaret = qcedit->SelStart();
+    session().savedCaret = qcedit->SelStart();
     if (!autosaveEditor()) {
         // The text that could not be written stays in the editor, tied to its file: loading the
         // next file over it would lose every edit since the last save. The next switch tries the
         // write again.
         showManagerPage(PageEdit);
-        qcedit->setSelStart(savedCaret);
+        qcedit->setSelStart(session().savedCaret);
         showFailure(QStringLiteral("%1 not opened. ").arg(QDir::toNativeSeparators(path)) +
                     failureShown());
         return false;
@@ -116,8 +117,8 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
                            .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(path)));
         }
         buildIndex();
-        loadFailed = false;
-        editPath = path;
+        session().loadFailed = false;
+        session().editPath = path;
         showEditCaption();
         resetColor();
         syntaxcolorClick(Sender);
@@ -126,15 +127,15 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));
         addLog(tarven::currentErrorMessage());
-        loadFailed = true;
+        session().loadFailed = true;
         // A file that could not be read left the editor's text as it was: it still belongs to
         // editPath, and later switches go on writing it there (cleared, the edits made after
         // this failure would be dropped by the next load). Once the new text is in, it is no
         // longer the old file's.
         if (read)
-            editPath.clear();
+            session().editPath.clear();
     }
-    qcedit->setSelStart(savedCaret);
+    qcedit->setSelStart(session().savedCaret);
     // Text of this file that an earlier run could not save (it crashed, was killed).
     if (loaded)
         offerRecoveredTextOf(tarven::workspace::RecoveryKind::Editor, path);

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/run_then.h"
 #include "platform/text/text_file.h"
+#include "session/session.h"
 #include "workspace/recovery.h"
 
 #include <QApplication>
@@ -69,7 +70,8 @@ void TForm1::setRecoveryDelay(int ms) {
 
 bool TForm1::editorUnsaved() const {
     return qcedit->textLength() > 0 &&
-           (editPath.isEmpty() ? !qcedit->holdsFileText() : qcedit->differsFromFile(editPath));
+           (session().editPath.isEmpty() ? !qcedit->holdsFileText()
+                                         : qcedit->differsFromFile(session().editPath));
 }
 
 void TForm1::keepRecoveryCopies() {
@@ -92,9 +94,10 @@ void TForm1::keepRecoveryCopies() {
             steps << Step{kind, false, {}, {}};
         }
     };
-    settle(RecoveryKind::Editor, editorUnsaved(), editPath, qcedit->plainText());
-    settle(RecoveryKind::ManMemo, memoEdited(*test), manPath, plainTextOf(*test));
-    settle(RecoveryKind::SnippetMemo, memoEdited(*xxtcode), snipPath, plainTextOf(*xxtcode));
+    settle(RecoveryKind::Editor, editorUnsaved(), session().editPath, qcedit->plainText());
+    settle(RecoveryKind::ManMemo, memoEdited(*test), session().manPath, plainTextOf(*test));
+    settle(RecoveryKind::SnippetMemo, memoEdited(*xxtcode), session().snipPath,
+           plainTextOf(*xxtcode));
     if (steps.isEmpty())
         return;
     runThen(
@@ -160,14 +163,14 @@ bool TForm1::offerRecovered(const RecoveredText& copy) {
         // The file is loaded as a double click loads it (the editor's own text written first
         // when autosave is ticked), then the kept text goes over it as an edit, unsaved.
         if (fileRead) {
-            if (editPath != copy.filePath && !switchEditorTo(copy.filePath, this))
+            if (session().editPath != copy.filePath && !switchEditorTo(copy.filePath, this))
                 return false;
         } else {
             // No file to tie it to (none, or gone): the text stays in the editor without one,
             // so that no switch writes it over another file.
             if (!autosaveEditor())
                 return false;
-            editPath.clear();
+            session().editPath.clear();
             setManagerCaption(PageEdit, QStringLiteral("&Edit"));
             showManagerPage(PageEdit);
         }
@@ -176,7 +179,7 @@ bool TForm1::offerRecovered(const RecoveredText& copy) {
     case RecoveryKind::ManMemo:
     case RecoveryKind::SnippetMemo: {
         Memo* memo = copy.kind == RecoveryKind::ManMemo ? test : xxtcode;
-        QString& path = copy.kind == RecoveryKind::ManMemo ? manPath : snipPath;
+        QString& path = copy.kind == RecoveryKind::ManMemo ? session().manPath : session().snipPath;
         memo->setPlainText(copy.text);
         memo->document()->setModified(true);
         path = copy.filePath;

@@ -3,6 +3,7 @@
 #include "app/tform1.h"
 
 #include "platform/controls/scintilla_edit.h"
+#include "session/session.h"
 
 #include <QDir>
 
@@ -13,7 +14,7 @@ void TForm1::Salva1Click(QObject*) {
     // nothing about the editor's text: refusing the key for it left the user believing the
     // file saved. An emptied text is the user's too: the key writes the empty file (the
     // autosave of a switch never does).
-    if (editPath.isEmpty())
+    if (session().editPath.isEmpty())
         return;
     QString reason;
     switch (writeEditorBack(reason, EmptyText::Write)) {
@@ -28,7 +29,7 @@ void TForm1::Salva1Click(QObject*) {
         showFailure(QStringLiteral("%1 was changed by another program: your text is kept in a "
                                    ".mine copy beside it (see the log), and the file is as that "
                                    "program left it.")
-                        .arg(QDir::toNativeSeparators(editPath)));
+                        .arg(QDir::toNativeSeparators(session().editPath)));
         return;
     case EditorWrite::Unchanged:
     case EditorWrite::Written:

@@ -7,6 +7,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/error.h"
+#include "session/session.h"
 #include "workspace/recovery.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ void TForm1::salvaxssClick(QObject* /*Sender*/) {
             // Saved as named, over a snippet of that name as ever; a snippet read from this
             // file keeps its line breaks.
             xxtcode->saveToFile(path);
-            snipPath = path;
+            session().snipPath = path;
             xxtfilebox->readAnew();
             addLog(QStringLiteral("Save snip!!: "));
         } catch (...) {
@@ -38,11 +39,12 @@ void TForm1::xxtfileboxDblClick(QObject* /*Sender*/) {
     if (path.isEmpty())
         return;
     // A double click replaces the memo's text: edits are kept first.
-    if (!keepMemoText(*xxtcode, snipPath, QStringLiteral("the snippet memo's text"), path))
+    if (!keepMemoText(*xxtcode, session().snipPath, QStringLiteral("the snippet memo's text"),
+                      path))
         return;
     try {
         xxtcode->loadFromFile(path);
-        snipPath = path;
+        session().snipPath = path;
         offerRecoveredTextOf(workspace::RecoveryKind::SnippetMemo, path);
     } catch (...) {
         addLog(QStringLiteral("Load fail!!: "));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The working directory and the three file lists: what they show, the event order the
 // handlers rely on, and how the directory list, the drive box and the filter box move them.
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
@@ -169,7 +170,7 @@ void FileListsTest::enterOnAnEntryIsItsDoubleClick() {
     log.take();
     QTest::keyClick(ui(f).qclista, Qt::Key_Return);
     QCOMPARE(log.take(), QStringList{"dblclick:weapons.qc"});
-    QCOMPARE(f->editPath, under(canonical(mod.path()), "weapons.qc"));
+    QCOMPARE(f->session().editPath, under(canonical(mod.path()), "weapons.qc"));
     QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
     QTest::keyClick(ui(f).qclista, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(log.take(), QStringList{"dblclick:weapons.qc"});

@@ -189,11 +189,11 @@ void MainWindowTest::startState() {
     QCOMPARE(ui(f).com->count(), 0);
     QVERIFY(ui(f).qclista->selectedItems().isEmpty());
     QCOMPARE(ui(f).qclista->count(), 1);
-    QVERIFY(f->editPath.isEmpty());
-    QVERIFY(f->manPath.isEmpty());
-    QVERIFY(!f->loadFailedState());
-    QCOMPARE(f->savedCaret, 0);
-    QVERIFY(!f->findNext);
+    QVERIFY(f->session().editPath.isEmpty());
+    QVERIFY(f->session().manPath.isEmpty());
+    QVERIFY(!f->session().loadFailed);
+    QCOMPARE(f->session().savedCaret, 0);
+    QVERIFY(!f->session().findNext);
     for (QLineEdit* box :
          {static_cast<QLineEdit*>(ui(f).newqc), static_cast<QLineEdit*>(ui(f).findedit),
           static_cast<QLineEdit*>(ui(f).num), static_cast<QLineEdit*>(ui(f).uptext),
@@ -367,10 +367,10 @@ void MainWindowTest::editCaptionIsResetOnShow() {
     QDir::setCurrent(mod_.path());
     TForm1 form;
     form.setManagerCaption(TForm1::PageEdit, QStringLiteral("[ &Edit x.qc]"));
-    form.editPath = QStringLiteral("/somewhere/x.qc");
+    form.session().editPath = QStringLiteral("/somewhere/x.qc");
     form.show();
     QCOMPARE(form.managerCaption(TForm1::PageEdit), QStringLiteral("&Edit"));
-    QVERIFY(form.editPath.isEmpty());
+    QVERIFY(form.session().editPath.isEmpty());
 }
 
 void MainWindowTest::startedInTheRootTheCaptionEndsInOneSeparator() {

@@ -123,7 +123,7 @@ private slots:
         FormFixture f(mod.path());
         control<tarven::EditBox>(f, "nameqcc")->setText(fteqcc);
         doubleClickEntry(ui(f).qclista, "defs.qc");
-        QCOMPARE(f->editPath, mod.filePath("defs.qc"));
+        QCOMPARE(f->session().editPath, mod.filePath("defs.qc"));
 
         compileWith(f, button);
         QCOMPARE(ui(f).resultline->text(),
@@ -141,7 +141,7 @@ private slots:
         const QPoint at = list->visualItemRect(list->item(0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(f->editPath, mod.filePath("sub/world.qc"));
+        QCOMPARE(f->session().editPath, mod.filePath("sub/world.qc"));
         QCOMPARE(f->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit world.qc"));
         QCOMPARE(caretLine(f), errorLine - 1);
         QVERIFY(ui(f).qcedit->hasFocus());

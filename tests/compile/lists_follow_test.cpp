@@ -3,6 +3,7 @@
 // remove in the working directory, keeping the user's selection and raising no event.
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
@@ -35,7 +36,7 @@ private slots:
         mod.write("old.snip", "");
         FormFixture f(mod.path());
         clickEntry(ui(f).qclista, "b.qc");
-        QCOMPARE(f->editPath, QString());
+        QCOMPARE(f->session().editPath, QString());
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (FileListBox* list : {ui(f).qclista, ui(f).listado, ui(f).xxtfilebox}) {
             spies.push_back(std::make_unique<QSignalSpy>(list, &FileListBox::clicked));

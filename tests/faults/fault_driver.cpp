@@ -33,6 +33,7 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/window_controls.h"
 
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
             out += QStringLiteral("log ") + b.text() + u'\n';
     for (const auto& box : answerer.seen())
         out += QStringLiteral("box ") + box.text.simplified() + u'\n';
-    out += QStringLiteral("editPath ") + form.editPath + u'\n';
+    out += QStringLiteral("editPath ") + form.session().editPath + u'\n';
     out += QStringLiteral("editor ") +
            QString::fromLatin1(text::toFileBytes(ui(form).qcedit->plainText()).toHex()) + u'\n';
     out += QStringLiteral("man ") +

@@ -6,6 +6,7 @@
 // what they must hold. The seed is printed; TARVEN_FAULT_SEED repeats a session and
 // TARVEN_FAULT_STEPS sets its length (2000 by default).
 #include "fault_support.h"
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/window_controls.h"
@@ -226,9 +227,9 @@ private slots:
             QVERIFY2(text::toFileBytes(plainTextOf(*ui(form).test)) ==
                          text::toFileBytes(model.memo),
                      qPrintable(where + QStringLiteral(": the Man memo's text")));
-            QVERIFY2(form.editPath ==
+            QVERIFY2(form.session().editPath ==
                          (model.editPath.isEmpty() ? QString() : dir.filePath(model.editPath)),
-                     qPrintable(where + QStringLiteral(": editPath ") + form.editPath));
+                     qPrintable(where + QStringLiteral(": editPath ") + form.session().editPath));
             QVERIFY2(ui(form).auto_->isChecked() == model.autosave,
                      qPrintable(where + QStringLiteral(": the autosave tick")));
             const QStringList failures = fixture.logLines().filter(QStringLiteral("fail!!"));

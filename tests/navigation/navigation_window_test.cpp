@@ -2,6 +2,7 @@
 // Navigation over the whole mod on the real window, driven with keys and clicks as a user
 // drives it: definitions across files and back, a symbol by name, find in files, references,
 // the reference entry of a builtin, the search of a Help page, and the index following the disk.
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/window_controls.h"
@@ -159,7 +160,7 @@ private slots:
         mod.form->markLog();
 
         QTest::keyClick(ui(mod).qcedit, Qt::Key_F12);
-        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("combat.qc"));
+        QCOMPARE(QFileInfo(mod->session().editPath).fileName(), QStringLiteral("combat.qc"));
         QCOMPARE(mod.caretLine(), 3);
         QCOMPARE(ui(mod).Manager->currentIndex(), int(TForm1::PageEdit));
         QVERIFY(mod.dir.read("weapons.qc").startsWith("// edited\r\nvoid() W_Fire"));
@@ -170,11 +171,11 @@ private slots:
         QCOMPARE(ui(mod).resultline->text(), QStringLiteral("2 definitions of T_Damage"));
 
         QTest::keyClick(ui(mod).qcedit, Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
+        QCOMPARE(QFileInfo(mod->session().editPath).fileName(), QStringLiteral("weapons.qc"));
         QCOMPARE(ui(mod).qcedit->SelStart(), ui(mod).qcedit->positionOfLine(3) + 3);
         // Nothing more to go back to: the key changes nothing.
         QTest::keyClick(ui(mod).qcedit, Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
+        QCOMPARE(QFileInfo(mod->session().editPath).fileName(), QStringLiteral("weapons.qc"));
     }
 
     void ctrlClickAndTheEditedText() {
@@ -188,7 +189,7 @@ private slots:
         const QRect call = ui(mod).qcedit->caretRect();
         QTest::mouseClick(ui(mod).qcedit->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           call.center() + QPoint(2, 0));
-        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
+        QCOMPARE(QFileInfo(mod->session().editPath).fileName(), QStringLiteral("weapons.qc"));
         QCOMPARE(mod.caretLine(), ui(mod).qcedit->lineCount() - 1);
     }
 
@@ -218,7 +219,7 @@ private slots:
         QVERIFY(mod->navfind->list()->count() >= 1);
         QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
         QVERIFY(!mod->navfind->isVisible());
-        QCOMPARE(QFileInfo(mod->editPath).fileName(), file);
+        QCOMPARE(QFileInfo(mod->session().editPath).fileName(), file);
         QCOMPARE(mod.caretLine(), line);
         QVERIFY(ui(mod).qcedit->hasFocus());
     }
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(mod->navfind->list()->currentRow(), 1);
         QTest::keyClick(mod->navfind->field(), Qt::Key_Escape);
         QVERIFY(!mod->navfind->isVisible());
-        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("combat.qc"));
+        QCOMPARE(QFileInfo(mod->session().editPath).fileName(), QStringLiteral("combat.qc"));
     }
 
     void symbolBodyBeforeItsPrototype() {
@@ -302,7 +303,7 @@ private slots:
         ui(mod).resultlist->setCurrentRow(3);
         ui(mod).resultlist->setFocus();
         QTest::keyClick(ui(mod).resultlist, Qt::Key_Return);
-        QCOMPARE(QFileInfo(mod->editPath).fileName(), QStringLiteral("weapons.qc"));
+        QCOMPARE(QFileInfo(mod->session().editPath).fileName(), QStringLiteral("weapons.qc"));
         QCOMPARE(ui(mod).qcedit->SelStart(), ui(mod).qcedit->positionOfLine(2) + 1);
     }
 

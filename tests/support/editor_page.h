@@ -4,6 +4,7 @@
 // file into the code editor as the workspace's loader leaves it.
 #include "app/tform1.h"
 #include "platform/controls/scintilla_edit.h"
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/window_controls.h"
 
@@ -29,8 +30,8 @@ public:
     QString load(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.write(name, bytes);
         ui(form_).qcedit->loadFromFile(path);
-        form_->editPath = path;
-        form_->setLoadFailedState(false);
+        form_->session().editPath = path;
+        form_->session().loadFailed = false;
         return path;
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Man page driven through the window: clicks in the All list load a file into the memo,
 // "Save Man -->" writes it back.
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
@@ -83,7 +84,7 @@ void GeneralFilesTest::clickLoadsAndSaveWritesBack() {
     clickAll(fx, QStringLiteral("notes.txt"));
     QCOMPARE(ui(fx).Manager->currentIndex(), int(TForm1::PageMan));
     QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
-    QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("notes.txt")));
+    QCOMPARE(fx->session().manPath, mod.filePath(QStringLiteral("notes.txt")));
     QCOMPARE(fx->managerCaption(TForm1::PageMan), QStringLiteral("&Man"));
 
     ui(fx).test->setFocus();
@@ -155,9 +156,9 @@ void GeneralFilesTest::refusedFileKeepsTheMemoAndItsFile() {
     clickAll(fx, name);
     QCOMPARE(withoutReasons(fx.newLogLines()), QStringList{"Load fail!!: "});
     QCOMPARE(ui(fx).Manager->currentIndex(), int(TForm1::PageMan));
-    QVERIFY(fx->loadFailedState());
+    QVERIFY(fx->session().loadFailed);
     QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("first\n"));
-    QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("first.txt")));
+    QCOMPARE(fx->session().manPath, mod.filePath(QStringLiteral("first.txt")));
 
     // The save still goes to the file loaded before; the refused one stays as it was.
     ui(fx).test->setFocus();
@@ -190,9 +191,9 @@ void GeneralFilesTest::successfulLoadClearsLoadFailed() {
     ModDir mod;
     mod.write(QStringLiteral("a.txt"), "a\r\n");
     FormFixture fx(mod.path());
-    fx->setLoadFailedState(true);
+    fx->session().loadFailed = true;
     clickAll(fx, QStringLiteral("a.txt"));
-    QVERIFY(!fx->loadFailedState());
+    QVERIFY(!fx->session().loadFailed);
 }
 
 void GeneralFilesTest::saveFailureIsLoggedAndKeepsTheFile() {
@@ -203,17 +204,17 @@ void GeneralFilesTest::saveFailureIsLoggedAndKeepsTheFile() {
     ui(fx).test->setFocus();
     QTest::keyClicks(ui(fx).test, QStringLiteral("typed "));
     // The file's folder is gone: nothing can be written there.
-    fx->manPath = mod.filePath(QStringLiteral("gone/a.txt"));
+    fx->session().manPath = mod.filePath(QStringLiteral("gone/a.txt"));
     fx.markLog();
     clickSave(fx);
     const QStringList lines = fx.newLogLines();
     QCOMPARE(lines.value(0), QStringLiteral("Save fail!!: "));
     // The reason, in the log and on the page the user looks at.
-    QVERIFY2(lines.value(1).contains(fx->manPath), qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.value(1).contains(fx->session().manPath), qPrintable(lines.join(u'|')));
     QVERIFY(ui(fx).messagebar && ui(fx).messagebar->isVisible());
     QVERIFY(ui(fx).messagebar->message().contains(lines.value(1)));
     QVERIFY(!mod.exists(QStringLiteral("gone")));
-    QVERIFY(!fx->loadFailedState());
+    QVERIFY(!fx->session().loadFailed);
 }
 
 void GeneralFilesTest::readOnlyFileFailsToSaveAndStaysWhole() {
@@ -245,7 +246,7 @@ void GeneralFilesTest::keyboardMoveLoadsEachFilePassed() {
     QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("a\n"));
     QTest::keyClick(ui(fx).listado, Qt::Key_Down);
     QCOMPARE(ui(fx).test->toPlainText(), QStringLiteral("b\n"));
-    QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("b.txt")));
+    QCOMPARE(fx->session().manPath, mod.filePath(QStringLiteral("b.txt")));
 }
 
 void GeneralFilesTest::saveKeepsTheFilesLineBreaks_data() {
@@ -339,7 +340,7 @@ void GeneralFilesTest::clickKeepsEditedText() {
     QCOMPARE(mod.read(QStringLiteral("a.txt")), written ? "typed a\n" : "a\n");
     QCOMPARE(ui(fx).test->toPlainText(),
              replaced ? QStringLiteral("b\n") : QStringLiteral("typed a\n"));
-    QCOMPARE(fx->manPath,
+    QCOMPARE(fx->session().manPath,
              mod.filePath(replaced ? QStringLiteral("b.txt") : QStringLiteral("a.txt")));
     QCOMPARE(fx.newLogLines(), autosave ? QStringList{QStringLiteral(":: Autosaved: ") +
                                                       mod.filePath(QStringLiteral("a.txt"))}
@@ -360,7 +361,7 @@ void GeneralFilesTest::failedAutosaveRefusesTheClick() {
     clickAll(fx, QStringLiteral("a.txt"));
     ui(fx).test->setFocus();
     QTest::keyClicks(ui(fx).test, QStringLiteral("typed "));
-    fx->manPath = mod.filePath(QStringLiteral("gone/a.txt"));
+    fx->session().manPath = mod.filePath(QStringLiteral("gone/a.txt"));
     fx.markLog();
     const QRect memoBefore = ui(fx).test->geometry();
     const QRect pagesBefore = ui(fx).Manager->geometry();
@@ -369,7 +370,7 @@ void GeneralFilesTest::failedAutosaveRefusesTheClick() {
     // The bar lies over the pages' lower edge: no control of the window moves for it.
     QCOMPARE(ui(fx).test->geometry(), memoBefore);
     QCOMPARE(ui(fx).Manager->geometry(), pagesBefore);
-    QCOMPARE(fx->manPath, mod.filePath(QStringLiteral("gone/a.txt")));
+    QCOMPARE(fx->session().manPath, mod.filePath(QStringLiteral("gone/a.txt")));
     const QStringList lines = fx.newLogLines();
     QCOMPARE(lines.value(0), QStringLiteral("Autosaved fail!!: "));
     QVERIFY(ui(fx).messagebar && ui(fx).messagebar->isVisible());

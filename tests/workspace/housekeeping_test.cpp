@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Create New", the QC list's "create new" and "delete this", and the re-reading of the lists,
 // driven through the window.
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
@@ -316,7 +317,7 @@ void HousekeepingTest::settingAsideTheEditedFileLetsItGo() {
     }
     // The edit went aside with the file.
     QCOMPARE(mod.read(QStringLiteral("weapons.qc.bak")), QByteArray("//void() fire = {};\r\n"));
-    QVERIFY(fx->editPath.isEmpty());
+    QVERIFY(fx->session().editPath.isEmpty());
     doubleClickEntry(ui(fx).qclista, QStringLiteral("misc.qc"));
     QCOMPARE(filesIn(mod), (QStringList{"misc.qc", "weapons.qc.bak"}));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a place from the results list, on the real window: the file switched to through the
 // normal switch, the caret on the line as a compiler counts it, the line in the middle of the view.
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/window_controls.h"
@@ -62,7 +63,7 @@ private slots:
         form_ = std::make_unique<FormFixture>(mod_->path());
         (*form_)->resize(887, 556);
         doubleClickEntry((*form_)->qclista, QStringLiteral("a.qc"));
-        QCOMPARE((*form_)->editPath, mod_->filePath(QStringLiteral("a.qc")));
+        QCOMPARE((*form_)->session().editPath, mod_->filePath(QStringLiteral("a.qc")));
     }
     void cleanup() {
         form_.reset();
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(mod_->read(QStringLiteral("a.qc")).endsWith("edit\r\n"));
         QCOMPARE(f.newLogLines(),
                  QStringList{":: Autosaved: " + mod_->filePath(QStringLiteral("a.qc"))});
-        QCOMPARE(f->editPath, b);
+        QCOMPARE(f->session().editPath, b);
         QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageEdit));
         QCOMPARE(ui(f).qcedit->lineText(caretLine(*ui(f).qcedit)), QStringLiteral("b line 45"));
         // The caret status tells the place gone to, not the one left.
@@ -109,7 +110,7 @@ private slots:
         ui(f).resultlist->setFocus();
         ui(f).resultlist->setCurrentRow(1);
         QTest::keyClick(ui(f).resultlist, Qt::Key_Return);
-        QCOMPARE(f->editPath, a);
+        QCOMPARE(f->session().editPath, a);
         QCOMPARE(caretLine(*ui(f).qcedit), 57);
         QCOMPARE(ui(f).qcedit->SelStart() - ui(f).qcedit->positionOfLine(57), 3);
         QCOMPARE(ui(f).editbar->currentMessage(), QStringLiteral("[58/61]"));
@@ -129,7 +130,7 @@ private slots:
                  QStringLiteral("warning: Model progs/dog.mdl was used but not precached"));
         activateRow(ui(f).resultlist, 0);
         QCOMPARE(ui(f).Manager->currentIndex(), int(TForm1::PageResults));
-        QCOMPARE(f->editPath, mod_->filePath(QStringLiteral("a.qc")));
+        QCOMPARE(f->session().editPath, mod_->filePath(QStringLiteral("a.qc")));
         QVERIFY(f.newLogLines().isEmpty());
     }
 

@@ -2,6 +2,7 @@
 // The preview's document: the editor's own for the file it holds as on disk, while the page
 // shows; a document of its own read from the disk otherwise. And in the window: a click on the
 // edited file shares, a switch of page lets go.
+#include "session/session.h"
 #include "support/editor_page.h"
 #include "support/test_registry.h"
 #include "support/window_controls.h"
@@ -211,7 +212,7 @@ private slots:
         const QString path = page.dir().write(QStringLiteral("shown.qc"), "float f; // x\r\n");
         ui(page).qclista->readAnew();
         tarven::test::doubleClickEntry(ui(page).qclista, QStringLiteral("shown.qc"));
-        QCOMPARE(page->editPath, path);
+        QCOMPARE(page->session().editPath, path);
         tarven::test::clickEntry(ui(page).qclista, QStringLiteral("shown.qc"));
         QCOMPARE(ui(page).Manager->currentIndex(), int(TForm1::PageSee));
         QVERIFY(sameDocument(*ui(page).veer, *ui(page).qcedit));

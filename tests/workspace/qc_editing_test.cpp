@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editing QC files without dialogs, on the real window: the preview, the switch with its
 // autosave, and what is on disk afterwards, byte for byte.
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
@@ -105,8 +106,8 @@ private slots:
     void firstSwitchLoadsIndexesAndColours() {
         doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         QCOMPARE(form().newLogLines(), QStringList());
-        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
-        QVERIFY(!form()->loadFailedState());
+        QCOMPARE(form()->session().editPath, mod_->filePath(QStringLiteral("a.qc")));
+        QVERIFY(!form()->session().loadFailed);
         QCOMPARE(ui(form()).Manager->currentIndex(), int(TForm1::PageEdit));
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit a.qc"));
         ScintillaEdit& edit = *ui(form()).qcedit;
@@ -203,12 +204,12 @@ private slots:
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), saved);
         QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") +
                                                    mod_->filePath(QStringLiteral("a.qc"))});
-        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("b.qc")));
+        QCOMPARE(form()->session().editPath, mod_->filePath(QStringLiteral("b.qc")));
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit b.qc"));
         QCOMPARE(edit.crlfText().toLatin1(), bQc);
         QCOMPARE(ui(form()).com->entries(), QStringList{QStringLiteral("float(entity e) check =")});
         // The caret keeps its offset in the new text.
-        QCOMPARE(form()->savedCaret, caret);
+        QCOMPARE(form()->session().savedCaret, caret);
         QCOMPARE(edit.SelStart(), caret);
         QCOMPARE(mod_->read(QStringLiteral("b.qc")), bQc);
     }
@@ -282,14 +283,14 @@ private slots:
             (QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(QStringLiteral("a.qc")),
                          QStringLiteral("Load fail!!: ")}));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "kept " + aQc);
-        QVERIFY(form()->loadFailedState());
+        QVERIFY(form()->session().loadFailed);
         QCOMPARE(edit.crlfText().toLatin1(), "kept " + aQc);
         // The caption as typing left it, edit marker included.
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
         QCOMPARE(edit.SelStart(), 5);
         // The text is still a.qc's: what is typed after the failure is written by the next
         // switch, not dropped by it.
-        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
+        QCOMPARE(form()->session().editPath, mod_->filePath(QStringLiteral("a.qc")));
         QTest::keyClicks(&edit, "more ");
         form().markLog();
         QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
@@ -334,8 +335,8 @@ private slots:
                      lines.at(1).endsWith(
                          QStringLiteral("untick autosave edit to leave without saving")),
                  qPrintable(lines.at(1)));
-        QVERIFY(form()->loadFailedState());
-        QCOMPARE(form()->editPath, aPath);
+        QVERIFY(form()->session().loadFailed);
+        QCOMPARE(form()->session().editPath, aPath);
         QCOMPARE(edit.crlfText().toLatin1(), "typed " + aQc);
         QCOMPARE(edit.SelStart(), 6);
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
@@ -353,7 +354,7 @@ private slots:
         doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         QCOMPARE(form().newLogLines(), QStringList{QStringLiteral(":: Autosaved: ") + aPath});
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "typed " + aQc);
-        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("b.qc")));
+        QCOMPARE(form()->session().editPath, mod_->filePath(QStringLiteral("b.qc")));
         QCOMPARE(edit.crlfText().toLatin1(), bQc);
     }
 
@@ -367,7 +368,7 @@ private slots:
         clickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         ui(form()).TabbedNotebook1->setCurrentIndex(1);
         clickEntry(ui(form()).listado, QStringLiteral("tool.bin"));
-        QVERIFY(form()->loadFailedState());
+        QVERIFY(form()->session().loadFailed);
         form().markLog();
         // "refresh" switches to the previewed b.qc with no preview in between to clear the flag.
         QTest::mouseClick(ui(form()).refresh, Qt::LeftButton);
@@ -375,7 +376,7 @@ private slots:
                                                    mod_->filePath(QStringLiteral("a.qc"))});
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "typed " + aQc);
         QCOMPARE(ui(form()).qcedit->crlfText().toLatin1(), bQc);
-        QVERIFY(!form()->loadFailedState());
+        QVERIFY(!form()->session().loadFailed);
     }
 
     void previewShowsTheDiskCopyFramedWhenEdited() {
@@ -437,7 +438,7 @@ private slots:
         QCOMPARE(lines.mid(0, lines.size() - 2),
                  QStringList(lines.size() - 2, QStringLiteral("Open fail!!: ")));
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), "edited " + aQc);
-        QCOMPARE(form()->editPath, aPath);
+        QCOMPARE(form()->session().editPath, aPath);
         QCOMPARE(ui(form()).qcedit->crlfText().toLatin1(), "edited " + aQc);
         QCOMPARE(form()->managerCaption(TForm1::PageEdit), QStringLiteral("[ &Edit a.qc]"));
         QCOMPARE(form()->managerCaption(TForm1::PageSee), QStringLiteral("&See a.qc"));
@@ -490,7 +491,8 @@ private slots:
         QCOMPARE(lines.isEmpty(), loaded);
         if (!loaded)
             QCOMPARE(lines.last(), QStringLiteral("Load fail!!: "));
-        QCOMPARE(form()->editPath, loaded ? mod_->filePath(QStringLiteral("bad.qc")) : QString());
+        QCOMPARE(form()->session().editPath,
+                 loaded ? mod_->filePath(QStringLiteral("bad.qc")) : QString());
         form().markLog();
         doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         QCOMPARE(mod_->read(QStringLiteral("bad.qc")), bytes);

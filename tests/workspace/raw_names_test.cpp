@@ -138,7 +138,7 @@ private slots:
         doubleClickEntry(ui(f).qclista, latinShown);
         QVERIFY(ui(f).qcedit->plainText().contains(QStringLiteral("latin_one")));
         QVERIFY(f.managerCaption(TForm1::PageEdit).contains(latinShown));
-        QVERIFY(names::toSystem(f.editPath).endsWith(latinName));
+        QVERIFY(names::toSystem(f.session().editPath).endsWith(latinName));
         ui(f).qcedit->setFocus();
         ui(f).qcedit->setSelStart(0);
         QTest::keyClicks(ui(f).qcedit, QStringLiteral("float typed;"));
@@ -215,7 +215,7 @@ private slots:
 
         // Edited and saved, into that file.
         doubleClickEntry(ui(f).qclista, QStringLiteral("a.qc"));
-        QVERIFY(names::toSystem(f.editPath) == folder + "/a.qc");
+        QVERIFY(names::toSystem(f.session().editPath) == folder + "/a.qc");
         ui(f).qcedit->setFocus();
         ui(f).qcedit->setSelStart(0);
         QTest::keyClicks(ui(f).qcedit, QStringLiteral("float typed;"));

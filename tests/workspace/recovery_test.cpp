@@ -2,6 +2,7 @@
 // Recovery copies: each unsaved text is kept in the private store a moment after an edit,
 // removed once saved, and offered (never applied unasked) by a later run; only this user's
 // closed copies of runs that have ended are offered.
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/unprivileged.h"
@@ -250,7 +251,7 @@ private slots:
         }
         QCOMPARE(mod.read(QStringLiteral("a.qc")), aQc);
         if (answer == QMessageBox::Yes) {
-            QCOMPARE(form->editPath, a);
+            QCOMPARE(form->session().editPath, a);
             QCOMPARE(ui(form).qcedit->plainText(), kept);
             // Unsaved, and kept by this run now: its copy is written before the old one goes.
             form->recoveryPool().waitForDone();
@@ -261,7 +262,7 @@ private slots:
             return;
         }
         QCOMPARE(QFileInfo::exists(copy), answer == QMessageBox::Cancel);
-        QVERIFY(form->editPath.isEmpty());
+        QVERIFY(form->session().editPath.isEmpty());
         MessageBoxAnswerer answerer(QMessageBox::Yes);
         doubleClickEntry(ui(form).qclista, QStringLiteral("a.qc"));
         QCOMPARE(answerer.seen().size(), answer == QMessageBox::Cancel ? 1 : 0);
@@ -281,7 +282,7 @@ private slots:
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(ui(form).test->toPlainText(), QStringLiteral("kept notes\n"));
         QVERIFY(ui(form).test->document()->isModified());
-        QCOMPARE(form->manPath, notes);
+        QCOMPARE(form->session().manPath, notes);
         QCOMPARE(mod.read(QStringLiteral("notes.txt")), QByteArray("notes\r\n"));
     }
 

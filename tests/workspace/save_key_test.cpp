@@ -5,6 +5,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/message_bar.h"
 #include "platform/controls/notebook.h"
+#include "session/session.h"
 #include "support/editor_page.h"
 #include "support/real_looking_quakec.h"
 #include "support/test_registry.h"
@@ -159,7 +160,7 @@ void SaveKeyTest::keepsThePicture() {
     if (outcome == QLatin1String("changed"))
         page.dir().write(QStringLiteral("weapons.qc"), "// another program's\r\n" + source);
     if (outcome == QLatin1String("failed"))
-        page->editPath = page.dir().filePath(QStringLiteral("gone/weapons.qc"));
+        page->session().editPath = page.dir().filePath(QStringLiteral("gone/weapons.qc"));
     page.select(ui(page).qcedit->positionOfLine(line + 3) + 4,
                 ui(page).qcedit->positionOfLine(line));
     ui(page).qcedit->centerCaret();
@@ -249,17 +250,17 @@ void SaveKeyTest::writesNothingWithoutAFileOrText() {
     EditorPage page;
     page.load(QStringLiteral("edited.qc"), edited);
     if (!loaded)
-        page->editPath.clear();
+        page->session().editPath.clear();
     if (emptied)
         ui(page).qcedit->setText(QString());
     else
         QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
-    page->setLoadFailedState(failed);
+    page->session().loadFailed = failed;
     page.fixture().markLog();
     pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), edited);
     QCOMPARE(QDir(page.dir().path()).entryList(QDir::Files), QStringList{"edited.qc"});
-    QCOMPARE(page->loadFailedState(), failed);
+    QCOMPARE(page->session().loadFailed, failed);
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
@@ -270,18 +271,18 @@ void SaveKeyTest::savesAfterAnotherOperationFailed() {
     page.load(QStringLiteral("edited.qc"), edited);
     page.select(0, 0);
     QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
-    page->setLoadFailedState(true);
+    page->session().loadFailed = true;
     page.fixture().markLog();
     pressSave(ui(page).qcedit);
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
-    QVERIFY(page->loadFailedState());
+    QVERIFY(page->session().loadFailed);
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
 void SaveKeyTest::failureIsLogged() {
     EditorPage page;
     page.load(QStringLiteral("edited.qc"), edited);
-    page->editPath = page.dir().filePath(QStringLiteral("gone/edited.qc"));
+    page->session().editPath = page.dir().filePath(QStringLiteral("gone/edited.qc"));
     QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
     page.fixture().markLog();
     pressSave(ui(page).qcedit);
@@ -289,11 +290,11 @@ void SaveKeyTest::failureIsLogged() {
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), QStringLiteral("Save fail!!: "));
     // The reason: the system's text and the path.
-    QVERIFY2(lines.at(1).contains(page->editPath) &&
+    QVERIFY2(lines.at(1).contains(page->session().editPath) &&
                  lines.at(1).contains(tarven::test::systemText(ENOENT)),
              qPrintable(lines.at(1)));
     QVERIFY(!page.dir().exists(QStringLiteral("gone")));
-    QVERIFY(!page->loadFailedState());
+    QVERIFY(!page->session().loadFailed);
     // On the page the user looks at, besides the log: the Edit page once looked the same.
     QVERIFY(ui(page).messagebar && ui(page).messagebar->isVisible());
     QVERIFY2(ui(page).messagebar->message().contains(lines.at(1)) &&

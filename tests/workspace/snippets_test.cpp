@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Snip page driven through the window: "save as ..." stores the memo as a .snip file, a
 // double click on a stored snippet loads it back.
+#include "session/session.h"
 #include "support/fixtures.h"
 #include "support/list_helpers.h"
 #include "support/test_registry.h"
@@ -236,7 +237,7 @@ void SnippetsTest::doubleClickKeepsAnEditedSnippet() {
     QCOMPARE(mod.read(QStringLiteral("walk.snip")), written ? "walk\nmore\n" : "walk\n");
     QCOMPARE(ui(fx).xxtcode->toPlainText(),
              replaced ? QStringLiteral("run\n") : QStringLiteral("walk\nmore"));
-    QCOMPARE(fx->snipPath,
+    QCOMPARE(fx->session().snipPath,
              mod.filePath(replaced ? QStringLiteral("run.snip") : QStringLiteral("walk.snip")));
 }
 
@@ -258,12 +259,12 @@ void SnippetsTest::doubleClickOnAFileThatIsNoTextKeepsTheMemo() {
     if (vanish)
         QVERIFY(QFile::remove(path));
     fx.markLog();
-    const bool failed = fx->loadFailedState();
+    const bool failed = fx->session().loadFailed;
     MessageBoxAnswerer discard(QMessageBox::Discard);
     doubleClickEntry(ui(fx).xxtfilebox, QStringLiteral("odd.snip"));
     QCOMPARE(withoutReasons(fx.newLogLines()), QStringList{"Load fail!!: "});
     QCOMPARE(ui(fx).xxtcode->toPlainText(), QStringLiteral("kept"));
-    QCOMPARE(fx->loadFailedState(), failed);
+    QCOMPARE(fx->session().loadFailed, failed);
     if (!vanish)
         QCOMPARE(mod.read(QStringLiteral("odd.snip")), binary);
 }
