@@ -142,7 +142,7 @@ private slots:
         const long previewed = documentOf(*ui(form()).veer);
         doubleClickEntry(ui(form()).qclista, QStringLiteral("lf.qc"));
         ScintillaEdit& edit = *ui(form()).qcedit;
-        QCOMPARE(form()->editPath, path);
+        QCOMPARE(form()->session().editPath, path);
         QCOMPARE(documentOf(edit), previewed);
         QCOMPARE(edit.plainText(), QString::fromLatin1(lf));
         QCOMPARE(edit.SelStart(), 0);
@@ -182,11 +182,11 @@ private slots:
         mod_->write(QStringLiteral("a.qc"), changed);
         ui(form()).qclista->setFocus();
         QTest::keyClick(ui(form()).qclista, Qt::Key_Return);
-        QCOMPARE(form()->editPath, mod_->filePath(QStringLiteral("a.qc")));
+        QCOMPARE(form()->session().editPath, mod_->filePath(QStringLiteral("a.qc")));
         ScintillaEdit& edit = *ui(form()).qcedit;
         QCOMPARE(edit.crlfText().toLatin1(), changed);
         QVERIFY(documentOf(edit) != previewed);
-        QVERIFY(!edit.differsFromFile(form()->editPath));
+        QVERIFY(!edit.differsFromFile(form()->session().editPath));
         QVERIFY(!edit.isUndoAvailable());
         QCOMPARE(colourAt(edit, 0), QColor(0, 128, 0));
     }
