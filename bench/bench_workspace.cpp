@@ -8,6 +8,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 #include "platform/text/text_file.h"
+#include "support/window_controls.h"
 #include "workspace/memo_files.h"
 #include "workspace/recovery.h"
 
@@ -103,7 +104,7 @@ void BM_SaveManWritesFile(benchmark::State& state) {
     selectInAllList(window, QStringLiteral("notes%1.txt").arg(state.range(0)));
     window.listadoClick(window.listado);
     for (auto _ : state)
-        window.salvamanClick(window.salvaman);
+        window.salvamanClick(&window);
 }
 BENCHMARK(BM_SaveManWritesFile)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
@@ -120,15 +121,16 @@ const QString& recoveredText() {
 
 void BM_RecoveryPassOnTheWindowsThread(benchmark::State& state) {
     TForm1& window = form();
-    window.test->setPlainText(recoveredText());
-    window.test->document()->setModified(true);
+    tarven::Memo* memo = ui(window).test;
+    memo->setPlainText(recoveredText());
+    memo->document()->setModified(true);
     for (auto _ : state) {
         window.keepRecoveryCopies();
         state.PauseTiming();
         window.recoveryPool().waitForDone();
         state.ResumeTiming();
     }
-    window.test->clear();
+    memo->clear();
     window.keepRecoveryCopies();
     window.recoveryPool().waitForDone();
 }

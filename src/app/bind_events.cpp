@@ -4,10 +4,10 @@
 #include "app/commands.h"
 #include "app/tform1.h"
 #include "pages/go_page.h"
+#include "pages/man_page.h"
+#include "pages/snip_page.h"
 
 #include "platform/controls/definition_box.h"
-#include "platform/controls/directory_list_box.h"
-#include "platform/controls/drive_combo_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
@@ -42,9 +42,11 @@ void onKeyPress(TForm1* form, EditBox* box, void (TForm1::*handler)(QObject*, QC
 } // namespace
 
 void TForm1::bindEvents() {
-    // Application shell
-    onEvent(this, drive, &DriveComboBox::changed, &TForm1::driveChange);
-    onEvent(this, dir, &DirectoryListBox::changed, &TForm1::dirChange);
+    // Application shell: the working directory, moved on the "&Man" page.
+    connectGuarded(manPage_, &pages::ManPage::directoryChanged, this,
+                   [this](const QString& directory) { dirChange(directory); });
+    connectGuarded(manPage_, &pages::ManPage::maskChosen, this,
+                   [this](const QString& mask) { listado->setMask(mask); });
 
     // QC workspace
     onEvent(this, qclista, &FileListBox::clicked, &TForm1::qclistaClick);
@@ -52,12 +54,16 @@ void TForm1::bindEvents() {
     onEvent(this, qclista, &FileListBox::doubleClicked, &TForm1::qclistaDblClick);
     onEvent(this, refresh, &QPushButton::clicked, &TForm1::qclistaDblClick);
     onEvent(this, listado, &FileListBox::clicked, &TForm1::listadoClick);
-    onEvent(this, salvaman, &QPushButton::clicked, &TForm1::salvamanClick);
-    onEvent(this, create_new, &QPushButton::clicked, &TForm1::create_newClick);
+    connectGuarded(manPage_, &pages::ManPage::saveClicked, this,
+                   [this] { salvamanClick(manPage_); });
+    connectGuarded(manPage_, &pages::ManPage::createNewClicked, this,
+                   [this](const QString& typed) { create_newClick(typed); });
     onEvent(this, donewqc, &QAction::triggered, &TForm1::donewqcClick);
     onEvent(this, deleteme, &QAction::triggered, &TForm1::deletemeClick);
-    onEvent(this, salvaxss, &QPushButton::clicked, &TForm1::salvaxssClick);
-    onEvent(this, xxtfilebox, &FileListBox::doubleClicked, &TForm1::xxtfileboxDblClick);
+    connectGuarded(snipPage_, &pages::SnipPage::saveAsClicked, this,
+                   [this](const QString& name) { salvaxssClick(name); });
+    connectGuarded(snipPage_, &pages::SnipPage::snippetChosen, this,
+                   [this](const QString& path) { xxtfileboxDblClick(path); });
 
     // Code editor tools
     onEvent(this, com, &DefinitionBox::changed, &TForm1::codeChange);

@@ -4,9 +4,8 @@
 #include "app/closing.h"
 #include "app/tform1.h"
 
-#include "platform/controls/directory_list_box.h"
-#include "platform/controls/memo.h"
-#include "platform/controls/plain_text.h"
+#include "pages/man_page.h"
+#include "pages/snip_page.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
 #include "platform/text/text_file.h"
@@ -15,7 +14,6 @@
 #include "workspace/recovery.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMessageBox>
@@ -32,19 +30,11 @@
 
 using namespace tarven;
 
-namespace {
-
-bool memoEdited(const QPlainTextEdit& memo) {
-    return memo.document()->isModified() && !memo.document()->isEmpty();
-}
-
-} // namespace
-
 QList<session::HeldText> TForm1::heldTexts() const {
     return {
         {session::HeldKind::Editor, session().editPath, editorUnsaved()},
-        {session::HeldKind::ManMemo, session().manPath, memoEdited(*test)},
-        {session::HeldKind::SnippetMemo, session().snipPath, memoEdited(*xxtcode)},
+        {session::HeldKind::ManMemo, session().manPath, manPage_->memoEdited()},
+        {session::HeldKind::SnippetMemo, session().snipPath, snipPage_->memoEdited()},
     };
 }
 
@@ -54,7 +44,7 @@ QStringList TForm1::unsavedTexts() const {
 
 bool TForm1::saveUnsavedTexts() {
     bool saved = true;
-    const QString here = dir->directory();
+    const QString here = workingDirectory();
     auto report = [this, &saved](const QString& reason) {
         addLog(QStringLiteral("Save fail!!: "));
         addLog(reason);
@@ -74,8 +64,8 @@ bool TForm1::saveUnsavedTexts() {
         // Through the control's file tie: the file's own line breaks, and the control knows
         // the file as written.
         FileText& text = held.kind == session::HeldKind::Editor    ? static_cast<FileText&>(*qcedit)
-                         : held.kind == session::HeldKind::ManMemo ? static_cast<FileText&>(*test)
-                                                                   : *xxtcode;
+                         : held.kind == session::HeldKind::ManMemo ? manPage_->memoFile()
+                                                                   : snipPage_->memoFile();
         if (!target.newFile) {
             // A memo's file that another program changed since was written over, and that
             // program's version was lost: the memo's text goes beside it, as at a click.
@@ -98,7 +88,7 @@ bool TForm1::saveUnsavedTexts() {
 }
 
 bool TForm1::runCloseSteps(session::CloseWay way) {
-    for (const session::CloseStep step : session::closeSteps(way, auto_->isChecked())) {
+    for (const session::CloseStep step : session::closeSteps(way, autosaveTicked())) {
         switch (step) {
         case session::CloseStep::AnswerOpenQuestions:
             // A question already open (a close asked, then the shutdown's SIGTERM) would wait

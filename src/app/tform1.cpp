@@ -5,6 +5,8 @@
 #include "pages/go_page.h"
 #include "pages/help_page.h"
 #include "pages/log_page.h"
+#include "pages/man_page.h"
+#include "pages/snip_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
 #include "platform/controls/drive_combo_box.h"
@@ -68,11 +70,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildPopupMenus();
 
     // Every list takes the process's current directory at this moment.
-    dir->takeCurrentDirectory();
-    drive->showDriveOf(dir->directory());
-    qclista->setDirectory(dir->directory());
-    listado->setDirectory(dir->directory());
-    xxtfilebox->setDirectory(dir->directory());
+    manPage_->takeCurrentDirectory();
+    qclista->setDirectory(workingDirectory());
+    listado->setDirectory(workingDirectory());
+    snipPage_->setDirectory(workingDirectory());
 
     bindEvents();
     setUpRecovery();
@@ -156,10 +157,12 @@ void TForm1::buildRightPane() {
     Manager->setObjectName(QStringLiteral("Manager"));
     layout->addWidget(Manager, 1);
 
-    buildManPage(Manager->addPage(QStringLiteral("&Man"), QStringLiteral("ManPage")));
+    manPage_ =
+        new pages::ManPage(Manager->addPage(QStringLiteral("&Man"), QStringLiteral("ManPage")));
     buildEditPage(Manager->addPage(QStringLiteral("&Edit"), QStringLiteral("EditPage")));
     buildSeePage(Manager->addPage(QStringLiteral("&See"), QStringLiteral("SeePage")));
-    buildSnipPage(Manager->addPage(QStringLiteral("&Snip"), QStringLiteral("SnipPage")));
+    snipPage_ =
+        new pages::SnipPage(Manager->addPage(QStringLiteral("&Snip"), QStringLiteral("SnipPage")));
     buildCmdPage(Manager->addPage(QStringLiteral("&Cmd"), QStringLiteral("CmdPage")));
     goPage_ = new pages::GoPage(Manager->addPage(QStringLiteral("&GO!"), QStringLiteral("GoPage")));
     tarven::afterFirstPaint(this, goPage_, [this] { goPage_->revealToolchain(); });
@@ -263,7 +266,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow(QObject* /*Sender*/) {
     session().editPath.clear();
-    setWindowTitle(tarven::app::windowCaptionFor(dir->directory()));
+    setWindowTitle(tarven::app::windowCaptionFor(workingDirectory()));
     setManagerCaption(PageEdit, QStringLiteral("&Edit"));
 }
 
@@ -321,6 +324,14 @@ bool TForm1::showHelpEntry(const QString& name) {
 void TForm1::findInHelpPage() {
     if (Manager->currentIndex() == PageHelp)
         helpPage_->openFind();
+}
+
+QString TForm1::workingDirectory() const {
+    return manPage_->directory();
+}
+
+bool TForm1::autosaveTicked() const {
+    return manPage_->autosave();
 }
 
 void TForm1::addLog(const QString& message) {

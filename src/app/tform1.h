@@ -32,11 +32,8 @@ namespace text {
 struct LoadedFile;
 }
 class DefinitionBox;
-class DirectoryListBox;
-class DriveComboBox;
 class EditBox;
 class FileListBox;
-class FilterComboBox;
 class Memo;
 class MessageBar;
 class Notebook;
@@ -52,6 +49,9 @@ namespace pages {
 class GoPage;
 class HelpPage;
 class LogPage;
+class ManPage;
+class MemoPage;
+class SnipPage;
 } // namespace pages
 namespace navigation {
 class FindPopup;
@@ -100,18 +100,6 @@ public:
     QPushButton* qccarranca = nullptr;
     tarven::Notebook* Manager = nullptr;
 
-    // Page "&Man"
-    QFrame* Panel7 = nullptr;
-    QFrame* Panel8 = nullptr;
-    tarven::DriveComboBox* drive = nullptr;
-    QCheckBox* auto_ = nullptr;
-    QPushButton* salvaman = nullptr;
-    QPushButton* create_new = nullptr;
-    tarven::EditBox* newqc = nullptr;
-    tarven::FilterComboBox* FilterComboBox1 = nullptr;
-    tarven::DirectoryListBox* dir = nullptr;
-    tarven::Memo* test = nullptr;
-
     // Page "&Edit"
     QFrame* HeaderControl2 = nullptr;
     tarven::EditBox* findedit = nullptr;
@@ -131,14 +119,6 @@ public:
 
     // Page "&See"
     tarven::ScintillaEdit* veer = nullptr;
-
-    // Page "&Snip"
-    QFrame* Panel4 = nullptr;
-    QFrame* Panel10 = nullptr;
-    QPushButton* salvaxss = nullptr;
-    tarven::EditBox* xxtfile = nullptr;
-    tarven::FileListBox* xxtfilebox = nullptr;
-    tarven::Memo* xxtcode = nullptr;
 
     // Page "&Cmd"
     QFrame* Panel3 = nullptr;
@@ -160,8 +140,9 @@ public:
 
     // ---- Application shell handlers ----
     void FormShow(QObject* Sender);
-    void driveChange(QObject* Sender);
-    void dirChange(QObject* Sender);
+    // The working directory changed on the "&Man" page: the lists, the snippets and the
+    // caption follow it.
+    void dirChange(const QString& directory);
     void addLog(const QString& message);
 
     // ---- QC workspace handlers ----
@@ -219,23 +200,17 @@ public:
     // be asked): the session's closing steps for that way (session::closeSteps), then the
     // window closes.
     void closeWithoutQuestion(tarven::session::CloseWay way = tarven::session::CloseWay::Signal);
-    void create_newClick(QObject* Sender);
+    // "Create New" with the name typed in the "&Man" page's field.
+    void create_newClick(const QString& typed);
     void donewqcClick(QObject* Sender);
     void deletemeClick(QObject* Sender);
     void refreshLists();
     void listadoClick(QObject* Sender);
     void salvamanClick(QObject* Sender);
-    void salvaxssClick(QObject* Sender);
-    void xxtfileboxDblClick(QObject* Sender);
-    // Before a click replaces a memo's edited text (the Man page's, the snippets'): written back
-    // to path while "autosave edit" is ticked, else the user is asked. False when the text must
-    // stay (the question cancelled, or the text could not be written).
-    bool keepMemoText(tarven::Memo& memo, const QString& path, const QString& whose,
-                      const QString& next);
-    // Writes a memo back to its file by the editor's rule (see workspace::writeBack), logging and
-    // showing a failure (and clearing the one shown after a write).
-    tarven::workspace::WriteBack saveMemoBack(tarven::Memo& memo, const QString& path,
-                                              const QString& whose);
+    // "save as ..." on the "&Snip" page, with the name typed there.
+    void salvaxssClick(const QString& name);
+    // A snippet double clicked in the "&Snip" page's list: it loads into the memo.
+    void xxtfileboxDblClick(const QString& path);
 
     // ---- Failures in sight ----
     // Shows a failure with its reason and the way out in the bar over the pages, whichever page
@@ -365,10 +340,8 @@ private:
     // Window construction, one function a page.
     void buildLeftPane();
     void buildRightPane();
-    void buildManPage(QWidget* page);
     void buildEditPage(QWidget* page);
     void buildSeePage(QWidget* page);
-    void buildSnipPage(QWidget* page);
     void buildCmdPage(QWidget* page);
     void buildResultsPage(QWidget* page);
     // The layout and fonts of the pages the first frame does not show, made when each page
@@ -429,6 +402,20 @@ private:
     tarven::pages::HelpPage* helpPage_ = nullptr;
     tarven::pages::LogPage* logPage_ = nullptr;
     tarven::pages::GoPage* goPage_ = nullptr;
+    tarven::pages::ManPage* manPage_ = nullptr;
+    tarven::pages::SnipPage* snipPage_ = nullptr;
+    // The "&Man" page's working directory and its "autosave edit" tick.
+    QString workingDirectory() const;
+    bool autosaveTicked() const;
+    // Before a click replaces a memo's edited text (the Man page's, the snippets'): written back
+    // to path while "autosave edit" is ticked, else the user is asked. False when the text must
+    // stay (the question cancelled, or the text could not be written).
+    bool keepMemoText(tarven::pages::MemoPage& memo, const QString& path, const QString& whose,
+                      const QString& next);
+    // Writes a memo back to its file by the editor's rule (see workspace::writeBack), logging and
+    // showing a failure (and clearing the one shown after a write).
+    tarven::workspace::WriteBack saveMemoBack(tarven::pages::MemoPage& memo, const QString& path,
+                                              const QString& whose);
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.
     void bindNavigation();

@@ -4,20 +4,17 @@
 #include "app/tform1.h"
 #include "pages/go_page.h"
 #include "pages/log_page.h"
+#include "pages/man_page.h"
+#include "pages/snip_page.h"
 
 #include "platform/controls/code_editing.h"
 #include "platform/controls/definition_box.h"
-#include "platform/controls/directory_list_box.h"
-#include "platform/controls/drive_combo_box.h"
 #include "platform/controls/edit_box.h"
-#include "platform/controls/file_list_box.h"
-#include "platform/controls/filter_combo_box.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/fonts.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -68,53 +65,8 @@ QFont systemBold() {
 // (layOutWhenShown): the first frame draws only the "&GO!" page, and a font's first use costs
 // its load, a layout the size of every control in it.
 
-void TForm1::buildManPage(QWidget* page) {
-    Panel7 = panel(page, "Panel7");
-    Panel7->setFixedWidth(120);
-    Panel8 = panel(Panel7, "Panel8");
-    Panel8->setFixedHeight(152);
-    drive = named(new DriveComboBox(Panel8), "drive");
-    auto_ = named(new QCheckBox(QStringLiteral("autosave edit"), Panel8), "auto");
-    auto_->setChecked(true);
-    auto_->setToolTip(QStringLiteral("The main swich. Not touch!"));
-    salvaman = named(new QPushButton(QStringLiteral("Save Man -->"), Panel8), "salvaman");
-    salvaman->setToolTip(QStringLiteral("Save the right panel as the \"all\" selected file."));
-    create_new = named(new QPushButton(QStringLiteral("Create New"), Panel8), "create_new");
-    newqc = named(new EditBox(Panel8), "newqc");
-    FilterComboBox1 = named(new FilterComboBox(Panel8), "FilterComboBox1");
-    FilterComboBox1->setFilter(QStringLiteral(
-        "All files (*.*)|*.*|Proyect SRC.|progs.src|Text files.|*.txt|Web Docs.|*.htm*"));
-    FilterComboBox1->setFileList(listado);
-    dir = named(new DirectoryListBox(Panel7), "dir");
-    dir->setToolTip(QStringLiteral("Select the dir you want to work, here."));
-    dir->setFileList(qclista);
-
-    test = named(new Memo(page), "test");
-    test->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    test->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    test->viewport()->setCursor(Qt::ArrowCursor);
-}
-
-void TForm1::layOutManPage(QWidget* page) {
-    salvaman->setFont(designFont(QStringLiteral("Arial"), 9));
-    test->setFont(systemBold());
-    // Tab stops every eight average characters, as in the platform's own edit control (Qt's
-    // default of 80 pixels indents code much further).
-    test->setTabStopDistance(8.0 * test->fontMetrics().averageCharWidth());
-
-    QVBoxLayout* block = column(Panel8);
-    block->setSpacing(2);
-    for (QWidget* w : {static_cast<QWidget*>(drive), static_cast<QWidget*>(auto_),
-                       static_cast<QWidget*>(salvaman), static_cast<QWidget*>(create_new),
-                       static_cast<QWidget*>(newqc), static_cast<QWidget*>(FilterComboBox1)})
-        block->addWidget(w);
-    block->addStretch(1);
-    QVBoxLayout* left = column(Panel7);
-    left->addWidget(Panel8);
-    left->addWidget(dir, 1);
-    QHBoxLayout* layout = row(page);
-    layout->addWidget(Panel7);
-    layout->addWidget(test, 1);
+void TForm1::layOutManPage(QWidget* /*page*/) {
+    manPage_->layOut();
 }
 
 void TForm1::buildEditPage(QWidget* page) {
@@ -215,40 +167,8 @@ void TForm1::layOutSeePage(QWidget* page) {
     column(page)->addWidget(veer);
 }
 
-void TForm1::buildSnipPage(QWidget* page) {
-    Panel4 = panel(page, "Panel4");
-    Panel4->setFixedWidth(121);
-    Panel10 = panel(Panel4, "Panel10");
-    Panel10->setFixedHeight(51);
-    salvaxss = named(new QPushButton(QStringLiteral("save as ..."), Panel10), "salvaxss");
-    salvaxss->setToolTip(QStringLiteral("Save as *.snip file"));
-    xxtfile = named(new EditBox(Panel10), "xxtfile");
-    xxtfile->setToolTip(QStringLiteral("write here the name of snif file you want"));
-    xxtfilebox = named(new FileListBox(QStringLiteral("*.snip"), Panel4), "xxtfilebox");
-    xxtfilebox->setCursor(Qt::PointingHandCursor);
-    xxtfilebox->setToolTip(QStringLiteral("The *.snip files in this dir. "));
-
-    xxtcode = named(new Memo(page), "xxtcode");
-    xxtcode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    xxtcode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    xxtcode->setToolTip(QStringLiteral("Change or copy the text of snip here."));
-}
-
-void TForm1::layOutSnipPage(QWidget* page) {
-    for (QWidget* w : {static_cast<QWidget*>(salvaxss), static_cast<QWidget*>(xxtfile),
-                       static_cast<QWidget*>(xxtfilebox), static_cast<QWidget*>(xxtcode)})
-        w->setFont(systemBold());
-    xxtcode->setTabStopDistance(8.0 * xxtcode->fontMetrics().averageCharWidth());
-
-    QVBoxLayout* block = column(Panel10);
-    block->addWidget(salvaxss);
-    block->addWidget(xxtfile);
-    QVBoxLayout* left = column(Panel4);
-    left->addWidget(Panel10);
-    left->addWidget(xxtfilebox, 1);
-    QHBoxLayout* layout = row(page);
-    layout->addWidget(Panel4);
-    layout->addWidget(xxtcode, 1);
+void TForm1::layOutSnipPage(QWidget* /*page*/) {
+    snipPage_->layOut();
 }
 
 void TForm1::buildCmdPage(QWidget* page) {

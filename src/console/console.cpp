@@ -3,10 +3,8 @@
 #include "app/tform1.h"
 
 #include "console/console_commands.h"
-#include "platform/controls/directory_list_box.h"
+#include "pages/man_page.h"
 #include "platform/controls/edit_box.h"
-
-#include <QCheckBox>
 
 void TForm1::cmdKeyPress(QObject* /*Sender*/, QChar& Key) {
     if (Key != tarven::enterKey)
@@ -20,10 +18,10 @@ void TForm1::cmdKeyPress(QObject* /*Sender*/, QChar& Key) {
 }
 
 void TForm1::runCommand(const QString& command) {
-    tarven::console::ConsoleState state{dir->directory(), auto_->isChecked()};
+    tarven::console::ConsoleState state{workingDirectory(), autosaveTicked()};
     const QStringList lines = tarven::console::answer(command, state);
     // The box has no event bound, so setting the tick runs nothing else.
-    auto_->setChecked(state.autosave);
+    manPage_->setAutosave(state.autosave);
     for (const QString& line : lines)
         addLog(line);
 }

@@ -7,7 +7,7 @@
 #include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
 #include "navigation/text_search.h"
-#include "platform/controls/directory_list_box.h"
+#include "pages/man_page.h"
 #include "platform/controls/first_paint.h"
 #include "platform/controls/notebook.h"
 #include "platform/controls/scintilla_edit.h"
@@ -46,9 +46,9 @@ void TForm1::bindNavigation() {
 
     // The working directory is indexed once the first frame is on the screen (the frame needs
     // none of it; a search asked for sooner waits for the index), and again whenever it changes.
-    tarven::afterFirstPaint(this, modIndex, [this] { modIndex->setRoot(dir->directory()); });
-    connectGuarded(dir, &DirectoryListBox::changed, this,
-                   [this] { modIndex->setRoot(dir->directory()); });
+    tarven::afterFirstPaint(this, modIndex, [this] { modIndex->setRoot(workingDirectory()); });
+    connectGuarded(manPage_, &pages::ManPage::directoryChanged, this,
+                   [this](const QString& directory) { modIndex->setRoot(directory); });
 
     // Ctrl+click in the editor, as F12 (the keys are rows of the window's command table).
     connectGuarded(qcedit, &ScintillaEdit::mouseUp, this,

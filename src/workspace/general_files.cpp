@@ -4,15 +4,14 @@
 // program's change, and a question or an autosave before a click replaces edited text.
 #include "app/tform1.h"
 
+#include "pages/man_page.h"
 #include "platform/controls/file_list_box.h"
-#include "platform/controls/memo.h"
 #include "platform/error.h"
 #include "session/memo_keeping.h"
 #include "session/session.h"
 #include "workspace/recovery.h"
 #include "workspace/write_back.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
 
@@ -41,20 +40,21 @@ void tell(TForm1& window, const session::WriteBackNews& news) {
 
 } // namespace
 
-workspace::WriteBack TForm1::saveMemoBack(Memo& memo, const QString& path, const QString& whose) {
-    const workspace::WriteBackResult result = workspace::writeBack(memo, path);
+workspace::WriteBack TForm1::saveMemoBack(pages::MemoPage& memo, const QString& path,
+                                          const QString& whose) {
+    const workspace::WriteBackResult result = workspace::writeBack(memo.memoFile(), path);
     tell(*this, session::afterMemoSave(result, path, whose));
     return result.outcome;
 }
 
-bool TForm1::keepMemoText(Memo& memo, const QString& path, const QString& whose,
+bool TForm1::keepMemoText(pages::MemoPage& memo, const QString& path, const QString& whose,
                           const QString& next) {
-    switch (session::beforeReplacingMemo(memo.holdsUnsavedText(path), auto_->isChecked(), path)) {
+    switch (session::beforeReplacingMemo(memo.holdsUnsavedText(path), autosaveTicked(), path)) {
     case session::BeforeReplacing::Replace:
         return true;
     case session::BeforeReplacing::WriteBack: {
-        const session::WriteBackNews news =
-            session::afterMemoAutosave(workspace::writeBack(memo, path), path, whose, next);
+        const session::WriteBackNews news = session::afterMemoAutosave(
+            workspace::writeBack(memo.memoFile(), path), path, whose, next);
         tell(*this, news);
         return news.proceed;
     }
@@ -85,12 +85,12 @@ void TForm1::listadoClick(QObject* /*Sender*/) {
     if (path.isEmpty())
         return;
     // A single click (an arrow key too) replaces the memo's text: edits are kept first.
-    if (!keepMemoText(*test, session().manPath, QStringLiteral("the Man memo's text"), path))
+    if (!keepMemoText(*manPage_, session().manPath, QStringLiteral("the Man memo's text"), path))
         return;
     try {
         // A file that is no text (binary, huge, a line without end) is refused like one that
         // cannot be read: the memo keeps its text and a save goes on writing the file before.
-        test->loadFromFile(path);
+        manPage_->loadMemo(path);
         session().manPath = path;
         session().loadFailed = false;
         // Text of this file that an earlier run could not save (it crashed, was killed).
@@ -105,5 +105,5 @@ void TForm1::listadoClick(QObject* /*Sender*/) {
 void TForm1::salvamanClick(QObject* /*Sender*/) {
     if (session().manPath.isEmpty())
         return;
-    saveMemoBack(*test, session().manPath, QStringLiteral("the Man memo's text"));
+    saveMemoBack(*manPage_, session().manPath, QStringLiteral("the Man memo's text"));
 }

@@ -3,10 +3,8 @@
 #include "app/tform1.h"
 #include "platform/file_names.h"
 
-#include "platform/controls/directory_list_box.h"
-#include "platform/controls/edit_box.h"
+#include "pages/man_page.h"
 #include "platform/controls/file_list_box.h"
-#include "platform/controls/filter_combo_box.h"
 #include "platform/error.h"
 #include "session/session.h"
 #include "workspace/new_files.h"
@@ -17,25 +15,24 @@
 using namespace tarven;
 
 void TForm1::reenterWorkingDirectory() {
-    names::setCurrent(dir->directory());
+    names::setCurrent(workingDirectory());
 }
 
-void TForm1::create_newClick(QObject* /*Sender*/) {
+void TForm1::create_newClick(const QString& typed) {
     // No catch: a name the file system refuses, or one already taken, ends in the default
     // error box and the lists stay as they are.
-    const QString typed = newqc->text();
     // An empty name would make the hidden file ".qc", which no list shows.
     if (typed.isEmpty())
         throw TarvenError(
             QStringLiteral("Cannot create a file without a name: type its name in the field"));
     reenterWorkingDirectory();
-    workspace::createNewFile(QDir(dir->directory()).filePath(workspace::newQcFileName(typed)),
+    workspace::createNewFile(QDir(workingDirectory()).filePath(workspace::newQcFileName(typed)),
                              workspace::bannerText(typed));
     refreshLists();
 }
 
-void TForm1::donewqcClick(QObject* Sender) {
-    create_newClick(Sender);
+void TForm1::donewqcClick(QObject* /*Sender*/) {
+    create_newClick(manPage_->typedName());
 }
 
 void TForm1::deletemeClick(QObject* /*Sender*/) {
@@ -78,7 +75,7 @@ void TForm1::refreshLists() {
     qclista->setMask(QStringLiteral("*.qc;*.src"));
     qclista->repaint();
     // The All list ends under the mask its filter box shows, so the two never disagree.
-    const QString shown = FilterComboBox1->mask();
+    const QString shown = manPage_->mask();
     listado->setMask(shown == QLatin1String("*.qc") ? QStringLiteral("*.*")
                                                     : QStringLiteral("*.qc"));
     listado->repaint();

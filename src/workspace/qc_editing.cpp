@@ -54,7 +54,7 @@ bool TForm1::autosaveEditor(EditorWrite& outcome) {
     // A failure of another file operation (a preview, a file of the All list) says nothing about
     // the editor's text, which still is editPath's: skipping the write for it would let the load
     // that follows throw the user's edits away.
-    if (!auto_->isChecked())
+    if (!autosaveTicked())
         return true;
     QString reason;
     outcome = writeEditorBack(reason);

@@ -3,9 +3,8 @@
 // saved, offered at the next start and when the file is opened again.
 #include "app/tform1.h"
 
-#include "platform/controls/directory_list_box.h"
-#include "platform/controls/memo.h"
-#include "platform/controls/plain_text.h"
+#include "pages/man_page.h"
+#include "pages/snip_page.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
 #include "platform/run_then.h"
@@ -14,7 +13,6 @@
 #include "workspace/recovery.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -33,10 +31,6 @@ namespace {
 // Long enough that typing is not written at every key, short enough that a crash loses little.
 constexpr int recoveryDelayMs = 3000;
 
-bool memoEdited(const QPlainTextEdit& memo) {
-    return memo.document()->isModified() && !memo.document()->isEmpty();
-}
-
 } // namespace
 
 void TForm1::setUpRecovery() {
@@ -54,13 +48,11 @@ void TForm1::setUpRecovery() {
             recoveryTimer_->start();
     };
     connect(qcedit, &ScintillaEdit::documentContentsChange, this, later);
-    for (Memo* memo : {test, xxtcode}) {
-        connect(memo, &QPlainTextEdit::textChanged, this, later);
+    for (pages::MemoPage* memo :
+         {static_cast<pages::MemoPage*>(manPage_), static_cast<pages::MemoPage*>(snipPage_)}) {
+        connect(memo, &pages::MemoPage::memoChanged, this, later);
         // A save clears the flag: its copy goes at once.
-        connect(memo, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
-            if (!modified)
-                keepRecoveryCopies();
-        });
+        connect(memo, &pages::MemoPage::memoSaved, this, &TForm1::keepRecoveryCopies);
     }
 }
 
@@ -76,7 +68,7 @@ bool TForm1::editorUnsaved() const {
 
 void TForm1::keepRecoveryCopies() {
     recoveryTimer_->stop();
-    const QString here = dir->directory();
+    const QString here = workingDirectory();
     // The texts are taken here; their bytes are made and written to disk on the pool (a few
     // megabytes cost the window milliseconds a pass otherwise).
     struct Step {
@@ -95,9 +87,9 @@ void TForm1::keepRecoveryCopies() {
         }
     };
     settle(RecoveryKind::Editor, editorUnsaved(), session().editPath, qcedit->plainText());
-    settle(RecoveryKind::ManMemo, memoEdited(*test), session().manPath, plainTextOf(*test));
-    settle(RecoveryKind::SnippetMemo, memoEdited(*xxtcode), session().snipPath,
-           plainTextOf(*xxtcode));
+    settle(RecoveryKind::ManMemo, manPage_->memoEdited(), session().manPath, manPage_->memoText());
+    settle(RecoveryKind::SnippetMemo, snipPage_->memoEdited(), session().snipPath,
+           snipPage_->memoText());
     if (steps.isEmpty())
         return;
     runThen(
@@ -178,10 +170,11 @@ bool TForm1::offerRecovered(const RecoveredText& copy) {
         break;
     case RecoveryKind::ManMemo:
     case RecoveryKind::SnippetMemo: {
-        Memo* memo = copy.kind == RecoveryKind::ManMemo ? test : xxtcode;
+        pages::MemoPage& memo = copy.kind == RecoveryKind::ManMemo
+                                    ? static_cast<pages::MemoPage&>(*manPage_)
+                                    : static_cast<pages::MemoPage&>(*snipPage_);
         QString& path = copy.kind == RecoveryKind::ManMemo ? session().manPath : session().snipPath;
-        memo->setPlainText(copy.text);
-        memo->document()->setModified(true);
+        memo.restoreMemo(copy.text);
         path = copy.filePath;
         break;
     }

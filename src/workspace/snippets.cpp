@@ -2,10 +2,8 @@
 // The Snip page: the memo is stored as a .snip file of the working directory.
 #include "app/tform1.h"
 
-#include "platform/controls/directory_list_box.h"
-#include "platform/controls/edit_box.h"
-#include "platform/controls/file_list_box.h"
-#include "platform/controls/memo.h"
+#include "pages/snip_page.h"
+#include "platform/controls/file_text.h"
 #include "platform/error.h"
 #include "session/session.h"
 #include "workspace/recovery.h"
@@ -14,36 +12,32 @@
 
 using namespace tarven;
 
-void TForm1::salvaxssClick(QObject* /*Sender*/) {
-    const QString name = xxtfile->text();
+void TForm1::salvaxssClick(const QString& name) {
     if (!name.isEmpty()) {
         reenterWorkingDirectory();
         try {
-            const QString path = QDir(dir->directory()).filePath(name + QStringLiteral(".snip"));
+            const QString path = QDir(workingDirectory()).filePath(name + QStringLiteral(".snip"));
             // Saved as named, over a snippet of that name as ever; a snippet read from this
             // file keeps its line breaks.
-            xxtcode->saveToFile(path);
+            snipPage_->memoFile().saveToFile(path);
             session().snipPath = path;
-            xxtfilebox->readAnew();
+            snipPage_->readFilesAnew();
             addLog(QStringLiteral("Save snip!!: "));
         } catch (...) {
             addLog(QStringLiteral("Save fail!!: "));
         }
     }
     addLog(QStringLiteral("file: ") + name + QStringLiteral(".snip"));
-    xxtfile->clear();
+    snipPage_->clearName();
 }
 
-void TForm1::xxtfileboxDblClick(QObject* /*Sender*/) {
-    const QString path = xxtfilebox->FileName();
-    if (path.isEmpty())
-        return;
+void TForm1::xxtfileboxDblClick(const QString& path) {
     // A double click replaces the memo's text: edits are kept first.
-    if (!keepMemoText(*xxtcode, session().snipPath, QStringLiteral("the snippet memo's text"),
+    if (!keepMemoText(*snipPage_, session().snipPath, QStringLiteral("the snippet memo's text"),
                       path))
         return;
     try {
-        xxtcode->loadFromFile(path);
+        snipPage_->loadMemo(path);
         session().snipPath = path;
         offerRecoveredTextOf(workspace::RecoveryKind::SnippetMemo, path);
     } catch (...) {
