@@ -302,19 +302,34 @@ QString ScintillaEdit::plainText() const {
 }
 
 void ScintillaEdit::setText(const QString& text) {
-    QString crlf = text::normalizeLineBreaks(text);
-    crlf.replace(u'\n', QStringLiteral("\r\n"));
+    setHeldText(text::crLfUtf8Of(text));
+}
+
+void ScintillaEdit::setHeldText(const QByteArray& crLfUtf8) {
     loading_ = true;
-    QsciScintilla::setText(crlf);
+    // No undo step: with the history collecting, Scintilla would copy the old text and the new
+    // one into it only for them to be thrown away.
+    const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, std::uintptr_t(crLfUtf8.size()), crLfUtf8.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(collecting));
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
     loading_ = false;
     inserted_.reset();
-    // All of it in the default colour and no style, whatever the caret had.
-    SendScintilla(SCI_STARTSTYLING, 0L);
-    SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)), 0L);
+    // All of it in the default colour and no style, whatever the caret had: text inserted into
+    // an empty document takes style 0, so the styles need only be marked as done (no pass).
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(crLfUtf8.size()));
     stylesPlain_ = true;
     typing_ = 0;
     typingSet_ = false;
     forgetUndoStyles();
+}
+
+QByteArrayView ScintillaEdit::heldBytes() const {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const char* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return {bytes, qsizetype(length)};
 }
 
 // ---- Search ----
@@ -375,27 +390,25 @@ text::LoadedFile ScintillaEdit::loadFromFile(const QString& path) {
         return loaded;
     }
     text::FileTie read;
-    text::LoadedFile loaded = read.load(path);
-    QString crlf = text::normalizeLineBreaks(loaded.text);
-    crlf.replace(u'\n', QStringLiteral("\r\n"));
+    text::LoadedFile loaded = read.loadCrLfUtf8(path);
     // The file of the text read again as the view holds it ("refresh" after its autosave): the
     // document stays, and the undo history with it.
-    if (file_.version() && file_.version()->path == path && crlf == crlfText()) {
+    if (file_.version() && file_.version()->path == path && heldBytes() == loaded.crLfUtf8) {
         SendScintilla(SCI_GOTOPOS, 0L);
         typing_ = 0;
         typingSet_ = false;
     } else {
-        setText(loaded.text);
+        setHeldText(loaded.crLfUtf8);
     }
     file_ = read;
     textSinceFile_ = false;
     shown_ = file_.version();
-    loaded.text.clear();
+    loaded.crLfUtf8.clear();
     return loaded;
 }
 
 void ScintillaEdit::saveToFile(const QString& path) {
-    file_.save(path, plainText());
+    file_.saveHeld(path, plainText(), heldBytes());
     textSinceFile_ = false;
 }
 
@@ -406,11 +419,11 @@ void ScintillaEdit::saveCopyTo(const QString& path) const {
 bool ScintillaEdit::differsFromFile(const QString& path) const {
     if (!file_.version() || file_.version()->path != path)
         return true;
-    return textSinceFile_ && file_.differs(path, plainText());
+    return textSinceFile_ && file_.differsHeld(path, heldBytes());
 }
 
 bool ScintillaEdit::holdsFileText() const {
-    return file_.version() && (!textSinceFile_ || file_.holds(plainText()));
+    return file_.version() && (!textSinceFile_ || file_.holdsHeld(heldBytes()));
 }
 
 bool ScintillaEdit::fileChangedOnDisk(const QString& path) const {

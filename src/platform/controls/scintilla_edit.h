@@ -182,6 +182,10 @@ private:
     void defineStyle(std::uint8_t id);
     void measureTabStops();
     void setUpDocument();
+    // Replaces the whole text with UTF-8 bytes whose line breaks are CR LF, no undo step.
+    void setHeldText(const QByteArray& crLfUtf8);
+    // The document's bytes, as long as nothing changes it.
+    QByteArrayView heldBytes() const;
     void keepRichEditKeys();
     void forgetDocument();
     void styleInserted();
@@ -230,7 +234,8 @@ private:
     int lastRestyle_ = 0;
     // The text's byte length before a deletion, for its change report.
     int removedPositions_ = 0;
-    // The file as last read or written: the text is compared by its digest.
+    // The file as last read or written: the text is compared by the digest of the document's
+    // bytes (FileTie's *Held functions).
     text::FileTie file_;
     // False while the text is known to be file_'s (no change of text since it was set).
     bool textSinceFile_ = true;

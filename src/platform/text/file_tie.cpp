@@ -3,20 +3,41 @@
 
 #include "platform/file_names.h"
 
-#include <QCryptographicHash>
-
 namespace tarven::text {
 
 QByteArray textDigest(const QString& text) {
-    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
-                                                   text.size() * qsizetype(sizeof(QChar))),
-                                    QCryptographicHash::Sha1);
+    return contentDigest(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                        text.size() * qsizetype(sizeof(QChar))));
 }
 
 LoadedFile FileTie::load(const QString& path) {
     LoadedFile loaded = loadTextFile(path, Limits::Editable);
     version_ = FileVersion{path, loaded.stamp, loaded.lineBreak, textDigest(loaded.text)};
     return loaded;
+}
+
+LoadedFile FileTie::loadCrLfUtf8(const QString& path) {
+    LoadedFile loaded = loadCrLfUtf8File(path);
+    // A file already in the form held (ASCII, CR LF) has one digest: its stamp's, when it took
+    // one, is the text's too.
+    const bool stampDigestFits = loaded.crLfUtf8IsFileBytes && !loaded.stamp.digest.isEmpty();
+    version_ = FileVersion{path, loaded.stamp, loaded.lineBreak,
+                           stampDigestFits ? loaded.stamp.digest : heldDigest(loaded.crLfUtf8)};
+    return loaded;
+}
+
+bool FileTie::holdsHeld(QByteArrayView held) const {
+    return version_ && version_->textDigest == heldDigest(held);
+}
+
+bool FileTie::differsHeld(const QString& path, QByteArrayView held) const {
+    return !version_ || version_->path != path || version_->textDigest != heldDigest(held);
+}
+
+void FileTie::saveHeld(const QString& path, const QString& text, QByteArrayView held) {
+    const LineBreak lineBreak = lineBreakFor(path);
+    const FileStamp stamp = writeTextFile(path, text, lineBreak);
+    version_ = FileVersion{path, stamp, lineBreak, heldDigest(held)};
 }
 
 LineBreak FileTie::lineBreakFor(const QString& path) const {

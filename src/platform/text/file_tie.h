@@ -8,7 +8,8 @@
 
 namespace tarven::text {
 
-// The digest a text is compared by: a second copy of a large text is not kept.
+// The digest a text is compared by (contentDigest of its UTF-16): a second copy of a large
+// text is not kept.
 QByteArray textDigest(const QString& text);
 
 // A version of a file as a text control last read it or wrote it.
@@ -27,6 +28,10 @@ public:
     // Reads a file as the text controls take it (Limits::Editable) and remembers it; throws
     // TarvenError as loadTextFile does, and then remembers what it did before.
     LoadedFile load(const QString& path);
+    // The same for a control that holds its text as UTF-8 with CR LF breaks
+    // (loadCrLfUtf8File): the version's digest is of those bytes (heldDigest), and such a
+    // control compares and saves through the *Held functions below.
+    LoadedFile loadCrLfUtf8(const QString& path);
     void remember(FileVersion version) { version_ = std::move(version); }
     void forget() { version_.reset(); }
     const std::optional<FileVersion>& version() const { return version_; }
@@ -44,6 +49,12 @@ public:
     // Writes text to path with its break (writeTextFile) and remembers it; throws TarvenError
     // and remembers what it did before when the write fails.
     void save(const QString& path, const QString& text);
+
+    // holds, differs and save for a control holding its text as CR LF UTF-8 bytes (held).
+    static QByteArray heldDigest(QByteArrayView held) { return contentDigest(held); }
+    bool holdsHeld(QByteArrayView held) const;
+    bool differsHeld(const QString& path, QByteArrayView held) const;
+    void saveHeld(const QString& path, const QString& text, QByteArrayView held);
     // Writes text to another file with the break of the file read, remembering nothing: a copy
     // kept beside the edited file.
     void saveCopy(const QString& path, const QString& text) const;

@@ -9,11 +9,13 @@
 #include "platform/text/private_store.h"
 #include "platform/text/text_file_parts.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringEncoder>
 #include <array>
+#include <cstring>
 
 namespace tarven::text {
 
@@ -49,7 +51,7 @@ QString describe(const QString& path) {
 }
 
 QByteArray digestOf(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    return contentDigest(bytes);
 }
 
 // A safety copy is named by the full path and the identity (device and inode) of the file it
@@ -87,6 +89,149 @@ QString decodeWindows1252(const QByteArray& bytes) {
             dst[i] = QChar(high[c - 0x80]);
     }
     return out;
+}
+
+namespace {
+
+LineBreak dominantOf(qsizetype crLfs, qsizetype lfs, qsizetype crs) {
+    if (crLfs >= lfs && crLfs >= crs)
+        return LineBreak::CrLf;
+    return lfs >= crs ? LineBreak::Lf : LineBreak::Cr;
+}
+
+// The UTF-8 of each Windows-1252 byte from 0x80: its length and bytes.
+struct Utf8Of {
+    std::array<std::array<char, 3>, 128> bytes{};
+    std::array<std::uint8_t, 128> length{};
+};
+
+constexpr Utf8Of utf8OfHighBytes() {
+    Utf8Of table;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char16_t c = b < 0xA0 ? high[std::size_t(b - 0x80)] : char16_t(b);
+        auto& out = table.bytes[std::size_t(b - 0x80)];
+        if (c < 0x800) {
+            out = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0};
+            table.length[std::size_t(b - 0x80)] = 2;
+        } else {
+            out = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+            table.length[std::size_t(b - 0x80)] = 3;
+        }
+    }
+    return table;
+}
+
+constexpr Utf8Of utf8OfHigh = utf8OfHighBytes();
+
+// True when one of the eight bytes is a CR, an LF or from 0x80: the bytes that change, or end
+// a line.
+inline bool holdsSpecial(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto zeroIn = [](std::uint64_t v) {
+        return (v - ones) & ~v & highs;
+    };
+    return ((word & highs) | zeroIn(word ^ (ones * '\n')) | zeroIn(word ^ (ones * '\r'))) != 0;
+}
+
+} // namespace
+
+CrLfUtf8 crLfUtf8FromWindows1252(const QByteArray& bytes) {
+    CrLfUtf8 result;
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const end = src + bytes.size();
+    // At most three bytes a character (a LF gives two, a CR LF two for its two).
+    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    char* const first = out.data();
+    char* dst = first;
+    const unsigned char* lineStart = src;
+    bool unchanged = true;
+    const auto endLine = [&](const unsigned char* at) {
+        result.longestLine = std::max(result.longestLine, qsizetype(at - lineStart));
+    };
+    qsizetype crLfs = 0;
+    qsizetype lfs = 0;
+    qsizetype crs = 0;
+    while (src != end) {
+        // Runs of plain ASCII eight bytes at a time.
+        while (end - src >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, src, 8);
+            if (holdsSpecial(word))
+                break;
+            std::memcpy(dst, src, 8);
+            src += 8;
+            dst += 8;
+        }
+        if (src == end)
+            break;
+        const unsigned char c = *src;
+        if (c == '\r' || c == '\n') {
+            endLine(src);
+            const bool crLf = c == '\r' && src + 1 != end && src[1] == '\n';
+            unchanged = unchanged && crLf;
+            ++(crLf ? crLfs : c == '\n' ? lfs : crs);
+            *dst++ = '\r';
+            *dst++ = '\n';
+            src += crLf ? 2 : 1;
+            lineStart = src;
+        } else if (c >= 0x80) {
+            unchanged = false;
+            const std::size_t at = c - 0x80;
+            for (std::uint8_t i = 0; i < utf8OfHigh.length[at]; ++i)
+                *dst++ = utf8OfHigh.bytes[at][i];
+            ++src;
+        } else {
+            *dst++ = char(c);
+            ++src;
+        }
+    }
+    endLine(src);
+    result.lineBreak = dominantOf(crLfs, lfs, crs);
+    result.unchanged = unchanged;
+    if (unchanged) {
+        result.bytes = bytes;
+    } else {
+        out.truncate(dst - first);
+        result.bytes = std::move(out);
+    }
+    return result;
+}
+
+QByteArray crLfUtf8Of(const QString& text) {
+    // A UTF-16 code unit gives at most three bytes; a lone CR or LF gives two.
+    QByteArray out(text.size() * 3, Qt::Uninitialized);
+    char* dst = out.data();
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* lineStart = begin;
+    for (const QChar* at = begin; at != end; ++at) {
+        if (*at != u'\r' && *at != u'\n')
+            continue;
+        dst = encoder.appendToBuffer(dst, QStringView(lineStart, at));
+        *dst++ = '\r';
+        *dst++ = '\n';
+        if (*at == u'\r' && at + 1 != end && at[1] == u'\n')
+            ++at;
+        lineStart = at + 1;
+    }
+    dst = encoder.appendToBuffer(dst, QStringView(lineStart, end));
+    out.truncate(dst - out.constData());
+    return out;
+}
+
+QByteArray contentDigest(QByteArrayView bytes) {
+    // Two seeds, two independent 64-bit hashes; a seed of 0 would take Qt's slower path.
+    constexpr std::array<std::size_t, 2> seeds = {std::size_t(0x9E3779B97F4A7C15ULL),
+                                                  std::size_t(0xC2B2AE3D27D4EB4FULL)};
+    QByteArray digest;
+    digest.reserve(qsizetype(seeds.size() * sizeof(std::size_t)));
+    for (const std::size_t seed : seeds) {
+        const std::size_t hash = qHashBits(bytes.data(), std::size_t(bytes.size()), seed);
+        digest.append(reinterpret_cast<const char*>(&hash), qsizetype(sizeof hash));
+    }
+    return digest;
 }
 
 QByteArray encodeWindows1252(const QString& text) {
@@ -156,9 +301,7 @@ LineBreak dominantLineBreak(const QByteArray& bytes) {
             }
         }
     }
-    if (crlf >= lf && crlf >= cr)
-        return LineBreak::CrLf;
-    return lf >= cr ? LineBreak::Lf : LineBreak::Cr;
+    return dominantOf(crlf, lf, cr);
 }
 
 QByteArray toFileBytes(const QString& text, LineBreak lineBreak) {
@@ -208,6 +351,25 @@ LoadedFile loadTextFile(const QString& path, Limits limits) {
     loaded.text = normalizeLineBreaks(decodeWindows1252(bytes));
     if (limits == Limits::Editable && longestLine(loaded.text) > editableLineLimit)
         fail("Cannot load", path, QStringLiteral("a line is longer than 65536 characters"));
+    loaded.safetyCopies = safetyCopiesOf(path);
+    return loaded;
+}
+
+LoadedFile loadCrLfUtf8File(const QString& path) {
+    if (path.isEmpty())
+        throw TarvenError(QStringLiteral("Cannot open file: no file is selected"));
+    LoadedFile loaded;
+    const QByteArray bytes = parts::readRegular(path, Limits::Editable, loaded.stamp);
+    if (qint64(bytes.size()) > editableFileLimit)
+        fail("Cannot load", path, QStringLiteral("the file is larger than 32 MiB"));
+    if (bytes.contains('\0'))
+        fail("Cannot load", path, QStringLiteral("the file is not text (it holds NUL bytes)"));
+    CrLfUtf8 converted = crLfUtf8FromWindows1252(bytes);
+    loaded.lineBreak = converted.lineBreak;
+    if (converted.longestLine > editableLineLimit)
+        fail("Cannot load", path, QStringLiteral("a line is longer than 65536 characters"));
+    loaded.crLfUtf8 = std::move(converted.bytes);
+    loaded.crLfUtf8IsFileBytes = converted.unchanged;
     loaded.safetyCopies = safetyCopiesOf(path);
     return loaded;
 }

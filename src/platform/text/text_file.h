@@ -32,6 +32,31 @@ enum class LineBreak { CrLf, Lf, Cr };
 // The break most lines of the bytes end with; CR LF for bytes without any, and on a tie.
 LineBreak dominantLineBreak(const QByteArray& bytes);
 
+// Windows-1252 bytes as a text view holding UTF-8 with CR LF line breaks takes them, in one
+// pass with no QString between: every CR LF, lone CR and lone LF becomes CR LF, and every byte
+// from 0x80 the UTF-8 of decodeWindows1252's character for it.
+struct CrLfUtf8 {
+    QByteArray bytes;
+    // The longest line, in characters (a line break not counted).
+    qsizetype longestLine = 0;
+    // The bytes are the input's as they were (ASCII, every line ended by CR LF): the same
+    // array, not a copy.
+    bool unchanged = false;
+    // dominantLineBreak of the input.
+    LineBreak lineBreak = LineBreak::CrLf;
+};
+CrLfUtf8 crLfUtf8FromWindows1252(const QByteArray& bytes);
+
+// A text (line breaks CR LF, lone CR or LF) as UTF-8 whose every line break is CR LF.
+QByteArray crLfUtf8Of(const QString& text);
+
+// A digest of bytes that tells whether they changed: 128 bits, Qt's hash of them under two
+// fixed seeds (on a processor with AES instructions tens of times faster than SHA-1). It is
+// no cryptographic digest: it tells apart what programs and people write, not bytes made on
+// purpose to collide with others, which only a program that may write the file anyway could
+// put there.
+QByteArray contentDigest(QByteArrayView bytes);
+
 // The bytes a control's lines are saved as: every line followed by the break, the last one too
 // (a text that does not end in a line break gets one). An empty text gives no bytes. The text's
 // breaks may be '\n', CR LF or a lone CR.
@@ -45,8 +70,9 @@ struct FileStamp {
     qint64 modifiedNs = 0; // modification time in nanoseconds since the epoch
     quint64 device = 0;
     quint64 inode = 0;
-    // A digest of the bytes: a change within the file system's time granularity of the read
-    // (or by a program that keeps size and time) shows only in the bytes.
+    // A digest of the bytes (contentDigest), taken only when the time is in doubt: a change
+    // within the file system's time granularity of the read (or by a program that keeps size
+    // and time) shows only in the bytes.
     QByteArray digest;
     // The modification time was too close to the read to tell a later write apart by it.
     bool timeInDoubt = false;
@@ -66,7 +92,11 @@ constexpr qsizetype editableLineLimit = qsizetype(64) * 1024;
 
 // A file read whole, with what a later save of it needs.
 struct LoadedFile {
-    QString text; // decoded, line breaks '\n'
+    QString text; // decoded, line breaks '\n' (empty from loadCrLfUtf8File)
+    // loadCrLfUtf8File's text: UTF-8, every line ended by CR LF (crLfUtf8FromWindows1252).
+    QByteArray crLfUtf8;
+    // crLfUtf8 is the file's bytes as read (ASCII, every line ended by CR LF).
+    bool crLfUtf8IsFileBytes = false;
     LineBreak lineBreak = LineBreak::CrLf;
     FileStamp stamp;
     // Copies of the file's old text left by a save that was interrupted (see writeTextFile).
@@ -80,6 +110,11 @@ enum class Limits { None, Editable };
 // editableFileLimit bytes or a line longer than editableLineLimit is refused too. Throws
 // TarvenError with the reason (the system's text where the system gave one).
 LoadedFile loadTextFile(const QString& path, Limits limits = Limits::None);
+
+// loadTextFile with Limits::Editable for a text view that holds UTF-8 with CR LF line breaks:
+// the same checks and errors, the text in crLfUtf8 (the same characters as loadTextFile's
+// text), no QString made.
+LoadedFile loadCrLfUtf8File(const QString& path);
 
 // loadTextFile's text alone.
 QString readTextFile(const QString& path);

@@ -54,9 +54,11 @@ FileStamp stampFrom(const struct stat& st, const QByteArray& bytes) {
     stamp.modifiedNs = modifiedNsOf(st);
     stamp.device = quint64(st.st_dev);
     stamp.inode = quint64(st.st_ino);
-    stamp.digest = digestOf(bytes);
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
     stamp.timeInDoubt = stamp.modifiedNs + timeGranularityNs >= now;
+    // Only a stamp in doubt is ever compared by its bytes.
+    if (stamp.timeInDoubt)
+        stamp.digest = digestOf(bytes);
     return stamp;
 }
 
