@@ -132,8 +132,20 @@ void BM_IndexRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexRebuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A key pressed and released in the editor, until painted.
+void typeKey(tarven::ScintillaEdit& edit, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&edit, &press);
+    QApplication::sendEvent(&edit, &release);
+    paintDirty();
+}
+
 // One letter typed in the middle of the text: key-down colour, status, marker, the character
-// itself and the repaint of what it changed.
+// itself and the repaint of what it changed. The letter is taken back (Backspace) out of the
+// clock, so that every letter goes into a line of the same length, as a person's do; left in,
+// the line grew by a letter each iteration, to thousands of letters, and the figure measured
+// laying out that line.
 void BM_Keystroke(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
     tarven::ScintillaEdit& edit = *window.form->qcedit;
@@ -141,11 +153,10 @@ void BM_Keystroke(benchmark::State& state) {
     edit.setSelStart(edit.positionOfLine(edit.lineCount() / 2) + 3);
     paintNow(*window.form);
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(&edit, &press);
-        QApplication::sendEvent(&edit, &release);
-        paintDirty();
+        typeKey(edit, Qt::Key_A, QStringLiteral("a"));
+        state.PauseTiming();
+        typeKey(edit, Qt::Key_Backspace, {});
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

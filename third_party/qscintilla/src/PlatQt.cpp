@@ -33,6 +33,7 @@
 #include <qscreen.h>
 #include <qstring.h>
 #include <qtextlayout.h>
+#include <qglyphrun.h>
 #include <qwidget.h>
 
 #if !defined(Q_OS_WASM)
@@ -561,6 +562,38 @@ void SurfaceImpl::MeasureWidths(Font &font_, const char *s, int len,
     text_layout.beginLayout();
     QTextLine text_line = text_layout.createLine();
     text_layout.endLayout();
+
+    // Where each character is one glyph, left to right, in one font (as code
+    // mostly is), the glyphs' own positions are the characters' edges: one pass,
+    // where a cursorToX() for each character walked the line from its start.
+    const QList<QGlyphRun> runs = text_line.glyphRuns();
+
+    if (runs.size() == 1 && !runs.first().isRightToLeft() &&
+            runs.first().positions().size() == qs.size())
+    {
+        const QList<QPointF> glyphs = runs.first().positions();
+        const qreal origin = text_line.cursorToX(0);
+        const qreal end = text_line.cursorToX(qs.size());
+        int i_char = 0, i_byte = 0;
+
+        while (i_byte < len)
+        {
+            unsigned char byte = s[i_byte];
+            int nbytes = !unicodeMode ? 1 : byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0x80 ? 2 : 1;
+            int code_units = nbytes == 4 ? 2 : 1;
+
+            i_char += code_units;
+
+            XYPOSITION position = i_char < qs.size()
+                    ? XYPOSITION(origin + glyphs[i_char].x() - glyphs.first().x())
+                    : XYPOSITION(end);
+
+            for (int i = 0; i < nbytes && i_byte < len; ++i)
+                positions[i_byte++] = position;
+        }
+
+        return;
+    }
 
     if (unicodeMode)
     {

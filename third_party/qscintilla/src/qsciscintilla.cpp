@@ -1253,8 +1253,10 @@ QsciScintilla::WrapMode QsciScintilla::wrapMode() const
 // Set the line wrap mode.
 void QsciScintilla::setWrapMode(WrapMode mode)
 {
-    SendScintilla(SCI_SETLAYOUTCACHE,
-            (mode == WrapNone ? SC_CACHE_CARET : SC_CACHE_DOCUMENT));
+    // The visible page's lines are kept laid out, never the whole document's:
+    // a wrapped document of 100k lines held 100k layouts, and letting them go
+    // took milliseconds each time the view changed document.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     SendScintilla(SCI_SETWRAPMODE, mode);
 }
 

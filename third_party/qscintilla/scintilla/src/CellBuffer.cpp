@@ -888,7 +888,17 @@ CountWidths CountCharacterWidthsUTF8(const char *s, size_t len) noexcept {
 	CountWidths cw;
 	size_t remaining = len;
 	while (remaining > 0) {
-		const int utf8Status = UTF8Classify(reinterpret_cast<const unsigned char*>(s), len);
+		// A run of ASCII counts one a byte, without classifying each.
+		size_t ascii = 0;
+		while (ascii < remaining && static_cast<unsigned char>(s[ascii]) < 0x80)
+			ascii++;
+		if (ascii > 0) {
+			cw.countBasePlane += ascii;
+			s += ascii;
+			remaining -= ascii;
+			continue;
+		}
+		const int utf8Status = UTF8Classify(reinterpret_cast<const unsigned char*>(s), remaining);
 		const int lenChar = utf8Status & UTF8MaskWidth;
 		cw.CountChar(lenChar);
 		s += lenChar;
@@ -904,16 +914,14 @@ bool CellBuffer::MaintainingLineCharacterIndex() const noexcept {
 }
 
 void CellBuffer::RecalculateIndexLineStarts(Sci::Line lineFirst, Sci::Line lineLast) {
-	std::string text;
 	Sci::Position posLineEnd = LineStart(lineFirst);
 	for (Sci::Line line = lineFirst; line <= lineLast; line++) {
-		// Find line start and end, retrieve text of line, count characters and update line width
+		// Find line start and end, count characters in place and update line width
 		const Sci::Position posLineStart = posLineEnd;
 		posLineEnd = LineStart(line+1);
 		const Sci::Position width = posLineEnd - posLineStart;
-		text.resize(width);
-		GetCharRange(const_cast<char *>(text.data()), posLineStart, width);
-		const CountWidths cw = CountCharacterWidthsUTF8(text.data(), text.size());
+		const char *text = substance.RangePointer(posLineStart, width);
+		const CountWidths cw = CountCharacterWidthsUTF8(text, width);
 		plv->SetLineCharactersWidth(line, cw);
 	}
 }

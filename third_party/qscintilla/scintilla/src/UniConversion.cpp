@@ -331,6 +331,12 @@ bool UTF8IsValid(const char *s, size_t len) noexcept {
 	const unsigned char *us = reinterpret_cast<const unsigned char *>(s);
 	size_t remaining = len;
 	while (remaining > 0) {
+		// ASCII is valid: skip a run of it without classifying each byte.
+		if (*us < 0x80) {
+			us++;
+			remaining--;
+			continue;
+		}
 		const int utf8Status = UTF8Classify(us, remaining);
 		if (utf8Status & UTF8MaskInvalid) {
 			return false;
