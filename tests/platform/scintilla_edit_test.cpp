@@ -6,6 +6,7 @@
 #include "support/test_registry.h"
 
 #include "platform/controls/scintilla_edit.h"
+#include "platform/text/text_file.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,6 +30,8 @@ private slots:
     void findIsCaseBlindWithinTheRange_data();
     void findIsCaseBlindWithinTheRange();
     void loadingIsNoUndoStep();
+    void loadedFileIsItsDecodedText_data();
+    void loadedFileIsItsDecodedText();
     void mergeFormatsGivesEachCharacterItsStyle();
     void typedTextTakesTheCaretStyle();
     void tabTypesATab();
@@ -125,6 +128,69 @@ void ScintillaEditTest::findIsCaseBlindWithinTheRange() {
     QFETCH(int, start);
     QFETCH(int, length);
     QTEST(edit.findText(what, start, length), "found");
+}
+
+void ScintillaEditTest::loadedFileIsItsDecodedText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("empty") << QByteArray();
+    QTest::addRow("ASCII with CR LF") << QByteArray("float x;\r\nvoid() f;\r\n");
+    QTest::addRow("LF only, no final break") << QByteArray("float x;\nvoid() f;");
+    QTest::addRow("lone CR and mixed") << QByteArray("a\rb\r\nc\n\nd");
+    QByteArray high;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        high += char(b);
+        if (b % 16 == 15)
+            high += "\n";
+    }
+    QTest::addRow("0x80-0xFF") << high;
+    QTest::addRow("0x80-0x9F between ASCII") << QByteArray("x = \x80\x85\x99; // \x9f\r\n\x81y");
+}
+
+void ScintillaEditTest::loadedFileIsItsDecodedText() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.qc"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // What the rich edit showed: the bytes decoded, every line break one '\n'.
+    const QString text = tarven::text::loadTextFile(path).text;
+    const QString crlf = QString(text).replace(u'\n', QStringLiteral("\r\n"));
+    ScintillaEdit edit;
+    edit.setText(QStringLiteral("an older text\nof two lines"));
+    edit.setSelStart(5);
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    edit.loadFromFile(path);
+    QCOMPARE(edit.crlfText(), crlf);
+    QCOMPARE(edit.plainText(), text);
+    QCOMPARE(edit.textLength(), int(crlf.size()));
+    QVERIFY(!edit.isUndoAvailable());
+    QVERIFY(edit.stylesPlain());
+    QCOMPARE(edit.SelStart(), 0);
+    QCOMPARE(edit.SelLength(), 0);
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(edit.lineText(i), lines.at(i));
+    // Every position outside a line break is its own, a character each.
+    for (int pos = 0; pos < crlf.size(); ++pos) {
+        if (crlf.at(pos) == u'\r' || crlf.at(pos) == u'\n')
+            continue;
+        edit.setSelStart(pos);
+        edit.setSelLength(1);
+        QCOMPARE(edit.SelStart(), pos);
+        QCOMPARE(edit.SelText(), crlf.mid(pos, 1));
+    }
+    // The text is the file's until it changes, and again once the change is taken back.
+    QVERIFY(edit.holdsFileText());
+    QVERIFY(!edit.differsFromFile(path));
+    edit.setSelStart(0);
+    QTest::keyClicks(&edit, QStringLiteral("z"));
+    QVERIFY(edit.differsFromFile(path));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QVERIFY(!edit.differsFromFile(path));
+    QVERIFY(edit.holdsFileText());
 }
 
 void ScintillaEditTest::loadingIsNoUndoStep() {

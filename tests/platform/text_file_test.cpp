@@ -125,6 +125,9 @@ private slots:
     void everyByteValueSurvivesDecodeAndEncode();
     void codePageMapping_data();
     void codePageMapping();
+    void crLfUtf8Conversion_data();
+    void crLfUtf8Conversion();
+    void contentDigestTellsBytesApart();
     void toFileBytesRules_data();
     void toFileBytesRules();
     void readAndWriteRoundTrip_data();
@@ -191,6 +194,72 @@ void TextFileTest::codePageMapping() {
     QFETCH(QString, text);
     QCOMPARE(text::decodeWindows1252(bytes), text);
     QCOMPARE(text::encodeWindows1252(text), bytes);
+}
+
+// The text a view holding CR LF UTF-8 takes, made the long way: decoded to a QString, its
+// breaks normalised, then CR LF and UTF-8.
+QByteArray crLfUtf8TheLongWay(const QByteArray& bytes) {
+    return text::normalizeLineBreaks(text::decodeWindows1252(bytes))
+        .replace(u'\n', QStringLiteral("\r\n"))
+        .toUtf8();
+}
+
+void TextFileTest::crLfUtf8Conversion_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("longest");
+    QTest::addColumn<bool>("unchanged");
+    QTest::addRow("empty") << QByteArray() << qsizetype(0) << true;
+    QTest::addRow("ASCII with CR LF")
+        << QByteArray("float x;\r\nvoid() f;\r\n") << qsizetype(9) << true;
+    QTest::addRow("no final break") << QByteArray("a\r\nbcd") << qsizetype(3) << true;
+    QTest::addRow("LF only") << QByteArray("float x;\nvoid() f;\n") << qsizetype(9) << false;
+    QTest::addRow("lone CR") << QByteArray("a\rb\r") << qsizetype(1) << false;
+    QTest::addRow("CR at the end") << QByteArray("abc\r") << qsizetype(3) << false;
+    QTest::addRow("mixed breaks") << QByteArray("a\r\n\n\r\rbb\n\r") << qsizetype(2) << false;
+    QTest::addRow("every byte but NUL") << allBytes().mid(1) << qsizetype(242) << false;
+    QTest::addRow("0x80-0x9F") << allBytes().mid(0x80, 32) << qsizetype(32) << false;
+    // The eight-byte runs: a byte that changes at every place in a run and across runs.
+    for (int at = 0; at < 17; ++at) {
+        for (const char c : {'\n', '\r', char(0x80), char(0x9F), char(0xFF)}) {
+            QByteArray bytes(24, 'x');
+            bytes[at] = c;
+            const bool isBreak = c == '\n' || c == '\r';
+            const qsizetype longest = isBreak ? std::max<qsizetype>(at, 23 - at) : 24;
+            QTest::addRow("0x%02x at %d", int(static_cast<unsigned char>(c)), at)
+                << bytes << longest << false;
+        }
+    }
+}
+
+void TextFileTest::crLfUtf8Conversion() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, longest);
+    QFETCH(bool, unchanged);
+    const text::CrLfUtf8 converted = text::crLfUtf8FromWindows1252(bytes);
+    QCOMPARE(converted.bytes, crLfUtf8TheLongWay(bytes));
+    QCOMPARE(converted.longestLine,
+             text::longestLine(text::normalizeLineBreaks(text::decodeWindows1252(bytes))));
+    QCOMPARE(converted.longestLine, longest);
+    QCOMPARE(converted.unchanged, unchanged);
+    QCOMPARE(converted.lineBreak, text::dominantLineBreak(bytes));
+    // The same characters from a QString.
+    QCOMPARE(text::crLfUtf8Of(text::decodeWindows1252(bytes)), converted.bytes);
+}
+
+void TextFileTest::contentDigestTellsBytesApart() {
+    QByteArray bytes = allBytes().repeated(40);
+    const QByteArray digest = text::contentDigest(bytes);
+    QCOMPARE(digest.size(), 16);
+    QCOMPARE(text::contentDigest(QByteArray(bytes)), digest);
+    // One bit anywhere, or one byte more or less, is another digest.
+    for (const qsizetype at : {qsizetype(0), qsizetype(7), bytes.size() / 2, bytes.size() - 1}) {
+        QByteArray changed = bytes;
+        changed[at] = char(changed[at] ^ 1);
+        QVERIFY(text::contentDigest(changed) != digest);
+    }
+    QVERIFY(text::contentDigest(bytes.chopped(1)) != digest);
+    QVERIFY(text::contentDigest(bytes + 'x') != digest);
+    QVERIFY(text::contentDigest(QByteArray()) != text::contentDigest(QByteArray(1, '\0')));
 }
 
 void TextFileTest::toFileBytesRules_data() {
@@ -530,8 +599,13 @@ void TextFileTest::editableLimits() {
     if (taken) {
         QCOMPARE(text::loadTextFile(path, text::Limits::Editable).text.size(),
                  text::loadTextFile(path).text.size());
+        const text::LoadedFile held = text::loadCrLfUtf8File(path);
+        QCOMPARE(held.crLfUtf8, crLfUtf8TheLongWay(bytes));
+        QVERIFY(held.text.isEmpty());
     } else {
         QVERIFY_THROWS_EXCEPTION(TarvenError, text::loadTextFile(path, text::Limits::Editable));
+        // The view's load refuses the same files.
+        QVERIFY_THROWS_EXCEPTION(TarvenError, text::loadCrLfUtf8File(path));
     }
 }
 
