@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 
 using namespace tarven::test;
@@ -62,7 +65,9 @@ private slots:
 
     // A file-size limit below the new text's size: the write fails with EFBIG, or the process
     // gets SIGXFSZ, which by default ended it and every unsaved text with it: the write must fail
-    // and the text stay.
+    // and the text stay. The limit is set on the running window just before the save, as the
+    // limits of a shell or a service are met there: set from the start it would stop the thread
+    // sanitizer's runtime, which writes a file of 512 KiB before main.
     void fileSizeLimit_data() {
         QTest::addColumn<int>("limit");
         QTest::addRow("nothing") << 0;
@@ -71,22 +76,17 @@ private slots:
     }
     void fileSizeLimit() {
         QFETCH(int, limit);
-        if (const QString missing = missingTool(QStringLiteral("prlimit")); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
-#if defined(__SANITIZE_THREAD__)
-        // The sanitizer's runtime writes a file of 512 KiB (its marker for read-only memory)
-        // when a program starts, before main: under a smaller limit the window gets SIGXFSZ
-        // before it runs at all.
-        QSKIP("the thread sanitizer's start-up file is larger than the limit: not tested "
-              "under it.");
-#endif
         SaveCase save(SaveCase::Save::Autosave, false);
         if (limit < 0)
             limit += int(save.newText().size());
         DriverOptions options;
-        options.prefix =
-            QStringList{QStringLiteral("prlimit"), QStringLiteral("--fsize=%1:%1").arg(limit),
-                        QStringLiteral("--")};
+        options.atBegin = [limit](qint64 pid) {
+            const struct rlimit size { rlim_t(limit), rlim_t(limit) };
+            if (::prlimit(pid_t(pid), RLIMIT_FSIZE, &size, nullptr) != 0)
+                return QStringLiteral("the file-size limit could not be set: %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QString();
+        };
         const DriverRun run = runDriver(save.dir(), save.commands(), save.options(options));
         const QString problems = save.check(&run);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));

@@ -15,7 +15,10 @@
 //   cycle N A B     N times: a mark typed into the editor, then a switch to the other of A and B
 //   disturb NAME HOW  what another program does to NAME meanwhile: "changed" (new bytes),
 //                   "deleted", "directory", "fifo", "devfull" (a link to /dev/full)
-//   begin, end      marks for the trace: an access() of "/tarven-fault-begin" or "-end"
+//   begin, end      marks for the trace: an access() of "/tarven-fault-begin" or "-end"; with
+//                   TARVEN_FAULT_WAIT_AT_BEGIN set, "waiting at begin" is printed to stderr
+//                   before the begin mark and one byte read from stdin (sent once a tracer
+//                   holds the window's thread, or a limit is set)
 //   recoverydelay MS  recovery copies written MS milliseconds after an edit
 //   answer A        later message boxes answered A: "yes", "discard" or "cancel"
 //   offer           the left-over texts of earlier runs offered, as at the program's start
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tarven::setApplicationNames();
     const QStringList args = QApplication::arguments();
+    const bool waitAtBegin = qEnvironmentVariableIsSet("TARVEN_FAULT_WAIT_AT_BEGIN");
     if (args.size() < 2)
         return 64;
     QDir::setCurrent(args.at(1));
@@ -151,6 +155,13 @@ int main(int argc, char** argv) {
             std::fflush(stderr);
             QApplication::exec();
         } else if (command == QLatin1String("begin")) {
+            if (waitAtBegin) {
+                std::fprintf(stderr, "waiting at begin\n");
+                std::fflush(stderr);
+                char go = 0;
+                if (::read(STDIN_FILENO, &go, 1) != 1)
+                    return 65;
+            }
             mark("/tarven-fault-begin");
         } else if (command == QLatin1String("end")) {
             mark("/tarven-fault-end");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fault_support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +17,47 @@
 #include <unistd.h>
 
 namespace tarven::test {
+
+namespace {
+
+// Waits for the driver to stop at its begin mark ("waiting at begin" on its standard error),
+// attaches strace to its window's thread when a trace is asked for, calls atBegin, then lets
+// the driver go on. strace reports the attach only after it has stopped the thread, so no call
+// of the thread after the wait escapes the record. Empty when all went so, else the reason.
+QString atBeginMark(QProcess& driver, QProcess& tracer, const DriverOptions& options,
+                    const QDeadlineTimer& deadline, QByteArray& driverErrors) {
+    driver.setReadChannel(QProcess::StandardError);
+    while (!driverErrors.contains("waiting at begin\n")) {
+        if (!driver.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return QStringLiteral("the driver did not reach its begin mark");
+        driverErrors += driver.readAllStandardError();
+    }
+    driver.setReadChannel(QProcess::StandardOutput);
+    if (!options.traceFromBegin.isEmpty()) {
+        const QStringList& command = options.traceFromBegin;
+        // Without -q, which would keep the attach unreported.
+        QStringList arguments = command.mid(1);
+        arguments.removeAll(QStringLiteral("-q"));
+        tracer.setReadChannel(QProcess::StandardError);
+        tracer.start(command.first(),
+                     arguments << QStringLiteral("-p") << QString::number(driver.processId()));
+        QByteArray said;
+        while (!said.contains(" attached")) {
+            if (!tracer.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+                return QStringLiteral("strace did not attach: ") + QString::fromLocal8Bit(said) +
+                       QString::fromLocal8Bit(tracer.readAllStandardError()) + tracer.errorString();
+            said += tracer.readAllStandardError();
+        }
+    }
+    if (options.atBegin)
+        if (const QString problem = options.atBegin(driver.processId()); !problem.isEmpty())
+            return problem;
+    driver.write("g");
+    driver.closeWriteChannel();
+    return {};
+}
+
+} // namespace
 
 DriverRun runDriver(const QString& dir, const QStringList& commands, const DriverOptions& options) {
     QStringList line = options.prefix;
@@ -43,21 +85,40 @@ DriverRun runDriver(const QString& dir, const QStringList& commands, const Drive
         if (::chown(QFile::encodeName(runtime).constData(), 65534, 65534) != 0)
             qFatal("fault support: cannot give the runtime directory to nobody");
     }
+    const bool traced = !options.traceFromBegin.isEmpty();
+    const bool waits = traced || options.atBegin;
+    if (waits)
+        env.insert(QStringLiteral("TARVEN_FAULT_WAIT_AT_BEGIN"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
+    const QDeadlineTimer deadline(options.timeoutMs);
     process.start(line.first(), line.mid(1));
     DriverRun run;
     if (!process.waitForStarted(10000)) {
         run.errors = process.errorString();
         return run;
     }
+    QProcess tracer;
+    QByteArray errors;
+    QString untraced;
+    if (waits)
+        untraced = atBeginMark(process, tracer, options, deadline, errors);
+    if (!untraced.isEmpty())
+        process.kill();
     if (options.meanwhile)
         options.meanwhile(process);
-    if (!process.waitForFinished(options.timeoutMs)) {
+    if (!process.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())))) {
         process.kill();
         process.waitForFinished(10000);
         run.crashed = true;
     }
-    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    // The record is whole once strace has seen the thread end.
+    if (traced && tracer.state() != QProcess::NotRunning && !tracer.waitForFinished(10000)) {
+        tracer.kill();
+        tracer.waitForFinished(10000);
+    }
+    run.errors = QString::fromLocal8Bit(errors + process.readAllStandardError()) + untraced;
+    if (!untraced.isEmpty())
+        run.crashed = true;
     if (process.exitStatus() == QProcess::CrashExit)
         run.crashed = true;
     run.exitCode = run.crashed ? -1 : process.exitCode();

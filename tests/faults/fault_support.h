@@ -40,6 +40,17 @@ struct DriverOptions {
     // Called once the driver runs, before its end is waited for: a test that signals or kills
     // it meanwhile (what it reads of the driver's output is not in the run's errors).
     std::function<void(QProcess&)> meanwhile;
+    // A trace of the window's thread from the driver's "begin" mark on, strace's command
+    // without -p (straceCommand): the driver waits at the mark until strace has attached to
+    // the thread. Nothing the window did before the mark (the load, a look at the file on disk
+    // at a moment that varies with the machine's load) is in the record or counts towards an
+    // injection's "when".
+    QStringList traceFromBegin;
+    // Called with the driver's process id while it waits at its begin mark (after strace has
+    // attached, with traceFromBegin): a limit set on the process for the save alone. It returns
+    // empty, or why it failed (the run then fails). With neither, the commands run straight
+    // through.
+    std::function<QString(qint64 pid)> atBegin;
 };
 
 DriverRun runDriver(const QString& dir, const QStringList& commands,
@@ -70,7 +81,8 @@ struct TracedCall {
 };
 QList<TracedCall> readTrace(const QByteArray& record);
 
-// The process that writes a test's record: strace with its options, for DriverOptions::prefix.
+// The process that writes a test's record: strace with its options, for DriverOptions::prefix
+// or DriverOptions::traceFromBegin.
 QStringList straceCommand(const QString& recordPath, const QStringList& options);
 
 // A tmpfs of its own mounted for the scope of one run (root only): its files get their inode

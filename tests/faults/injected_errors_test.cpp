@@ -4,13 +4,17 @@
 // killed as it makes the call). Whatever fails, the file holds the old or the new text, as the
 // log says, and nothing typed is lost.
 //
-// Each row pins its call by the files it acts on: strace follows the window's thread alone and,
-// where the call names a file of the mod by a fixed path (its name, or its descriptor's file;
-// an unnamed file on a fresh tmpfs gets the same "#N" in every run), the injection counts only
-// the calls on those files (-P). The few calls that act only on a randomly named temporary file
-// are counted among all the thread's calls of their name, which only saves make. A row that
-// does not fail its own call fails the test: a save moved onto a path the injection does not
-// see shows as a failure, never as a skip.
+// strace follows the window's thread alone, from the begin mark of the save on: it attaches
+// while the driver waits at the mark, so what the window did before (the load, a look at the
+// file on disk whenever a busy machine lets its timer fire, the thread sanitizer's slower start)
+// neither shows in the record nor moves an injection's count.
+//
+// Each row pins its call by the files it acts on: where the call names a file of the mod by a
+// fixed path (its name, or its descriptor's file; an unnamed file on a fresh tmpfs gets the
+// same "#N" in every run), the injection counts only the calls on those files (-P). The few calls
+// that act only on a randomly named temporary file are counted among all the thread's calls of
+// their name, which only saves make. A row that does not fail its own call fails the test: a save
+// moved onto a path the injection does not see shows as a failure, never as a skip.
 #include "fault_support.h"
 #include "support/test_registry.h"
 
@@ -326,7 +330,7 @@ const Counted& callsOfSave(int scenario) {
             QTemporaryDir records;
             const QString record = records.filePath(QStringLiteral("count"));
             DriverOptions options;
-            options.prefix = straceCommand(record, {});
+            options.traceFromBegin = straceCommand(record, {});
             if (!runDriver(save.dir(), save.commands(), save.options(options)).finished)
                 break;
             const QList<TracedCall> traced = readTrace(readBytes(record));
@@ -407,13 +411,6 @@ private:
         QTest::addColumn<QString>("signature");
         // One row that skips with the reason, where the machine lacks a means of the test.
         QString missing = missingFacility();
-#if defined(__SANITIZE_THREAD__)
-        // The rows check one thread's system calls, counted by strace against a run made
-        // before: the sanitizer's own start and its slower timers move that count from run to
-        // run. The other builds of the suite run every row.
-        missing = QStringLiteral("under the thread sanitizer the count of the save's calls "
-                                 "moves between runs: the rows run in the other builds");
-#endif
         if (missing.isEmpty() && callsOfSave(0).calls.isEmpty())
             missing = QStringLiteral("strace cannot trace the driver here (no ptrace "
                                      "permission?): not tested.");
@@ -483,7 +480,7 @@ private:
             strace << QStringLiteral("-e")
                    << QStringLiteral("inject=%1:%2:when=%3").arg(call, effect).arg(when);
             DriverOptions options;
-            options.prefix = straceCommand(record, strace);
+            options.traceFromBegin = straceCommand(record, strace);
             const DriverRun run = runDriver(save.dir(), save.commands(), save.options(options));
             const QList<TracedCall> all = readTrace(readBytes(record));
             const QList<SaveCall> calls = saveCalls(all, save.dir(), save.options().home);
