@@ -66,7 +66,7 @@ BENCHMARK(BM_SetPlainTextFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 void BM_WholeSwitch(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        window.form->qclistaDblClick(window.form->refresh);
+        window.form->qclistaDblClick(ui(window.form).refresh);
         paintDirty();
     }
 }
@@ -76,7 +76,7 @@ BENCHMARK(BM_WholeSwitch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 // until the editor is painted. The load before it is not measured.
 template <class Colour> void colourAfterLoad(benchmark::State& state, Colour colour) {
     Window window(static_cast<int>(state.range(0)));
-    tarven::ScintillaEdit& edit = *window.form->qcedit;
+    tarven::ScintillaEdit& edit = *ui(window.form).qcedit;
     for (auto _ : state) {
         state.PauseTiming();
         edit.loadFromFile(window.form->session().editPath);
@@ -148,7 +148,7 @@ void typeKey(tarven::ScintillaEdit& edit, Qt::Key key, const QString& text) {
 // laying out that line.
 void BM_Keystroke(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
-    tarven::ScintillaEdit& edit = *window.form->qcedit;
+    tarven::ScintillaEdit& edit = *ui(window.form).qcedit;
     edit.setFocus();
     edit.setSelStart(edit.positionOfLine(edit.lineCount() / 2) + 3);
     paintNow(*window.form);

@@ -6,6 +6,7 @@
 // in the QC list does.
 #include "app/tform1.h"
 #include "navigation/mod_index.h"
+#include "pages/edit_page.h"
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
             window.qclista->findItems(QString::fromLocal8Bit(argv[3]), Qt::MatchExactly);
         if (!found.isEmpty()) {
             window.qclista->setCurrentItem(found.first());
-            window.qclistaDblClick(window.refresh);
+            window.qclistaDblClick(&window.editPage());
             QApplication::processEvents();
             window.grab().save(QStringLiteral("%1/switched.png").arg(out));
             // The symbol field of Ctrl+T over the editor, once the mod is indexed.
@@ -52,8 +53,8 @@ int main(int argc, char** argv) {
             window.grab().save(QStringLiteral("%1/symbolfind.png").arg(out));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             // The find bar over the editor with replace, and over the preview.
-            window.qcedit->setFocus();
-            QTest::keyClick(window.qcedit, Qt::Key_H, Qt::ControlModifier);
+            window.editPage().editor().setFocus();
+            QTest::keyClick(&window.editPage().editor(), Qt::Key_H, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("self"));
             QApplication::processEvents();
             window.grab().save(QStringLiteral("%1/findbar.png").arg(out));

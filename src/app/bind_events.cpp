@@ -3,6 +3,8 @@
 // handler does not catch ends in the default error box and the window stays usable.
 #include "app/commands.h"
 #include "app/tform1.h"
+#include "editor/caret_status_text.h"
+#include "pages/edit_page.h"
 #include "pages/go_page.h"
 #include "pages/man_page.h"
 #include "pages/snip_page.h"
@@ -52,7 +54,8 @@ void TForm1::bindEvents() {
     onEvent(this, qclista, &FileListBox::clicked, &TForm1::qclistaClick);
     onEvent(this, qclista, &FileListBox::changed, &TForm1::qclistaClick);
     onEvent(this, qclista, &FileListBox::doubleClicked, &TForm1::qclistaDblClick);
-    onEvent(this, refresh, &QPushButton::clicked, &TForm1::qclistaDblClick);
+    connectGuarded(editPage_, &pages::EditPage::refreshClicked, this,
+                   [this] { qclistaDblClick(editPage_); });
     onEvent(this, listado, &FileListBox::clicked, &TForm1::listadoClick);
     connectGuarded(manPage_, &pages::ManPage::saveClicked, this,
                    [this] { salvamanClick(manPage_); });
@@ -66,28 +69,15 @@ void TForm1::bindEvents() {
                    [this](const QString& path) { xxtfileboxDblClick(path); });
 
     // Code editor tools
-    onEvent(this, com, &DefinitionBox::changed, &TForm1::codeChange);
-    onEvent(this, com, &DefinitionBox::entered, &TForm1::codeChange);
-    onEvent(this, com, &DefinitionBox::clicked, &TForm1::comClick);
-    connectGuarded(com, &DefinitionBox::keyPressed, this,
-                   [this](QChar key) { comKeyPress(com, key); });
-    onKeyPress(this, findedit, &TForm1::findeditKeyPress);
-    onKeyPress(this, num, &TForm1::numKeyPress);
-    onKeyPress(this, uptext, &TForm1::uptextKeyPress);
-    onEvent(this, syntaxcolor, &QPushButton::clicked, &TForm1::syntaxcolorClick);
-    connectGuarded(
-        qcedit, &ScintillaEdit::keyDown, this,
-        [this](int key, Qt::KeyboardModifiers shift) { codexKeyDown(qcedit, key, shift); });
-    connectGuarded(qcedit, &ScintillaEdit::keyPressed, this,
-                   [this](QChar key) { codexKeyPress(qcedit, key); });
-    connectGuarded(qcedit, &ScintillaEdit::mouseDown, this,
-                   [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint) {
-                       codexMouseDown(qcedit, button, shift);
-                   });
-    connectGuarded(qcedit, &ScintillaEdit::mouseUp, this,
-                   [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint) {
-                       codexMouseUp(qcedit, button, shift);
-                   });
+    connectGuarded(editPage_, &pages::EditPage::indexWanted, this,
+                   [this] { codeChange(editPage_); });
+    connectGuarded(editPage_, &pages::EditPage::colourClicked, this,
+                   [this] { syntaxcolorClick(editPage_); });
+    connectGuarded(editPage_, &pages::EditPage::typedInto, this, [this] {
+        setManagerCaption(PageEdit, tarven::editor::editMarkerCaption(session().editPath));
+    });
+    connectGuarded(editPage_, &pages::EditPage::logLine, this,
+                   [this](const QString& line) { addLog(line); });
 
     // Command console
     onKeyPress(this, cmd, &TForm1::cmdKeyPress);
@@ -95,10 +85,11 @@ void TForm1::bindEvents() {
 
     // Launching
     onEvent(this, qccarranca, &QPushButton::clicked, &TForm1::Button6Click);
-    onEvent(this, Button7, &QPushButton::clicked, &TForm1::goClick);
+    connectGuarded(editPage_, &pages::EditPage::goClicked, this, [this] { goClick(editPage_); });
     connectGuarded(goPage_, &pages::GoPage::goClicked, this, [this] { goClick(goPage_); });
     connectGuarded(goPage_, &pages::GoPage::qccClicked, this, [this] { qccPageClick(goPage_); });
-    onKeyPress(this, commander, &TForm1::commanderKeyPress);
+    connectGuarded(editPage_, &pages::EditPage::commandEntered, this,
+                   [this](const QString& command) { runCommander(command); });
     onEvent(this, openwithnotepad1, &QAction::triggered, &TForm1::openwithnotepad1Click);
     onEvent(this, shellopen1, &QAction::triggered, &TForm1::shellopen1Click);
     onEvent(this, ExploreFolder1, &QAction::triggered, &TForm1::ExploreFolder1Click);

@@ -3,6 +3,7 @@
 
 #include "app/tform1.h"
 #include "navigation/find_popup.h"
+#include "pages/edit_page.h"
 #include "platform/controls/code_editing.h"
 #include "platform/controls/find_bar.h"
 #include "platform/controls/notebook.h"
@@ -29,31 +30,31 @@ QKeySequence key(QKeyCombination combination) {
 // Ctrl+G: a line number in a field over the editor, counted from 1 as the caret readout and the
 // compilers' messages count; Enter goes there (Alt+Left comes back), Escape closes.
 void goToLine(TForm1& form) {
-    auto* field = form.qcedit->findChild<navigation::FindPopup*>(QStringLiteral("gotoline"),
-                                                                 Qt::FindDirectChildrenOnly);
+    ScintillaEdit& edit = form.editPage().editor();
+    auto* field = edit.findChild<navigation::FindPopup*>(QStringLiteral("gotoline"),
+                                                         Qt::FindDirectChildrenOnly);
     if (!field) {
-        field = new navigation::FindPopup(form.qcedit, QStringLiteral("gotoline"));
+        field = new navigation::FindPopup(&edit, QStringLiteral("gotoline"));
         field->field()->setValidator(new QIntValidator(1, 1 << 30, field->field()));
         connectGuarded(field, &navigation::FindPopup::textEntered, &form,
-                       [&form, field](const QString& text) {
+                       [&form, &edit, field](const QString& text) {
                            bool number = false;
                            const int line = text.toInt(&number);
                            if (!number)
                                return;
                            field->hide();
                            if (form.session().editPath.isEmpty()) {
-                               const int last = std::max(form.qcedit->lineCount() - 1, 0);
-                               form.qcedit->setSelStart(
-                                   form.qcedit->positionOfLine(std::clamp(line - 1, 0, last)));
-                               form.qcedit->centerCaret();
-                               form.qcedit->setFocus(Qt::OtherFocusReason);
-                               form.showCaretStatus();
+                               const int last = std::max(edit.lineCount() - 1, 0);
+                               edit.setSelStart(edit.positionOfLine(std::clamp(line - 1, 0, last)));
+                               edit.centerCaret();
+                               edit.setFocus(Qt::OtherFocusReason);
+                               form.editPage().showCaretStatus();
                                return;
                            }
                            form.openLocation(form.session().editPath, line, 1);
                        });
     }
-    const int caretLine = form.qcedit->lineOfPosition(form.qcedit->SelStart());
+    const int caretLine = edit.lineOfPosition(edit.SelStart());
     field->openText(QStringLiteral("Line:"), QString::number(caretLine + 1));
 }
 
@@ -86,18 +87,18 @@ ScintillaEdit* shownCodeView(TForm1& form) {
     if (form.Manager->currentIndex() == TForm1::PageSee)
         return form.veer;
     if (form.Manager->currentIndex() == TForm1::PageEdit)
-        return form.qcedit;
+        return &form.editPage().editor();
     return nullptr;
 }
 
 void onCodeEditor(TForm1& form, void (*act)(ScintillaEdit&)) {
-    act(*form.qcedit);
+    act(form.editPage().editor());
 }
 
 // Ctrl+Shift+N: the editor's line numbers and caret line shown or hidden, and kept so.
 void toggleLineAids(TForm1& form) {
-    const bool shown = !lineAidsShown(*form.qcedit);
-    showLineAids(*form.qcedit, shown);
+    const bool shown = !lineAidsShown(form.editPage().editor());
+    showLineAids(form.editPage().editor(), shown);
     form.session().keptSettings().keepLineAidsShown(shown);
 }
 
@@ -116,7 +117,7 @@ const QList<Command>& commands() {
          {key(Qt::CTRL | Qt::Key_S)},
          CommandScope::Editor,
          [](TForm1& f) {
-             f.Salva1Click(f.qcedit);
+             f.Salva1Click(&f.editPage().editor());
          }},
         {"definitionKey",
          "F12",
@@ -300,10 +301,11 @@ bool scopesMeet(CommandScope a, CommandScope b) {
 }
 
 void bindCommands(TForm1& form) {
-    setUpCodeEditing(*form.qcedit);
-    showLineAids(*form.qcedit, form.session().keptSettings().lineAidsShown());
+    ScintillaEdit& editor = form.editPage().editor();
+    setUpCodeEditing(editor);
+    showLineAids(editor, form.session().keptSettings().lineAidsShown());
     for (const Command& command : commands()) {
-        QWidget* owner = command.scope == CommandScope::Editor ? static_cast<QWidget*>(form.qcedit)
+        QWidget* owner = command.scope == CommandScope::Editor ? static_cast<QWidget*>(&editor)
                                                                : static_cast<QWidget*>(&form);
         for (int k = 0; k < command.keys.size(); ++k) {
             auto* shortcut = new QShortcut(command.keys[k], owner);

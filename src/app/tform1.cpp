@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 
 #include "app/shell_texts.h"
+#include "editor/caret_status_text.h"
 #include "pages/go_page.h"
 #include "pages/help_page.h"
 #include "pages/log_page.h"
@@ -236,6 +237,10 @@ void TForm1::setManagerCaption(int page, const QString& caption) {
 
 QString TForm1::managerCaption(int page) const {
     return Manager->caption(page);
+}
+
+void TForm1::showEditCaption() {
+    setManagerCaption(PageEdit, tarven::editor::editCaption(session().editPath));
 }
 
 void TForm1::showFailure(const QString& text) {

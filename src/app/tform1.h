@@ -46,6 +46,7 @@ namespace session {
 class Session;
 }
 namespace pages {
+class EditPage;
 class GoPage;
 class HelpPage;
 class LogPage;
@@ -99,23 +100,6 @@ public:
     QFrame* HeaderControl1 = nullptr;
     QPushButton* qccarranca = nullptr;
     tarven::Notebook* Manager = nullptr;
-
-    // Page "&Edit"
-    QFrame* HeaderControl2 = nullptr;
-    tarven::EditBox* findedit = nullptr;
-    tarven::DefinitionBox* com = nullptr;
-    tarven::ScintillaEdit* qcedit = nullptr;
-    QFrame* Panel9 = nullptr;
-    QStatusBar* editbar = nullptr;
-    QFrame* Panel11 = nullptr;
-    tarven::EditBox* num = nullptr;
-    QPushButton* syntaxcolor = nullptr;
-    QPushButton* refresh = nullptr;
-    QPushButton* Button7 = nullptr;
-    QLabel* Label1 = nullptr;
-    tarven::EditBox* uptext = nullptr;
-    QLabel* Label4 = nullptr;
-    tarven::EditBox* commander = nullptr;
 
     // Page "&See"
     tarven::ScintillaEdit* veer = nullptr;
@@ -226,24 +210,12 @@ public:
     void buildIndex();
     void addIndexEntry(QString line);
     void codeChange(QObject* Sender);
-    void comClick(QObject* Sender);
-    void comKeyPress(QObject* Sender, QChar& Key);
-    void findeditKeyPress(QObject* Sender, QChar& Key);
-    void numKeyPress(QObject* Sender, QChar& Key);
-    void uptextKeyPress(QObject* Sender, QChar& Key);
     void syntaxcolorClick(QObject* Sender);
     void resetColor();
-    // The typing colour: the selection, or the text typed next at the caret, turns blue. The
-    // first step of the editor's key-down.
-    void typingColour();
-    void codexKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
-    void codexKeyPress(QObject* Sender, QChar& Key);
-    void codexMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
-    void codexMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
-    // Writes "[line/count]" of the caret (the later end of the selection) into editbar.
-    void showCaretStatus();
     // The "&Edit" tab names the edited file as loaded or saved (no marker of typing).
     void showEditCaption();
+    // The "&Edit" page: its tools, and the code editor the window's coordinating code acts on.
+    tarven::pages::EditPage& editPage() const { return *editPage_; }
 
     // ---- Command console handlers ----
     void cmdKeyPress(QObject* Sender, QChar& Key);
@@ -258,7 +230,8 @@ public:
     // F5: as a click on the "&GO!" page's "Go!".
     void pressGo();
     void qccPageClick(QObject* Sender);
-    void commanderKeyPress(QObject* Sender, QChar& Key);
+    // A command typed on the "&Edit" page's command line, run in a terminal.
+    void runCommander(const QString& command);
     void openwithnotepad1Click(QObject* Sender);
     void shellopen1Click(QObject* Sender);
     void ExploreFolder1Click(QObject* Sender);
@@ -416,6 +389,10 @@ private:
     // showing a failure (and clearing the one shown after a write).
     tarven::workspace::WriteBack saveMemoBack(tarven::pages::MemoPage& memo, const QString& path,
                                               const QString& whose);
+    tarven::pages::EditPage* editPage_ = nullptr;
+    // The code editor of the "&Edit" page (editPage_->editor()), under its design name for the
+    // window's own handlers: the switch, saving, recovery, navigation and the compile's marks.
+    tarven::ScintillaEdit* qcedit = nullptr;
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.
     void bindNavigation();

@@ -2,6 +2,7 @@
 // Construction of the pages of Manager, one function a page, in the order of the window design.
 #include "app/shell_texts.h"
 #include "app/tform1.h"
+#include "pages/edit_page.h"
 #include "pages/go_page.h"
 #include "pages/log_page.h"
 #include "pages/man_page.h"
@@ -19,9 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 using namespace tarven;
@@ -70,82 +69,12 @@ void TForm1::layOutManPage(QWidget* /*page*/) {
 }
 
 void TForm1::buildEditPage(QWidget* page) {
-    HeaderControl2 = panel(page, "HeaderControl2");
-    HeaderControl2->setFixedHeight(22);
-    findedit = named(new EditBox(HeaderControl2), "findedit");
-    findedit->setFixedWidth(121);
-    findedit->setToolTip(QStringLiteral("Text to find from top."));
-    com = named(new DefinitionBox(HeaderControl2), "com");
-    com->setFixedWidth(561);
-
-    qcedit = named(new ScintillaEdit(page), "qcedit");
-    qcedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    qcedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The colouring's black, blue and green are drawn for a light page: under a dark desktop
-    // palette the editor keeps its own white one, or the code would be black on dark grey. The
-    // text colours go with it: the bars over the editor inherit this palette, and the dark
-    // theme's light text would vanish in their white fields.
-    QPalette light = qcedit->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        light.setColor(group, QPalette::Base, Qt::white);
-        light.setColor(group, QPalette::Text, Qt::black);
-        light.setColor(group, QPalette::PlaceholderText, QColor(0, 0, 0, 128));
-    }
-    light.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
-    qcedit->setPalette(light);
-
-    Panel9 = panel(page, "Panel9");
-    Panel9->setFixedHeight(25);
-    editbar = named(new QStatusBar(Panel9), "editbar");
-    editbar->setSizeGripEnabled(false);
-    Panel11 = panel(Panel9, "Panel11");
-    Panel11->setFixedWidth(643);
-    Panel11->setFrameShape(QFrame::Panel);
-    Panel11->setFrameShadow(QFrame::Sunken);
-    num = named(new EditBox(Panel11), "num");
-    num->setFixedWidth(73);
-    syntaxcolor = named(new QPushButton(QStringLiteral("syntaxcolor"), Panel11), "syntaxcolor");
-    syntaxcolor->setFixedSize(25, 9);
-    refresh = named(new QPushButton(QStringLiteral("refresh"), Panel11), "refresh");
-    Button7 = named(new QPushButton(QStringLiteral("Go!"), Panel11), "Button7");
-    Label1 = named(new QLabel(QStringLiteral("HEAD"), Panel11), "Label1");
-    uptext = named(new EditBox(Panel11), "uptext");
-    uptext->setFixedWidth(177);
-    Label4 = named(new QLabel(QStringLiteral("CMD"), Panel11), "Label4");
-    commander = named(new EditBox(Panel11), "commander");
-    commander->setFixedWidth(121);
+    editPage_ = new pages::EditPage(page);
+    qcedit = &editPage_->editor();
 }
 
-void TForm1::layOutEditPage(QWidget* page) {
-    findedit->setFont(designFont(QStringLiteral("Arial"), 9));
-    com->setFont(designFont(QStringLiteral("Terminal"), 9, Weight::Bold));
-    com->setStyleSheet(QStringLiteral("QComboBox { color: black; background: silver; }"));
-    qcedit->setFont(designFont(QStringLiteral("Lucida Console"), 9));
-    Button7->setFont(designFont(QStringLiteral("Lucida Console"), 9));
-    Label1->setFont(designFont(QStringLiteral("Arial"), 9));
-    Label4->setFont(designFont(QStringLiteral("Arial"), 9));
-    commander->setFont(designFont(QStringLiteral("Arial"), 9, Weight::Bold));
-
-    QHBoxLayout* top = row(HeaderControl2);
-    top->addWidget(findedit);
-    top->addWidget(com);
-    top->addStretch(1);
-    QHBoxLayout* tools = row(Panel11);
-    tools->setContentsMargins(2, 1, 2, 1);
-    tools->setSpacing(3);
-    for (QWidget* w : {static_cast<QWidget*>(num), static_cast<QWidget*>(syntaxcolor),
-                       static_cast<QWidget*>(refresh), static_cast<QWidget*>(Button7),
-                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(uptext),
-                       static_cast<QWidget*>(Label4), static_cast<QWidget*>(commander)})
-        tools->addWidget(w);
-    tools->addStretch(1);
-    QHBoxLayout* bottom = row(Panel9);
-    bottom->addWidget(editbar, 1);
-    bottom->addWidget(Panel11);
-    QVBoxLayout* layout = column(page);
-    layout->addWidget(HeaderControl2);
-    layout->addWidget(qcedit, 1);
-    layout->addWidget(Panel9);
+void TForm1::layOutEditPage(QWidget*) {
+    editPage_->layOut();
 }
 
 void TForm1::buildSeePage(QWidget* page) {

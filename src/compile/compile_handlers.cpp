@@ -2,6 +2,7 @@
 // The compile loop inside the window: the compile buttons save the edited file, run their script
 // and follow it; the report fills the "&Results" page and marks the edited file's lines.
 #include "app/tform1.h"
+#include "pages/edit_page.h"
 #include "pages/go_page.h"
 #include "platform/file_names.h"
 
@@ -192,7 +193,7 @@ void TForm1::compileWithOffered() {
 
 void TForm1::markReportLines() {
     remarkQueued_ = false;
-    std::vector<ScintillaEdit::LineMark> marks;
+    QList<pages::EditPage::ReportMark> marks;
     if (!session().editPath.isEmpty()) {
         const QString edited = QDir::toNativeSeparators(session().editPath);
         // One mark a line, the error's where a line has both: fteqcc follows "expected ;" with
@@ -203,10 +204,8 @@ void TForm1::markReportLines() {
                 !paths::sameFileName(d.file, edited) || marked.contains(d.line))
                 continue;
             marked.insert(d.line);
-            marks.push_back({d.line - 1, d.kind == Diagnostic::Kind::Error
-                                             ? QColor(255, 214, 214)
-                                             : QColor(255, 243, 196)});
+            marks.push_back({d.line, d.kind == Diagnostic::Kind::Error});
         }
     }
-    qcedit->setLineMarks(marks);
+    editPage_->showReportMarks(marks);
 }

@@ -1,16 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Syntax colouring of the code editor: type words bold, comments green, typed text blue.
+// Syntax colouring of the code editor: type words bold, comments green.
 #include "app/tform1.h"
 
 #include "editor/colour_ranges.h"
 #include "editor/colouring_runs.h"
 #include "platform/controls/scintilla_edit.h"
-
-namespace {
-
-const QColor blue(0, 0, 255);
-
-} // namespace
 
 void TForm1::syntaxcolorClick(QObject*) {
     using namespace tarven;
@@ -37,8 +31,4 @@ void TForm1::resetColor() {
         qcedit->mergeFormats(runs);
     qcedit->setSelStart(0);
     qcedit->setSelLength(qcedit->textLength());
-}
-
-void TForm1::typingColour() {
-    qcedit->setSelectionColor(blue);
 }

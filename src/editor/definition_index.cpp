@@ -3,17 +3,17 @@
 #include "app/tform1.h"
 
 #include "editor/index_filter.h"
-#include "platform/controls/definition_box.h"
+#include "pages/edit_page.h"
 #include "platform/controls/scintilla_edit.h"
 
 void TForm1::buildIndex() {
     // The text is read once and the list replaced in one step; the box raises no event for it.
-    com->setEntries(tarven::editor::definitionIndex(qcedit->plainText()));
+    editPage_->showIndex(tarven::editor::definitionIndex(qcedit->plainText()));
 }
 
 void TForm1::addIndexEntry(QString line) {
     if (std::optional<QString> entry = tarven::editor::indexEntry(std::move(line)))
-        com->appendEntry(*entry);
+        editPage_->appendIndexEntry(*entry);
 }
 
 void TForm1::codeChange(QObject*) {

@@ -6,7 +6,6 @@
 
 #include "launch/run_script.h"
 #include "launch/script_lines.h"
-#include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/paths.h"
 #include "platform/shell/shell_execute.h"
@@ -14,13 +13,11 @@
 using namespace tarven;
 using shell::ShowMode;
 
-void TForm1::commanderKeyPress(QObject*, QChar& Key) {
-    if (Key != tarven::enterKey || commander->text().isEmpty())
-        return;
+void TForm1::runCommander(const QString& command) {
     reenterWorkingDirectory();
     // The interpreter writes the command's output there: a link in its place is not followed.
     launch::claimOwnFile(launch::commanderLog);
-    launch::writeAndOpen(this, launch::gocmdBatch, launch::gocmdScript(commander->text()),
+    launch::writeAndOpen(this, launch::gocmdBatch, launch::gocmdScript(command),
                          ShowMode::ShowNormal);
 }
 

@@ -7,6 +7,7 @@
 #include "navigation/mod_index.h"
 #include "navigation/symbol_table.h"
 #include "navigation/text_search.h"
+#include "pages/edit_page.h"
 #include "pages/man_page.h"
 #include "platform/controls/first_paint.h"
 #include "platform/controls/notebook.h"
@@ -51,13 +52,8 @@ void TForm1::bindNavigation() {
                    [this](const QString& directory) { modIndex->setRoot(directory); });
 
     // Ctrl+click in the editor, as F12 (the keys are rows of the window's command table).
-    connectGuarded(qcedit, &ScintillaEdit::mouseUp, this,
-                   [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint) {
-                       // A Ctrl+drag selects; only a click points at a name.
-                       if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier) &&
-                           qcedit->SelLength() == 0)
-                           goToDefinition();
-                   });
+    connectGuarded(&editPage(), &pages::EditPage::definitionWanted, this,
+                   [this] { goToDefinition(); });
 }
 
 namespace {
@@ -65,7 +61,7 @@ namespace {
 // The fields are made when first asked for: the window's start has no use for them.
 FindPopup* editorField(TForm1& form) {
     if (!form.navfind) {
-        auto* field = new FindPopup(form.qcedit, QStringLiteral("navfind"));
+        auto* field = new FindPopup(&form.editPage().editor(), QStringLiteral("navfind"));
         form.navfind = field;
         connectGuarded(field, &FindPopup::symbolChosen, &form,
                        [&form](const QString& path, int line, int column) {
@@ -134,7 +130,7 @@ void TForm1::goToDefinition() {
         const int line = std::clamp(first.symbol.line - 1, 0, std::max(qcedit->lineCount() - 1, 0));
         qcedit->setSelStart(qcedit->positionOfLine(line) + first.symbol.column - 1);
         qcedit->centerCaret();
-        showCaretStatus();
+        editPage_->showCaretStatus();
         return;
     }
     openLocation(QDir::toNativeSeparators(first.path), first.symbol.line, first.symbol.column);
@@ -162,7 +158,8 @@ namespace {
 QHash<QString, QString> editorText(const TForm1& form) {
     QHash<QString, QString> texts;
     if (!form.session().editPath.isEmpty())
-        texts.insert(paths::cleanAbsolute(form.session().editPath), form.qcedit->plainText());
+        texts.insert(paths::cleanAbsolute(form.session().editPath),
+                     form.editPage().editor().plainText());
     return texts;
 }
 

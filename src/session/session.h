@@ -30,9 +30,6 @@ public:
     bool loadFailed = false;
     // The editor's caret before a switch: put back when the switch keeps the text.
     int savedCaret = 0;
-    // The next search goes on after the selection (the last one found something) rather than
-    // from the caret.
-    bool findNext = false;
 
     KeptSettings& keptSettings() { return kept_; }
     const KeptSettings& keptSettings() const { return kept_; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a place in a file: a compiler's message, a definition, a hit of a search.
 #include "app/tform1.h"
+#include "pages/edit_page.h"
 
 #include "platform/controls/scintilla_edit.h"
 #include "platform/paths.h"
@@ -35,5 +36,5 @@ void TForm1::openLocation(const QString& path, int line, int column) {
     qcedit->setFocus(Qt::OtherFocusReason);
     // The jump moves the caret without the editor's key and mouse handlers, which write the
     // status: without this it would still tell the line and count of the place left behind.
-    showCaretStatus();
+    editPage_->showCaretStatus();
 }

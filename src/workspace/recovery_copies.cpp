@@ -2,6 +2,7 @@
 // Recovery copies of the unsaved texts: written a few seconds after an edit, removed once
 // saved, offered at the next start and when the file is opened again.
 #include "app/tform1.h"
+#include "pages/edit_page.h"
 
 #include "pages/man_page.h"
 #include "pages/snip_page.h"
@@ -47,7 +48,7 @@ void TForm1::setUpRecovery() {
         if (!recoveryTimer_->isActive())
             recoveryTimer_->start();
     };
-    connect(qcedit, &ScintillaEdit::documentContentsChange, this, later);
+    connect(editPage_, &pages::EditPage::textChanged, this, later);
     for (pages::MemoPage* memo :
          {static_cast<pages::MemoPage*>(manPage_), static_cast<pages::MemoPage*>(snipPage_)}) {
         connect(memo, &pages::MemoPage::memoChanged, this, later);

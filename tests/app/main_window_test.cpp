@@ -193,7 +193,6 @@ void MainWindowTest::startState() {
     QVERIFY(f->session().manPath.isEmpty());
     QVERIFY(!f->session().loadFailed);
     QCOMPARE(f->session().savedCaret, 0);
-    QVERIFY(!f->session().findNext);
     for (QLineEdit* box :
          {static_cast<QLineEdit*>(ui(f).newqc), static_cast<QLineEdit*>(ui(f).findedit),
           static_cast<QLineEdit*>(ui(f).num), static_cast<QLineEdit*>(ui(f).uptext),

@@ -6,6 +6,7 @@
 #include "support/generated_quakec.h"
 #include "support/literal_colouring.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "editor/colour_ranges.h"
@@ -117,7 +118,7 @@ private slots:
         ScintillaEdit reference;
         reference.resize(400, 300);
         reference.show();
-        ScintillaEdit& fast = *(*form_)->qcedit;
+        ScintillaEdit& fast = *ui(*form_).qcedit;
         for (ScintillaEdit* edit : {&reference, &fast}) {
             edit->setText(text);
             preformat(*edit, 5);
@@ -133,7 +134,7 @@ private slots:
             literalSyntaxColour(reference);
             if (reset)
                 (*form_)->resetColor();
-            (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+            (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
             QCOMPARE(looks(fast), looks(reference));
             // What is read from outside is what the view holds.
             QCOMPARE(looks(fast), controlLooks(fast));
@@ -157,13 +158,13 @@ private slots:
     }
 
     void lastRangeStaysSelectedAndInView() {
-        ScintillaEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *ui(*form_).qcedit;
         QString text = generatedQuakeC(400, 2);
         text += QStringLiteral("/* the last block comment */\n");
         text += QStringLiteral("x = 1;\n").repeated(200);
         edit.setText(text);
         (*form_)->resetColor();
-        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
         const int start = int(edit.crlfText().lastIndexOf(QStringLiteral("/* the last")));
         QCOMPARE(edit.SelStart(), start);
         QCOMPARE(edit.SelLength(), 28);
@@ -171,19 +172,19 @@ private slots:
     }
 
     void ranTwiceLooksTheSame() {
-        ScintillaEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *ui(*form_).qcedit;
         edit.setText(generatedQuakeC(200, 9));
         (*form_)->resetColor();
-        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
         const QString once = looks(edit);
-        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
         QCOMPARE(looks(edit), once);
     }
 
     void resetColorBlackensCommentsAndKeepsBold() {
-        ScintillaEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *ui(*form_).qcedit;
         edit.setText(QStringLiteral("void x; // note\nfloat"));
-        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
         QCOMPARE(looks(edit), QStringLiteral("BBBB....ggggggg\nBBBBB"));
         (*form_)->resetColor();
         QCOMPARE(looks(edit), QStringLiteral("BBBB...........\nBBBBB"));
@@ -194,9 +195,9 @@ private slots:
 
     // The button on the Edit page, then typing: the selected last range is replaced, in blue.
     void typedTextIsBlueAndReplacesTheLastRange() {
-        ScintillaEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *ui(*form_).qcedit;
         edit.setText(QStringLiteral("void x;\n// c\n"));
-        QTest::mouseClick((*form_)->syntaxcolor, Qt::LeftButton);
+        QTest::mouseClick(ui(*form_).syntaxcolor, Qt::LeftButton);
         QCOMPARE(edit.SelText(), QStringLiteral("// c\r\n"));
         QTest::keyClick(&edit, Qt::Key_Z);
         QCOMPARE(edit.plainText(), QStringLiteral("void x;\nz"));
@@ -208,9 +209,9 @@ private slots:
     }
 
     void anyKeyDownTurnsTheSelectionBlue() {
-        ScintillaEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *ui(*form_).qcedit;
         edit.setText(QStringLiteral("float f;\n"));
-        (*form_)->syntaxcolorClick((*form_)->syntaxcolor);
+        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
         edit.setSelStart(0);
         edit.setSelLength(5);
         QTest::keyClick(&edit, Qt::Key_Right);

@@ -3,6 +3,7 @@
 // works it (type-ahead, picks, focus), on the real window.
 #include "support/fixtures.h"
 #include "support/test_registry.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "editor/index_filter.h"
@@ -26,7 +27,7 @@ private slots:
     void cleanupTestCase() { form_.reset(); }
     void init() {
         (*form_)->showManagerPage(TForm1::PageEdit);
-        (*form_)->qcedit->setFocus();
+        ui(*form_).qcedit->setFocus();
     }
 
     void entriesOfLines_data() {
@@ -65,17 +66,17 @@ private slots:
     void entriesOfLines() {
         QFETCH(QString, text);
         QFETCH(QStringList, entries);
-        (*form_)->qcedit->setText(text);
-        (*form_)->com->setEditText(QStringLiteral("old field"));
+        ui(*form_).qcedit->setText(text);
+        ui(*form_).com->setEditText(QStringLiteral("old field"));
         (*form_)->buildIndex();
-        QCOMPARE((*form_)->com->entries(), entries);
-        QCOMPARE((*form_)->com->currentText(), QString());
+        QCOMPARE(ui(*form_).com->entries(), entries);
+        QCOMPARE(ui(*form_).com->currentText(), QString());
         // The routine adding one entry at a time gives the same list.
-        (*form_)->com->setEntries({});
+        ui(*form_).com->setEntries({});
         for (const QString& line : text.split(u'\n'))
             if (editor::passesIndexFilter(line))
                 (*form_)->addIndexEntry(line);
-        QCOMPARE((*form_)->com->entries(), entries);
+        QCOMPARE(ui(*form_).com->entries(), entries);
     }
 
     // A lone CR ends a line of the editor as LF and CR LF do: the line after it was once read
@@ -94,7 +95,7 @@ private slots:
 
     // The program's own changes raise no event of the box.
     void programChangesAreSilent() {
-        DefinitionBox& box = *(*form_)->com;
+        DefinitionBox& box = *ui(*form_).com;
         QSignalSpy changed(&box, &DefinitionBox::changed);
         QSignalSpy clicked(&box, &DefinitionBox::clicked);
         box.setEditText(QStringLiteral("text"));
@@ -106,43 +107,43 @@ private slots:
     }
 
     void typeAheadPicksTheFirstEntryInAnyCase() {
-        ScintillaEdit& edit = *(*form_)->qcedit;
+        ScintillaEdit& edit = *ui(*form_).qcedit;
         edit.setText(
             QStringLiteral("// top\nfloat(entity e) Fire =\n{\n};\nfloat(entity e) fire2 =\n"));
-        QTest::mouseClick((*form_)->com->lineEdit(), Qt::LeftButton);
-        QVERIFY((*form_)->com->hasFocus());
-        QCOMPARE((*form_)->com->count(), 2);
-        QSignalSpy order(&*(*form_)->com, &DefinitionBox::clicked);
-        QTest::keyClick((*form_)->com, Qt::Key_F, Qt::ShiftModifier);
+        QTest::mouseClick(ui(*form_).com->lineEdit(), Qt::LeftButton);
+        QVERIFY(ui(*form_).com->hasFocus());
+        QCOMPARE(ui(*form_).com->count(), 2);
+        QSignalSpy order(ui(*form_).com, &DefinitionBox::clicked);
+        QTest::keyClick(ui(*form_).com, Qt::Key_F, Qt::ShiftModifier);
         QCOMPARE(order.count(), 1);
         // The pick's search found the definition line from the top; the box is rebuilt and empty.
         QCOMPARE(edit.SelStart(), 8);
         QCOMPARE(edit.SelText(), QStringLiteral("float(entity e) Fire ="));
-        QCOMPARE((*form_)->com->currentText(), QString());
-        QCOMPARE((*form_)->com->count(), 2);
+        QCOMPARE(ui(*form_).com->currentText(), QString());
+        QCOMPARE(ui(*form_).com->count(), 2);
         // The focus stays in the box: the next letters typed there replaced the selected line.
-        QVERIFY((*form_)->com->hasFocus());
+        QVERIFY(ui(*form_).com->hasFocus());
         const QString before = edit.plainText();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ire"));
         QCOMPARE(edit.plainText(), before);
     }
 
     void aCharacterBeginningNoEntryIsWiped() {
-        (*form_)->qcedit->setText(QStringLiteral("void() a =\n"));
-        QTest::mouseClick((*form_)->com->lineEdit(), Qt::LeftButton);
-        QSignalSpy clicked(&*(*form_)->com, &DefinitionBox::clicked);
-        QTest::keyClick((*form_)->com, Qt::Key_Q);
+        ui(*form_).qcedit->setText(QStringLiteral("void() a =\n"));
+        QTest::mouseClick(ui(*form_).com->lineEdit(), Qt::LeftButton);
+        QSignalSpy clicked(ui(*form_).com, &DefinitionBox::clicked);
+        QTest::keyClick(ui(*form_).com, Qt::Key_Q);
         QCOMPARE(clicked.count(), 0);
-        QCOMPARE((*form_)->com->currentText(), QString());
-        QCOMPARE((*form_)->com->entries(), QStringList{QStringLiteral("void() a =")});
+        QCOMPARE(ui(*form_).com->currentText(), QString());
+        QCOMPARE(ui(*form_).com->entries(), QStringList{QStringLiteral("void() a =")});
     }
 
     // A pick from the list puts the entry into the field, then clicks, then changes.
     void pickWithTheArrowKey() {
-        (*form_)->qcedit->setText(QStringLiteral("void() a =\nvoid() b =\n"));
-        QTest::mouseClick((*form_)->com->lineEdit(), Qt::LeftButton);
+        ui(*form_).qcedit->setText(QStringLiteral("void() a =\nvoid() b =\n"));
+        QTest::mouseClick(ui(*form_).com->lineEdit(), Qt::LeftButton);
         QStringList seen;
-        DefinitionBox& box = *(*form_)->com;
+        DefinitionBox& box = *ui(*form_).com;
         auto onClick = connect(&box, &DefinitionBox::clicked, this,
                                [&] { seen << "click:" + box.currentText(); });
         auto onChange = connect(&box, &DefinitionBox::changed, this,
@@ -153,19 +154,19 @@ private slots:
         // The click found the entry in the field; the change came after it and its rebuild
         // (connected before this test's watcher) emptied the field.
         QCOMPARE(seen, (QStringList{"click:void() a =", "change:"}));
-        QCOMPARE((*form_)->qcedit->SelStart(), 0);
+        QCOMPARE(ui(*form_).qcedit->SelStart(), 0);
         QCOMPARE(box.currentText(), QString());
     }
 
     void focusEnteringRebuildsAndEmptiesTheField() {
-        (*form_)->qcedit->setText(QStringLiteral("void() a =\n"));
+        ui(*form_).qcedit->setText(QStringLiteral("void() a =\n"));
         (*form_)->buildIndex();
-        (*form_)->com->setEditText(QStringLiteral("found text"));
-        (*form_)->qcedit->setText(QStringLiteral("void() a =\nvoid() new =\n"));
-        QTest::mouseClick((*form_)->com->lineEdit(), Qt::LeftButton);
-        QCOMPARE((*form_)->com->entries(),
+        ui(*form_).com->setEditText(QStringLiteral("found text"));
+        ui(*form_).qcedit->setText(QStringLiteral("void() a =\nvoid() new =\n"));
+        QTest::mouseClick(ui(*form_).com->lineEdit(), Qt::LeftButton);
+        QCOMPARE(ui(*form_).com->entries(),
                  (QStringList{QStringLiteral("void() a ="), QStringLiteral("void() new =")}));
-        QCOMPARE((*form_)->com->currentText(), QString());
+        QCOMPARE(ui(*form_).com->currentText(), QString());
     }
 
 private:

@@ -4,7 +4,6 @@
 #include "platform/controls/definition_box.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"
-#include "session/session.h"
 #include "support/editor_page.h"
 #include "support/test_registry.h"
 #include "support/window_controls.h"
@@ -73,7 +72,6 @@ void SearchTest::findBoxSearchesOnward() {
     QCOMPARE(QApplication::focusWidget(), ui(page).qcedit);
     QCOMPARE(ui(page).findedit->text(), what);
     QCOMPARE(ui(page).com->currentText(), what);
-    QVERIFY(!page->session().findNext);
     QCOMPARE(ui(page).qcedit->crlfText(), QString(text).replace(u'\n', QStringLiteral("\r\n")));
 }
 
@@ -111,7 +109,6 @@ void SearchTest::emptyBoxesDoNothingOnEnter() {
         QCOMPARE(ui(page).qcedit->SelStart(), 1);
         QCOMPARE(ui(page).qcedit->SelLength(), 1);
     }
-    QVERIFY(!page->session().findNext);
     QCOMPARE(ui(page).qcedit->plainText(), QStringLiteral("ab\ncd"));
     QCOMPARE(page.fixture().newLogLines(), QStringList());
 }

@@ -41,8 +41,8 @@ struct LaunchFixture {
     }
     void enterCommand(const QString& text) {
         (*this)->showManagerPage(TForm1::PageEdit);
-        QTest::keyClicks((*this)->commander, text);
-        QTest::keyClick((*this)->commander, Qt::Key_Return);
+        QTest::keyClicks(ui(*this).commander, text);
+        QTest::keyClick(ui(*this).commander, Qt::Key_Return);
     }
     QByteArray withDir(QByteArray bytes) {
         return bytes.replace("%DIR%", mod.path().toLocal8Bit());
