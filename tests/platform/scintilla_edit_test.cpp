@@ -40,6 +40,7 @@ private slots:
     void viewSettings();
     void refusingViewRefusesEdits();
     void sharedDocumentShowsEdits();
+    void sharedDocumentTurningBeyondAscii();
     void stylesPlainUntilAStyleIsGiven();
     void undoAndRedoKeepStyles();
     void fileTextThroughTheTie();
@@ -413,6 +414,42 @@ void ScintillaEditTest::sharedDocumentShowsEdits() {
     preview.ownDocument();
     QCOMPARE(preview.plainText(), QString());
     QCOMPARE(editor.plainText(), QStringLiteral("void() main; x"));
+}
+
+// An ASCII document keeps no UTF-16 line index; the first letter beyond ASCII, typed in one
+// view, must bring it for every view of the document, or positions after it are bytes.
+void ScintillaEditTest::sharedDocumentTurningBeyondAscii() {
+    ScintillaEdit editor;
+    editor.setText(QStringLiteral("ab\ncd\nef"));
+    ScintillaEdit preview;
+    preview.setRefusesEdits(true);
+    preview.shareDocumentOf(editor);
+    editor.setSelStart(5);
+    QTest::sendKeyEvent(QTest::Press, &editor, Qt::Key_unknown, QStringLiteral("\u20ac"),
+                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, &editor, Qt::Key_unknown, QStringLiteral("\u20ac"),
+                        Qt::NoModifier);
+    // "ab\r\nc\u20acd\r\nef": the euro sign one position, though three bytes.
+    for (ScintillaEdit* view : {&editor, &preview}) {
+        QCOMPARE(view->textLength(), 11);
+        QCOMPARE(view->positionOfLine(2), 9);
+        QCOMPARE(view->lineOfPosition(9), 2);
+        QCOMPARE(view->lineText(1), QStringLiteral("c\u20acd"));
+        QCOMPARE(view->fromPlainPosition(7), 9);
+        QCOMPARE(view->toPlainPosition(9), 7);
+    }
+    QCOMPARE(editor.SelStart(), 6);
+    preview.setSelStart(9);
+    preview.setSelLength(1);
+    QCOMPARE(preview.SelText(), QStringLiteral("e"));
+    // Between the two characters of a line break: the end of the line, before and after.
+    editor.setText(QStringLiteral("ab\ncd"));
+    editor.setSelStart(3);
+    QCOMPARE(editor.SelStart(), 2);
+    editor.setText(QStringLiteral("\u00e9b\ncd"));
+    editor.setSelStart(3);
+    QCOMPARE(editor.SelStart(), 2);
+    QCOMPARE(preview.positionOfLine(1), 4);
 }
 
 // Scintilla's undo keeps the bytes alone: text an undo or a redo put back came back black and

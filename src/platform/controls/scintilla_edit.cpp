@@ -5,6 +5,7 @@
 #include "platform/controls/scintilla_accessible.h"
 #include "platform/text/text_file.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tarven {
 
@@ -72,8 +74,12 @@ ScintillaEdit::ScintillaEdit(QWidget* parent) : QsciScintilla(parent), styles_(2
     SendScintilla(SCI_ANNOTATIONSETVISIBLE, ANNOTATION_HIDDEN);
     keepRichEditKeys();
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int modificationType, const char*, int length, int, int, int, int,
-                   int token, int) {
+            [this](int position, int modificationType, const char* text, int length, int, int, int,
+                   int, int token, int) {
+                // Before anything converts a position: text beyond ASCII needs the index.
+                if ((modificationType & SC_MOD_INSERTTEXT) != 0 && text != nullptr &&
+                    !lineIndexed() && beyondAscii(text, length))
+                    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
                 if ((modificationType & SC_MOD_CONTAINER) != 0)
                     restyleStep(token, (modificationType & SC_PERFORMED_UNDO) != 0);
                 else
@@ -148,15 +154,43 @@ void ScintillaEdit::keepRichEditKeys() {
 void ScintillaEdit::setUpDocument() {
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
 }
 
 // ---- Position mapping ----
+
+// The UTF-16 line index is kept only for a document that holds text beyond ASCII (allocated
+// by the first insertion of such text) or while a screen reader listens (QScintilla's
+// accessibility glue allocates it at its first conversion): keeping it cost a pass over every
+// character of each load. In an ASCII document a byte position is the position.
+bool ScintillaEdit::lineIndexed() const {
+    return (SendScintilla(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16) != 0;
+}
+
+bool ScintillaEdit::beyondAscii(const char* bytes, long length) {
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* const end = at + length;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        if ((word & 0x8080808080808080ULL) != 0)
+            return true;
+    }
+    return std::any_of(at, end, [](unsigned char c) { return c >= 0x80; });
+}
 
 long ScintillaEdit::bytePosition(int pos) const {
     const long length = SendScintilla(SCI_GETLENGTH);
     if (pos <= 0)
         return 0;
+    if (!lineIndexed()) {
+        if (pos >= length)
+            return length;
+        // Between the two characters of a line break: the end of its line.
+        const bool insideBreak =
+            SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(pos - 1)) == '\r' &&
+            SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(pos)) == '\n';
+        return insideBreak ? pos - 1 : pos;
+    }
     if (pos >= textLength())
         return length;
     const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMINDEXPOSITION,
@@ -175,6 +209,8 @@ long ScintillaEdit::bytePosition(int pos) const {
 
 int ScintillaEdit::positionOfByte(long byte) const {
     byte = std::clamp(byte, 0L, SendScintilla(SCI_GETLENGTH));
+    if (!lineIndexed())
+        return int(byte);
     const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(byte));
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     return int(SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
@@ -312,6 +348,11 @@ void ScintillaEdit::setHeldText(const QByteArray& crLfUtf8) {
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
+    // The line index goes with the old text, unless a screen reader listens; the new text
+    // brings it back if it needs it (see lineIndexed).
+    if (!QAccessible::isActive())
+        while (lineIndexed())
+            SendScintilla(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_APPENDTEXT, std::uintptr_t(crLfUtf8.size()), crLfUtf8.constData());
     SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(collecting));
     SendScintilla(SCI_EMPTYUNDOBUFFER);

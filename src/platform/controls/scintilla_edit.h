@@ -23,8 +23,9 @@ namespace tarven {
 //
 // The document is UTF-8 with CR LF line breaks kept in it, so for ASCII text a byte position
 // is the rich edit's position (a line break counts two); other text maps through Scintilla's
-// UTF-16 line character index, O(log n) either way. A position between the two characters of
-// a line break is taken as the end of that line.
+// UTF-16 line character index, O(log n) either way. The index is kept only while the document
+// holds text beyond ASCII or a screen reader listens. A position between the two characters
+// of a line break is taken as the end of that line.
 //
 // Formats are style bytes, one a character: each style is a colour (or the default colour)
 // and bold or not. mergeFormats writes every byte in one pass. Text typed, pasted or dropped
@@ -182,6 +183,9 @@ private:
     void defineStyle(std::uint8_t id);
     void measureTabStops();
     void setUpDocument();
+    // True while the document keeps Scintilla's UTF-16 line index.
+    bool lineIndexed() const;
+    static bool beyondAscii(const char* bytes, long length);
     // Replaces the whole text with UTF-8 bytes whose line breaks are CR LF, no undo step.
     void setHeldText(const QByteArray& crLfUtf8);
     // The document's bytes, as long as nothing changes it.
