@@ -138,14 +138,21 @@ inline bool holdsSpecial(std::uint64_t word) {
 
 CrLfUtf8 crLfUtf8FromWindows1252(const QByteArray& bytes) {
     CrLfUtf8 result;
-    const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* src = begin;
     const auto* const end = src + bytes.size();
-    // At most three bytes a character (a LF gives two, a CR LF two for its two).
-    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
-    char* const first = out.data();
-    char* dst = first;
+    // Written to only from the first byte that changes: a file already in the form (ASCII, CR
+    // LF) is handed on as it is, never copied.
+    QByteArray out;
+    char* dst = nullptr;
+    const auto change = [&] {
+        // At most three bytes a character (a lone CR or LF gives two, a CR LF two for its two).
+        out = QByteArray(bytes.size() * 3, Qt::Uninitialized);
+        dst = out.data();
+        std::memcpy(dst, begin, std::size_t(src - begin));
+        dst += src - begin;
+    };
     const unsigned char* lineStart = src;
-    bool unchanged = true;
     const auto endLine = [&](const unsigned char* at) {
         result.longestLine = std::max(result.longestLine, qsizetype(at - lineStart));
     };
@@ -154,14 +161,17 @@ CrLfUtf8 crLfUtf8FromWindows1252(const QByteArray& bytes) {
     qsizetype crs = 0;
     while (src != end) {
         // Runs of plain ASCII eight bytes at a time.
+        const unsigned char* const run = src;
         while (end - src >= 8) {
             std::uint64_t word;
             std::memcpy(&word, src, 8);
             if (holdsSpecial(word))
                 break;
-            std::memcpy(dst, src, 8);
             src += 8;
-            dst += 8;
+        }
+        if (dst != nullptr) {
+            std::memcpy(dst, run, std::size_t(src - run));
+            dst += src - run;
         }
         if (src == end)
             break;
@@ -169,30 +179,35 @@ CrLfUtf8 crLfUtf8FromWindows1252(const QByteArray& bytes) {
         if (c == '\r' || c == '\n') {
             endLine(src);
             const bool crLf = c == '\r' && src + 1 != end && src[1] == '\n';
-            unchanged = unchanged && crLf;
             ++(crLf ? crLfs : c == '\n' ? lfs : crs);
-            *dst++ = '\r';
-            *dst++ = '\n';
+            if (!crLf && dst == nullptr)
+                change();
+            if (dst != nullptr) {
+                *dst++ = '\r';
+                *dst++ = '\n';
+            }
             src += crLf ? 2 : 1;
             lineStart = src;
         } else if (c >= 0x80) {
-            unchanged = false;
+            if (dst == nullptr)
+                change();
             const std::size_t at = c - 0x80;
             for (std::uint8_t i = 0; i < utf8OfHigh.length[at]; ++i)
                 *dst++ = utf8OfHigh.bytes[at][i];
             ++src;
         } else {
-            *dst++ = char(c);
+            if (dst != nullptr)
+                *dst++ = char(c);
             ++src;
         }
     }
     endLine(src);
     result.lineBreak = dominantOf(crLfs, lfs, crs);
-    result.unchanged = unchanged;
-    if (unchanged) {
+    result.unchanged = dst == nullptr;
+    if (result.unchanged) {
         result.bytes = bytes;
     } else {
-        out.truncate(dst - first);
+        out.truncate(dst - out.constData());
         result.bytes = std::move(out);
     }
     return result;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cassert>
 #include <cstring>
+#include <cstdint>
 #include <cstdio>
 #include <cstdarg>
 
@@ -890,6 +891,11 @@ CountWidths CountCharacterWidthsUTF8(const char *s, size_t len) noexcept {
 	while (remaining > 0) {
 		// A run of ASCII counts one a byte, without classifying each.
 		size_t ascii = 0;
+		for (std::uint64_t word; remaining - ascii >= 8; ascii += 8) {
+			memcpy(&word, s + ascii, sizeof(word));
+			if (word & 0x8080808080808080ULL)
+				break;
+		}
 		while (ascii < remaining && static_cast<unsigned char>(s[ascii]) < 0x80)
 			ascii++;
 		if (ascii > 0) {
@@ -924,6 +930,21 @@ void CellBuffer::RecalculateIndexLineStarts(Sci::Line lineFirst, Sci::Line lineL
 		const CountWidths cw = CountCharacterWidthsUTF8(text, width);
 		plv->SetLineCharactersWidth(line, cw);
 	}
+}
+
+namespace {
+
+// True when one of the eight bytes at s is a CR or an LF.
+bool HoldsCrOrLf(const char *s) noexcept {
+	std::uint64_t word;
+	memcpy(&word, s, sizeof(word));
+	const std::uint64_t ones = 0x0101010101010101ULL;
+	const std::uint64_t highs = 0x8080808080808080ULL;
+	const std::uint64_t cr = word ^ (ones * '\r');
+	const std::uint64_t lf = word ^ (ones * '\n');
+	return (((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs)) != 0;
+}
+
 }
 
 void CellBuffer::BasicInsertString(Sci::Position position, const char *s, Sci::Position insertLength) {
@@ -973,6 +994,20 @@ void CellBuffer::BasicInsertString(Sci::Position position, const char *s, Sci::P
 	}
 	unsigned char ch = ' ';
 	for (Sci::Position i = 0; i < insertLength; i++) {
+		if (!utf8LineEnds) {
+			// Only CR and LF end lines: skip runs without them eight bytes at a time.
+			Sci::Position skip = i;
+			while ((insertLength - skip >= 8) && !HoldsCrOrLf(s + skip))
+				skip += 8;
+			if (skip > i) {
+				i = skip;
+				chBeforePrev = s[i - 2];
+				chPrev = s[i - 1];
+				ch = chPrev;
+				if (i >= insertLength)
+					break;
+			}
+		}
 		ch = s[i];
 		if (ch == '\r') {
 			InsertLine(lineInsert, (position + i) + 1, atLineStart);

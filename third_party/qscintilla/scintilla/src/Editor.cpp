@@ -1536,7 +1536,9 @@ bool Editor::WrapLines(WrapScope ws) {
 			}
 		} else if (ws == WrapScope::wsIdle) {
 			// Try to keep time taken by wrapping reasonable so interaction remains smooth.
-			const double secondsAllowed = 0.01;
+			// A slice holds the window's thread: a key or a paint that comes meanwhile
+			// waits for it.
+			const double secondsAllowed = 0.002;
 			const Sci::Line linesInAllowedTime = Sci::clamp(
 				static_cast<Sci::Line>(secondsAllowed / durationWrapOneLine.Duration()),
 				LinesOnScreen() + 50, static_cast<Sci::Line>(0x10000));
