@@ -56,9 +56,11 @@ bool TForm1::saveUnsavedTexts() {
         const session::SaveTarget target = session::saveTargetOnClose(held, here);
         if (held.kind == session::HeldKind::Editor && !target.newFile) {
             // As a switch writes it: never over another program's change.
-            QString reason;
-            if (writeEditorBack(reason) == EditorWrite::Failed)
-                report(reason);
+            const session::WriteBackResult result =
+                writeEditorBack(session::EditorWriteCause::Close);
+            tellEditorWrite(session::afterEditorWrite(result, session().editPath));
+            if (result.outcome == session::WriteBack::Failed)
+                report(result.reason);
             continue;
         }
         // Through the control's file tie: the file's own line breaks, and the control knows
@@ -69,11 +71,11 @@ bool TForm1::saveUnsavedTexts() {
         if (!target.newFile) {
             // A memo's file that another program changed since was written over, and that
             // program's version was lost: the memo's text goes beside it, as at a click.
-            const workspace::WriteBackResult result = workspace::writeBack(text, target.path);
-            if (result.outcome == workspace::WriteBack::KeptBeside)
-                addLog(workspace::keptBesideLine(target.path, result.copy,
-                                                 session::heldTextName(held.kind)));
-            else if (result.outcome == workspace::WriteBack::Failed)
+            const session::WriteBackResult result = session::writeBack(text, target.path);
+            if (result.outcome == session::WriteBack::KeptBeside)
+                addLog(session::keptBesideLine(target.path, result.copy,
+                                               session::heldTextName(held.kind)));
+            else if (result.outcome == session::WriteBack::Failed)
                 report(result.reason);
             continue;
         }

@@ -13,7 +13,7 @@
 
 #include "navigation/back_history.h"
 #include "session/closing.h"
-#include "workspace/write_back.h"
+#include "session/editor_saving.h"
 
 class QAction;
 class QCheckBox;
@@ -146,13 +146,15 @@ public:
     void openLocation(const QString& path, int line, int column = 0);
 
     // ---- Keeping the user's text (src/workspace/editor_saving.cpp, src/app/closing.cpp) ----
+    // The rules are the session's (session/editor_saving.h, session/closing.h): these run them.
     // What writing the editor's text back to editPath did (the rule the memos share).
-    using EditorWrite = tarven::workspace::WriteBack;
-    // Writes the editor's text to editPath only when it differs from what was last read or
-    // written there; never over a file another program changed since (see EditorWrite).
-    // An emptied text is written only when asked (the save key): a switch keeps the file.
-    enum class EmptyText { Keep, Write };
-    EditorWrite writeEditorBack(QString& reason, EmptyText empty = EmptyText::Keep);
+    using EditorWrite = tarven::session::WriteBack;
+    // Writes the editor's text to editPath when the session says the cause writes it
+    // (session::triesEditorWrite), by the rule the memos share (session::writeBack).
+    tarven::session::WriteBackResult writeEditorBack(tarven::session::EditorWriteCause cause);
+    // Runs what the session answers after a write of the editor's text: the saved text's
+    // recovery copy, the log lines, the failure bar, the failure flag.
+    void tellEditorWrite(const tarven::session::WriteBackNews& news);
     // What would be lost if the window closed now: one line for each unsaved text.
     QStringList unsavedTexts() const;
     // Saves every text unsavedTexts() names; false when one could not be saved.
@@ -385,10 +387,10 @@ private:
     // stay (the question cancelled, or the text could not be written).
     bool keepMemoText(tarven::pages::MemoPage& memo, const QString& path, const QString& whose,
                       const QString& next);
-    // Writes a memo back to its file by the editor's rule (see workspace::writeBack), logging and
+    // Writes a memo back to its file by the editor's rule (see session::writeBack), logging and
     // showing a failure (and clearing the one shown after a write).
-    tarven::workspace::WriteBack saveMemoBack(tarven::pages::MemoPage& memo, const QString& path,
-                                              const QString& whose);
+    tarven::session::WriteBack saveMemoBack(tarven::pages::MemoPage& memo, const QString& path,
+                                            const QString& whose);
     tarven::pages::EditPage* editPage_ = nullptr;
     // The code editor of the "&Edit" page (editPage_->editor()), under its design name for the
     // window's own handlers: the switch, saving, recovery, navigation and the compile's marks.

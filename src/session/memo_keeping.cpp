@@ -31,24 +31,24 @@ MemoQuestion replaceQuestion(const QString& whose, const QString& path, const QS
             true};
 }
 
-WriteBackNews afterMemoSave(const workspace::WriteBackResult& result, const QString& path,
+WriteBackNews afterMemoSave(const WriteBackResult& result, const QString& path,
                             const QString& whose) {
     WriteBackNews news;
     switch (result.outcome) {
-    case workspace::WriteBack::Written:
+    case WriteBack::Written:
         news.saved = true;
         [[fallthrough]];
-    case workspace::WriteBack::Unchanged:
+    case WriteBack::Unchanged:
         news.bar = WriteBackNews::Bar::Clear;
         return news;
-    case workspace::WriteBack::KeptBeside:
-        news.log << workspace::keptBesideLine(path, result.copy, whose);
+    case WriteBack::KeptBeside:
+        news.log << session::keptBesideLine(path, result.copy, whose);
         news.bar = WriteBackNews::Bar::Show;
         news.failure = QStringLiteral("%1 was changed by another program: %2 is kept in %3, and "
                                       "the file is as that program left it.")
                            .arg(shown(path), whose, shown(result.copy));
         return news;
-    case workspace::WriteBack::Failed:
+    case WriteBack::Failed:
         break;
     }
     news.log << QStringLiteral("Save fail!!: ") << result.reason;
@@ -59,20 +59,20 @@ WriteBackNews afterMemoSave(const workspace::WriteBackResult& result, const QStr
     return news;
 }
 
-WriteBackNews afterMemoAutosave(const workspace::WriteBackResult& result, const QString& path,
+WriteBackNews afterMemoAutosave(const WriteBackResult& result, const QString& path,
                                 const QString& whose, const QString& next) {
     WriteBackNews news;
     switch (result.outcome) {
-    case workspace::WriteBack::Unchanged:
+    case WriteBack::Unchanged:
         return news;
-    case workspace::WriteBack::Written:
+    case WriteBack::Written:
         news.log << QStringLiteral(":: Autosaved: ") + path;
         news.saved = true;
         return news;
-    case workspace::WriteBack::KeptBeside:
-        news.log << workspace::keptBesideLine(path, result.copy, whose);
+    case WriteBack::KeptBeside:
+        news.log << session::keptBesideLine(path, result.copy, whose);
         return news;
-    case workspace::WriteBack::Failed:
+    case WriteBack::Failed:
         break;
     }
     news.proceed = false;

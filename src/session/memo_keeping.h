@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "workspace/write_back.h"
+#include "session/write_back.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,23 +27,11 @@ struct MemoQuestion {
 // whose names the text ("the Man memo's text"); next is the file the click loads.
 MemoQuestion replaceQuestion(const QString& whose, const QString& path, const QString& next);
 
-// What the window tells, and does, after a memo's text was written back.
-struct WriteBackNews {
-    // The autosave before a click: the click may load its file (the text is safe).
-    bool proceed = true;
-    // Written to its file: its recovery copy goes.
-    bool saved = false;
-    QStringList log;
-    // The failure bar: left as it is, cleared, or shown with failure.
-    enum class Bar { Leave, Clear, Show };
-    Bar bar = Bar::Leave;
-    QString failure;
-};
 // After the memo's save button (or the question's Save).
-WriteBackNews afterMemoSave(const workspace::WriteBackResult& result, const QString& path,
+WriteBackNews afterMemoSave(const WriteBackResult& result, const QString& path,
                             const QString& whose);
 // After the autosave before a click that loads next.
-WriteBackNews afterMemoAutosave(const workspace::WriteBackResult& result, const QString& path,
+WriteBackNews afterMemoAutosave(const WriteBackResult& result, const QString& path,
                                 const QString& whose, const QString& next);
 
 } // namespace tarven::session

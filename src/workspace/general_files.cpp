@@ -9,8 +9,8 @@
 #include "platform/error.h"
 #include "session/memo_keeping.h"
 #include "session/session.h"
+#include "session/write_back.h"
 #include "workspace/recovery.h"
-#include "workspace/write_back.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -40,9 +40,9 @@ void tell(TForm1& window, const session::WriteBackNews& news) {
 
 } // namespace
 
-workspace::WriteBack TForm1::saveMemoBack(pages::MemoPage& memo, const QString& path,
-                                          const QString& whose) {
-    const workspace::WriteBackResult result = workspace::writeBack(memo.memoFile(), path);
+session::WriteBack TForm1::saveMemoBack(pages::MemoPage& memo, const QString& path,
+                                        const QString& whose) {
+    const session::WriteBackResult result = session::writeBack(memo.memoFile(), path);
     tell(*this, session::afterMemoSave(result, path, whose));
     return result.outcome;
 }
@@ -54,7 +54,7 @@ bool TForm1::keepMemoText(pages::MemoPage& memo, const QString& path, const QStr
         return true;
     case session::BeforeReplacing::WriteBack: {
         const session::WriteBackNews news = session::afterMemoAutosave(
-            workspace::writeBack(memo.memoFile(), path), path, whose, next);
+            session::writeBack(memo.memoFile(), path), path, whose, next);
         tell(*this, news);
         return news.proceed;
     }
@@ -71,7 +71,7 @@ bool TForm1::keepMemoText(pages::MemoPage& memo, const QString& path, const QStr
     box.setDefaultButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Save:
-        return saveMemoBack(memo, path, whose) != workspace::WriteBack::Failed;
+        return saveMemoBack(memo, path, whose) != session::WriteBack::Failed;
     case QMessageBox::Discard:
         return true;
     default:

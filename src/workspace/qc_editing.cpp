@@ -12,7 +12,6 @@
 #include "workspace/preview_document.h"
 #include "workspace/recovery.h"
 
-#include <QCheckBox>
 #include <QDir>
 
 void TForm1::qclistaClick(QObject*) {
@@ -44,42 +43,6 @@ void TForm1::qclistaDblClick(QObject* Sender) {
     switchEditorTo(qclista->FileName(), Sender);
 }
 
-bool TForm1::autosaveEditor() {
-    EditorWrite outcome = EditorWrite::Unchanged;
-    return autosaveEditor(outcome);
-}
-
-bool TForm1::autosaveEditor(EditorWrite& outcome) {
-    outcome = EditorWrite::Unchanged;
-    // A failure of another file operation (a preview, a file of the All list) says nothing about
-    // the editor's text, which still is editPath's: skipping the write for it would let the load
-    // that follows throw the user's edits away.
-    if (!autosaveTicked())
-        return true;
-    QString reason;
-    outcome = writeEditorBack(reason);
-    switch (outcome) {
-    case EditorWrite::Unchanged:
-    case EditorWrite::KeptBeside:
-        return true;
-    case EditorWrite::Written:
-        addLog(QStringLiteral(":: Autosaved: ") + session().editPath);
-        session().loadFailed = false;
-        return true;
-    case EditorWrite::Failed:
-        break;
-    }
-    addLog(QStringLiteral("Autosaved fail!!: "));
-    // The reason and the way out: the fixed line alone tells neither.
-    addLog(reason + QStringLiteral("; untick autosave edit to leave without saving"));
-    showFailure(QStringLiteral("Not saved: %1. The text stays in the editor; make the file "
-                               "writable (or free the disk), or untick autosave edit to leave "
-                               "without saving.")
-                    .arg(reason));
-    session().loadFailed = true;
-    return false;
-}
-
 bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     session().savedCaret = qcedit->SelStart();
     if (!autosaveEditor()) {
@@ -88,8 +51,7 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
         // write again.
         showManagerPage(PageEdit);
         qcedit->setSelStart(session().savedCaret);
-        showFailure(QStringLiteral("%1 not opened. ").arg(QDir::toNativeSeparators(path)) +
-                    failureShown());
+        showFailure(tarven::session::switchRefused(path, failureShown()));
         return false;
     }
     // Before the load: the colouring ends by focusing the editor, which must be on the page shown.
@@ -107,14 +69,10 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
         read = true;
         // A save of this file was cut short (a crash, a kill): its old text may be only there.
         if (!found.safetyCopies.isEmpty()) {
-            const tarven::text::SafetyCopies copies = tarven::text::settleSafetyCopies(path);
-            for (const QString& copy : copies.kept)
-                addLog(QStringLiteral(":: Safety copy: %1 holds the text %2 had before a save "
-                                      "that did not finish")
-                           .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(path)));
-            for (const QString& copy : copies.removed)
-                addLog(QStringLiteral(":: Safety copy: %1 removed, %2 holds its text whole")
-                           .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(path)));
+            const QStringList lines =
+                tarven::session::safetyCopyLines(path, tarven::text::settleSafetyCopies(path));
+            for (const QString& line : lines)
+                addLog(line);
         }
         buildIndex();
         session().loadFailed = false;

@@ -8,8 +8,6 @@
 #include <QTest>
 
 using namespace tarven::session;
-using tarven::workspace::WriteBack;
-using tarven::workspace::WriteBackResult;
 
 Q_DECLARE_METATYPE(BeforeReplacing)
 Q_DECLARE_METATYPE(WriteBack)

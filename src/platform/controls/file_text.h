@@ -5,7 +5,7 @@
 namespace tarven {
 
 // A text control that edits a file: what the workspace's one rule for writing a text back
-// (workspace::writeBack) asks of it. The code editor and the memos all answer it through their
+// (session::writeBack) asks of it. The code editor and the memos all answer it through their
 // text::FileTie.
 class FileText {
 public:
