@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
             window.grab().save(QStringLiteral("%1/findbar.png").arg(out));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             window.qclistaClick(window.qclista);
-            window.veer->setFocus();
-            QTest::keyClick(window.veer, Qt::Key_F, Qt::ControlModifier);
+            auto* veer = window.findChild<tarven::ScintillaEdit*>(QStringLiteral("veer"));
+            veer->setFocus();
+            QTest::keyClick(veer, Qt::Key_F, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("self"));
             QApplication::processEvents();
             window.grab().save(QStringLiteral("%1/seefind.png").arg(out));

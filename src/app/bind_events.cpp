@@ -4,9 +4,11 @@
 #include "app/commands.h"
 #include "app/tform1.h"
 #include "editor/caret_status_text.h"
+#include "pages/cmd_page.h"
 #include "pages/edit_page.h"
 #include "pages/go_page.h"
 #include "pages/man_page.h"
+#include "pages/results_page.h"
 #include "pages/snip_page.h"
 
 #include "platform/controls/definition_box.h"
@@ -19,7 +21,6 @@
 #include "workspace/preview_document.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
@@ -33,12 +34,6 @@ template <class Sender, class Signal>
 void onEvent(TForm1* form, Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
     connectGuarded(sender, signal, form,
                    [form, sender, handler](auto&&...) { (form->*handler)(sender); });
-}
-
-// A key-press event: handler(Sender, Key).
-void onKeyPress(TForm1* form, EditBox* box, void (TForm1::*handler)(QObject*, QChar&)) {
-    connectGuarded(box, &EditBox::keyPressed, form,
-                   [form, box, handler](QChar key) { (form->*handler)(box, key); });
 }
 
 } // namespace
@@ -79,9 +74,16 @@ void TForm1::bindEvents() {
     connectGuarded(editPage_, &pages::EditPage::logLine, this,
                    [this](const QString& line) { addLog(line); });
 
-    // Command console
-    onKeyPress(this, cmd, &TForm1::cmdKeyPress);
-    onEvent(this, help, &QPushButton::clicked, &TForm1::helpClick);
+    // Command console: its answers go to the log; it reads the directory list's directory and
+    // the autosave tick, and sets the tick (which has no event bound, so setting it runs
+    // nothing else).
+    cmdPage_->setStateSource([this] {
+        return console::ConsoleState{workingDirectory(), autosaveTicked()};
+    });
+    connectGuarded(cmdPage_, &pages::CmdPage::logged, this,
+                   [this](const QString& line) { addLog(line); });
+    connectGuarded(cmdPage_, &pages::CmdPage::autosaveSet, this,
+                   [this](bool on) { manPage_->setAutosave(on); });
 
     // Launching
     onEvent(this, qccarranca, &QPushButton::clicked, &TForm1::Button6Click);
@@ -132,9 +134,12 @@ void TForm1::bindEvents() {
         });
     });
 
-    // Results: Qt's itemActivated comes with a double click, and with Enter on the list.
-    connectGuarded(resultlist, &QListWidget::itemActivated, this,
-                   [this](QListWidgetItem* item) { openResult(item); });
+    // Results: an entry opened (a double click, Enter, F8) and the compiler offer taken.
+    connectGuarded(
+        resultsPage_, &pages::ResultsPage::openRequested, this,
+        [this](const QString& path, int line, int column) { openLocation(path, line, column); });
+    connectGuarded(resultsPage_, &pages::ResultsPage::offerTaken, this,
+                   [this](const QString& name) { compileWithOffered(name); });
 
     // Navigation over the whole mod: the index and its watcher (src/navigation/).
     bindNavigation();

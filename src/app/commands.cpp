@@ -9,13 +9,11 @@
 #include "platform/controls/notebook.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/guard.h"
-#include "platform/result_entry.h"
 #include "session/session.h"
 
 #include <QDir>
 #include <QIntValidator>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -58,39 +56,6 @@ void goToLine(TForm1& form) {
     field->openText(QStringLiteral("Line:"), QString::number(caretLine + 1));
 }
 
-// F8 / Shift+F8: the next or previous entry of the "&Results" list that names a place, round
-// from the last to the first, opened as a double click opens it.
-void openNextResult(TForm1& form, int step) {
-    QListWidget* list = form.resultlist;
-    const int count = list->count();
-    if (count == 0)
-        return;
-    int row = list->currentRow();
-    if (row < 0)
-        row = step > 0 ? -1 : count;
-    // A new list shows its first entry current but not opened: F8 opens that one first.
-    else if (step > 0 && list->property("openedRow").toInt() != row)
-        row -= step;
-    for (int tried = 0; tried < count; ++tried) {
-        row = ((row + step) % count + count) % count;
-        QListWidgetItem* item = list->item(row);
-        if (item->data(Qt::UserRole).value<ResultEntry>().path.isEmpty())
-            continue;
-        list->setCurrentRow(row);
-        form.openResult(item);
-        return;
-    }
-}
-
-// The code view of the page that shows: the editor on "&Edit", the preview on "&See".
-ScintillaEdit* shownCodeView(TForm1& form) {
-    if (form.Manager->currentIndex() == TForm1::PageSee)
-        return form.veer;
-    if (form.Manager->currentIndex() == TForm1::PageEdit)
-        return &form.editPage().editor();
-    return nullptr;
-}
-
 void onCodeEditor(TForm1& form, void (*act)(ScintillaEdit&)) {
     act(form.editPage().editor());
 }
@@ -103,7 +68,7 @@ void toggleLineAids(TForm1& form) {
 }
 
 void onShownCodeView(TForm1& form, void (*act)(ScintillaEdit&)) {
-    if (ScintillaEdit* view = shownCodeView(form))
+    if (ScintillaEdit* view = form.shownCodeView())
         act(*view);
 }
 
@@ -195,7 +160,7 @@ const QList<Command>& commands() {
          {key(Qt::Key_F8)},
          CommandScope::Window,
          [](TForm1& f) {
-             openNextResult(f, 1);
+             f.openNextResult(1);
          }},
         {"previousResultKey",
          "Shift+F8",
@@ -203,7 +168,7 @@ const QList<Command>& commands() {
          {key(Qt::SHIFT | Qt::Key_F8)},
          CommandScope::Window,
          [](TForm1& f) {
-             openNextResult(f, -1);
+             f.openNextResult(-1);
          }},
         {"helpFindKey",
          "Ctrl+F",

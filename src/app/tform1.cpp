@@ -3,10 +3,13 @@
 
 #include "app/shell_texts.h"
 #include "editor/caret_status_text.h"
+#include "pages/cmd_page.h"
 #include "pages/go_page.h"
 #include "pages/help_page.h"
 #include "pages/log_page.h"
 #include "pages/man_page.h"
+#include "pages/results_page.h"
+#include "pages/see_page.h"
 #include "pages/snip_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/directory_list_box.h"
@@ -161,15 +164,20 @@ void TForm1::buildRightPane() {
     manPage_ =
         new pages::ManPage(Manager->addPage(QStringLiteral("&Man"), QStringLiteral("ManPage")));
     buildEditPage(Manager->addPage(QStringLiteral("&Edit"), QStringLiteral("EditPage")));
-    buildSeePage(Manager->addPage(QStringLiteral("&See"), QStringLiteral("SeePage")));
+    seePage_ =
+        new pages::SeePage(Manager->addPage(QStringLiteral("&See"), QStringLiteral("SeePage")));
     snipPage_ =
         new pages::SnipPage(Manager->addPage(QStringLiteral("&Snip"), QStringLiteral("SnipPage")));
-    buildCmdPage(Manager->addPage(QStringLiteral("&Cmd"), QStringLiteral("CmdPage")));
+    // The log above the console's bar, on one page.
+    QWidget* cmdTab = Manager->addPage(QStringLiteral("&Cmd"), QStringLiteral("CmdPage"));
+    logPage_ = new pages::LogPage(cmdTab, app::consoleStartLines(), app::consoleLogCap);
+    cmdPage_ = new pages::CmdPage(cmdTab);
     goPage_ = new pages::GoPage(Manager->addPage(QStringLiteral("&GO!"), QStringLiteral("GoPage")));
     tarven::afterFirstPaint(this, goPage_, [this] { goPage_->revealToolchain(); });
     helpPage_ =
         new pages::HelpPage(Manager->addPage(QStringLiteral("&Help"), QStringLiteral("HelpPage")));
-    buildResultsPage(Manager->addPage(QStringLiteral("&Results"), QStringLiteral("ResultsPage")));
+    resultsPage_ = new pages::ResultsPage(
+        Manager->addPage(QStringLiteral("&Results"), QStringLiteral("ResultsPage")));
     Manager->setCurrentIndex(PageGo);
     layOutWhenShown(PageMan, &TForm1::layOutManPage);
     layOutWhenShown(PageEdit, &TForm1::layOutEditPage);

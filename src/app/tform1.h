@@ -20,8 +20,6 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -47,12 +45,15 @@ class Session;
 }
 namespace pages {
 class EditPage;
+class CmdPage;
 class GoPage;
 class HelpPage;
 class LogPage;
 class ManPage;
 class MemoPage;
 class SnipPage;
+class ResultsPage;
+class SeePage;
 } // namespace pages
 namespace navigation {
 class FindPopup;
@@ -100,18 +101,6 @@ public:
     QFrame* HeaderControl1 = nullptr;
     QPushButton* qccarranca = nullptr;
     tarven::Notebook* Manager = nullptr;
-
-    // Page "&See"
-    tarven::ScintillaEdit* veer = nullptr;
-
-    // Page "&Cmd"
-    QFrame* Panel3 = nullptr;
-    tarven::EditBox* cmd = nullptr;
-    QPushButton* help = nullptr;
-
-    // Page "&Results": places found by a compile or a search
-    QLabel* resultline = nullptr;
-    QListWidget* resultlist = nullptr;
 
     // Popup menus
     QMenu* PopupMenu1 = nullptr;
@@ -219,12 +208,6 @@ public:
     // The "&Edit" page: its tools, and the code editor the window's coordinating code acts on.
     tarven::pages::EditPage& editPage() const { return *editPage_; }
 
-    // ---- Command console handlers ----
-    void cmdKeyPress(QObject* Sender, QChar& Key);
-    void runCommand(const QString& command);
-    void showHelp();
-    void helpClick(QObject* Sender);
-
     // ---- Launch handlers ----
     void Button6Click(QObject* Sender);
     void writeQccBatch();
@@ -238,11 +221,15 @@ public:
     void shellopen1Click(QObject* Sender);
     void ExploreFolder1Click(QObject* Sender);
 
-    // ---- Results handlers ----
+    // ---- Results ----
     // Fills the "&Results" page (the newest list replaces the older one) and shows it.
     void showResults(const QString& summary, const QList<tarven::ResultEntry>& entries,
                      bool show = true);
-    void openResult(QListWidgetItem* item);
+    // F8 / Shift+F8 (step 1 / -1): the next or previous place of the "&Results" list opened.
+    void openNextResult(int step);
+    // The code view of the page that shows: the editor on "&Edit", the preview on "&See";
+    // null on the other pages.
+    tarven::ScintillaEdit* shownCodeView() const;
 
     // ---- Compile loop handlers ----
     // The autosave step, telling also what the write did: a compile must not run on a file
@@ -271,13 +258,11 @@ public:
     void showCompileStatus(const QString& text, bool failed);
     // Both compile buttons in the colour of a running compile, or back in their own.
     void showCompiling(bool running);
-    // The "&Results" page's one-click offer of a compiler that is installed when the one named
-    // was not found; hidden otherwise.
-    QPushButton* resultaction = nullptr;
-    // The entry that offers a known compiler found on PATH other than missing (and the button
-    // set for it); empty when there is none.
+    // The entry that offers a known compiler found on PATH other than missing (and the
+    // "&Results" page's button offering it); empty when there is none.
     QString offeredCompiler(const QString& missing);
-    void compileWithOffered();
+    // The offer taken: name goes into the "&GO!" page's winqcc, kept, and compiles.
+    void compileWithOffered(const QString& name);
     // What the user works on: the files edited, the kept settings, the compile loop's state
     // and its workers.
     tarven::session::Session& session() const { return *session_; }
@@ -316,9 +301,6 @@ private:
     void buildLeftPane();
     void buildRightPane();
     void buildEditPage(QWidget* page);
-    void buildSeePage(QWidget* page);
-    void buildCmdPage(QWidget* page);
-    void buildResultsPage(QWidget* page);
     // The layout and fonts of the pages the first frame does not show, made when each page
     // first shows (see layOutWhenShown).
     void layOutManPage(QWidget* page);
@@ -395,6 +377,9 @@ private:
     // The code editor of the "&Edit" page (editPage_->editor()), under its design name for the
     // window's own handlers: the switch, saving, recovery, navigation and the compile's marks.
     tarven::ScintillaEdit* qcedit = nullptr;
+    tarven::pages::CmdPage* cmdPage_ = nullptr;
+    tarven::pages::ResultsPage* resultsPage_ = nullptr;
+    tarven::pages::SeePage* seePage_ = nullptr;
 
     // Navigation: its keys and index, made by bindEvents; the back history of Alt+Left.
     void bindNavigation();

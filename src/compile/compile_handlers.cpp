@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 #include "pages/edit_page.h"
 #include "pages/go_page.h"
+#include "pages/results_page.h"
 #include "platform/file_names.h"
 
 #include "platform/controls/edit_box.h"
@@ -95,8 +96,7 @@ void TForm1::compileStarted() {
     const QString line =
         QStringLiteral("compiling with %1 ...").arg(session().follower().compiler());
     showResults(line, {}, false);
-    resultaction->hide();
-    resultaction->setProperty("compiler", QVariant());
+    resultsPage_->withdrawOffer();
     showCompileStatus(line, false);
     // Both compile buttons show the compile in amber while it runs; a click on either stops it
     // and compiles again.
@@ -152,7 +152,7 @@ void TForm1::compileFinished(const compile::CompileReport& report) {
     showResults(report.summary, entries, forward);
     QString status = report.summary;
     if (!report.missingProgram.isEmpty()) {
-        const QString offered = resultaction->property("compiler").toString();
+        const QString offered = resultsPage_->offer();
         status += !offered.isEmpty()
                       ? QStringLiteral(": Results offers the installed %1").arg(offered)
                       : QStringLiteral(": name one in winqcc on the GO! page");
@@ -172,9 +172,7 @@ QString TForm1::offeredCompiler(const QString& missing) {
         const QString path = QStandardPaths::findExecutable(name);
         if (path.isEmpty() || !tarven::shell::mayAskVersion(name, path, here))
             continue;
-        resultaction->setText(QStringLiteral("Compile with %1").arg(name));
-        resultaction->setProperty("compiler", name);
-        resultaction->show();
+        resultsPage_->offerCompiler(name);
         return QStringLiteral("%1 is installed (%2): \"Compile with %1\" names it in winqcc on "
                               "the GO! page and compiles with it")
             .arg(name, QDir::toNativeSeparators(path));
@@ -182,13 +180,12 @@ QString TForm1::offeredCompiler(const QString& missing) {
     return {};
 }
 
-void TForm1::compileWithOffered() {
-    const QString name = resultaction->property("compiler").toString();
+void TForm1::compileWithOffered(const QString& name) {
     if (name.isEmpty())
         return;
     goPage_->setField(QStringLiteral("nameqcc"), name);
     goFieldEdited(QStringLiteral("nameqcc"), name);
-    qccPageClick(resultaction);
+    qccPageClick(resultsPage_);
 }
 
 void TForm1::markReportLines() {

@@ -3,6 +3,7 @@
 // writes the edited file back and switches the editor to the selected one.
 #include "app/tform1.h"
 
+#include "pages/see_page.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
@@ -21,7 +22,7 @@ void TForm1::qclistaClick(QObject*) {
     try {
         previewDocument().show(path, session().editPath);
         // A frame marks the disk copy of the file being edited.
-        veer->setFrameShape(path == session().editPath ? QFrame::Box : QFrame::NoFrame);
+        seePage_->markEditedFile(path == session().editPath);
         showManagerPage(PageSee);
         setManagerCaption(PageSee, QStringLiteral("&See ") + tarven::paths::fileNamePart(path));
         session().loadFailed = false;
@@ -35,7 +36,8 @@ void TForm1::qclistaClick(QObject*) {
 
 tarven::workspace::PreviewDocument& TForm1::previewDocument() {
     if (!previewDocument_)
-        previewDocument_ = std::make_unique<tarven::workspace::PreviewDocument>(*veer, *qcedit);
+        previewDocument_ =
+            std::make_unique<tarven::workspace::PreviewDocument>(seePage_->preview(), *qcedit);
     return *previewDocument_;
 }
 
