@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rich edit (a QPlainTextEdit) and its QScintilla counterpart side by side on generated
-// QuakeC of 10k and 100k lines, beside the floor of reading the same file and decoding it
-// (QFile::readAll and QString::fromLatin1, in the same run): the text taken and coloured, and
-// a keystroke in the middle, each until painted.
+// The editor's text control (a QScintilla view) on generated QuakeC of 10k and 100k lines,
+// beside the floor of reading the same file and decoding it (QFile::readAll and
+// QString::fromLatin1, in the same run): the text taken and coloured, a keystroke in the middle,
+// the preview's load, each until painted, and the heap an editor and its preview hold.
 #include "bench_main.h"
 
 #include "../tests/support/generated_quakec.h"
 #include "editor/colour_ranges.h"
 #include "editor/colouring_runs.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 
@@ -72,13 +71,9 @@ template <class Edit> void takeAndColour(benchmark::State& state) {
         paintNow(edit);
     }
 }
-void BM_RichEditTakeAndColour(benchmark::State& state) {
-    takeAndColour<tarven::RichEdit>(state);
-}
 void BM_ScintillaEditTakeAndColour(benchmark::State& state) {
     takeAndColour<tarven::ScintillaEdit>(state);
 }
-BENCHMARK(BM_RichEditTakeAndColour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScintillaEditTakeAndColour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A character typed in the middle of the text and taken back, each until painted.
@@ -100,13 +95,9 @@ template <class Edit> void keystrokeInTheMiddle(benchmark::State& state) {
     state.counters["keys"] = benchmark::Counter(2.0, benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
-void BM_RichEditKeystroke(benchmark::State& state) {
-    keystrokeInTheMiddle<tarven::RichEdit>(state);
-}
 void BM_ScintillaEditKeystroke(benchmark::State& state) {
     keystrokeInTheMiddle<tarven::ScintillaEdit>(state);
 }
-BENCHMARK(BM_RichEditKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScintillaEditKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same keystroke while a screen reader listens: accessibility active, and every insert
@@ -170,8 +161,7 @@ BENCHMARK(BM_ScintillaPreviewLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 #if defined(__GLIBC__)
 // The heap an editor and a preview of the same file hold once it is coloured and shown, against
-// the text's size: the rich edit's preview holds a second document, the QScintilla preview
-// shows the editor's.
+// the text's size: the preview shows the editor's document.
 std::size_t heapInUse() {
     malloc_trim(0);
     return mallinfo2().uordblks;
@@ -204,23 +194,11 @@ void editorAndPreviewHeap(benchmark::State& state, const Share& share) {
     // The text as the file holds it: a byte a character.
     state.counters["x_text"] = held / double(text.size() + text.count(u'\n'));
 }
-void BM_RichEditEditorAndPreviewHeap(benchmark::State& state) {
-    editorAndPreviewHeap<tarven::RichEdit>(state,
-                                           [](tarven::RichEdit& editor, tarven::RichEdit& preview,
-                                              const std::vector<tarven::FormatRun>& runs) {
-                                               preview.setText(editor.plainText());
-                                               preview.mergeFormats(runs);
-                                           });
-}
 void BM_ScintillaEditEditorAndPreviewHeap(benchmark::State& state) {
     editorAndPreviewHeap<tarven::ScintillaEdit>(
         state, [](tarven::ScintillaEdit& editor, tarven::ScintillaEdit& preview,
                   const std::vector<tarven::FormatRun>&) { preview.shareDocumentOf(editor); });
 }
-BENCHMARK(BM_RichEditEditorAndPreviewHeap)
-    ->Arg(100000)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScintillaEditEditorAndPreviewHeap)
     ->Arg(100000)
     ->Iterations(3)

@@ -10,7 +10,6 @@
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/notebook.h"
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 
 #include <QApplication>

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's text view read from outside, as a screen reader reads it: the text, caret and
 // selection in the view's own positions, each character's weight and colour in the very form
-// the rich edit's interface gives them, runs that stop at their line, the events an edit
+// Qt's own text controls give them, runs that stop at their line, the events an edit
 // sends while a reader listens, and a view that refuses edits refusing them from there too.
 #include "support/accessible_text.h"
 #include "support/test_registry.h"
 
-#include "platform/controls/rich_edit.h"
 #include "platform/controls/scintilla_edit.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <algorithm>
 
 using namespace tarven;
@@ -21,7 +22,7 @@ class ScintillaAccessibleTest : public QObject {
 private slots:
     void readsTextCaretAndSelection_data();
     void readsTextCaretAndSelection();
-    void attributesReadAsTheRichEditsDo();
+    void attributesReadAsQtsTextControlsDo();
     void runsStopAtTheirLine_data();
     void runsStopAtTheirLine();
     void editsSendTheirOffsets();
@@ -42,16 +43,42 @@ std::vector<FormatRun> declarationRuns() {
     return {{0, 4, true, {}}, {8, 5, true, {}}, {14, 7, false, green}, {21, 4, true, {}}};
 }
 
-template <typename View> void colourDeclarations(View& view) {
+void colourDeclarations(ScintillaEdit& view) {
     view.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
     view.setText(declarations);
     view.mergeFormats(declarationRuns());
     // "y" made blue as typed text is, through the selection.
     const int y = int(view.plainText().indexOf(u'y'));
-    // Both count a line break as two.
+    // The view counts a line break as two.
     view.setSelStart(y + int(view.plainText().left(y).count(u'\n')));
     view.setSelLength(1);
     view.setSelectionColor(blue);
+}
+
+// The same picture in one of Qt's own text controls, every character given its colour (black
+// where the view shows its default), as the editor's text control was before.
+void colourDeclarations(QPlainTextEdit& view) {
+    view.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    view.setPlainText(declarations);
+    QTextCursor cursor(view.document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat black;
+    black.setForeground(QColor(Qt::black));
+    cursor.mergeCharFormat(black);
+    const auto merge = [&cursor](int start, int length, bool bold, const QColor& colour) {
+        // A QTextDocument's positions are plain ones, a line break one character.
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        if (bold)
+            format.setFontWeight(QFont::Bold);
+        if (colour.isValid())
+            format.setForeground(colour);
+        cursor.mergeCharFormat(format);
+    };
+    for (const FormatRun& run : declarationRuns())
+        merge(run.start, run.length, run.bold, run.colour);
+    merge(int(declarations.indexOf(u'y')), 1, false, blue);
 }
 
 } // namespace
@@ -96,38 +123,38 @@ void ScintillaAccessibleTest::readsTextCaretAndSelection() {
     QCOMPARE(iface->text(1, 3), edit.SelText());
 }
 
-void ScintillaAccessibleTest::attributesReadAsTheRichEditsDo() {
-    RichEdit rich;
-    colourDeclarations(rich);
+void ScintillaAccessibleTest::attributesReadAsQtsTextControlsDo() {
+    QPlainTextEdit qt;
+    colourDeclarations(qt);
     ScintillaEdit edit;
     colourDeclarations(edit);
 
     const QString picture = QStringLiteral("BBBB...\nBBBBB\ngggggg\nBBBB...b......");
-    QCOMPARE(pictureOf(rich), picture);
+    QCOMPARE(pictureOf(qt), picture);
     QCOMPARE(pictureOf(edit), picture);
 
     // Character by character the same attribute text, down to the names and their order;
-    // the views differ only in their line breaks.
-    QAccessibleTextInterface* richText = textInterfaceOf(rich);
+    // the controls differ only in their line breaks.
+    QAccessibleTextInterface* qtText = textInterfaceOf(qt);
     QAccessibleTextInterface* editText = textInterfaceOf(edit);
-    const QString richChars = richText->text(0, richText->characterCount());
+    const QString qtChars = qtText->text(0, qtText->characterCount());
     const QString editChars = editText->text(0, editText->characterCount());
     int r = 0;
     for (int e = 0; e < editChars.size(); ++e) {
         if (editChars.at(e) == u'\r')
             continue;
-        QCOMPARE(editChars.at(e), richChars.at(r));
-        // A rich edit's line break is its block's separator, of no colour of its own.
+        QCOMPARE(editChars.at(e), qtChars.at(r));
+        // A QTextDocument's line break is its block's separator, of no colour of its own.
         if (editChars.at(e) == u'\n') {
             ++r;
             continue;
         }
         int ignored = 0; // both ends into one variable, as a client may pass them
         QCOMPARE(editText->attributes(e, &ignored, &ignored),
-                 richText->attributes(r, &ignored, &ignored));
+                 qtText->attributes(r, &ignored, &ignored));
         ++r;
     }
-    QCOMPARE(r, int(richChars.size()));
+    QCOMPARE(r, int(qtChars.size()));
 }
 
 void ScintillaAccessibleTest::runsStopAtTheirLine_data() {

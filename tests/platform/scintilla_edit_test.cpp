@@ -3,6 +3,7 @@
 // over a UTF-8 document, lines, the case-blind search, style bytes from format runs, the style
 // typed text takes, loading outside the undo history, and a view that refuses edits while it
 // shows a document another view edits.
+#include "support/fixtures.h"
 #include "support/test_registry.h"
 
 #include "platform/controls/scintilla_edit.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -32,6 +34,13 @@ private slots:
     void loadingIsNoUndoStep();
     void loadedFileIsItsDecodedText_data();
     void loadedFileIsItsDecodedText();
+    void positionsMapBothWaysOnALongText_data();
+    void positionsMapBothWaysOnALongText();
+    void everyByteSurvivesALoadAndASave();
+    void loadingAgainShowsTheFileAsOnDisk_data();
+    void loadingAgainShowsTheFileAsOnDisk();
+    void anEditIsNeverTakenForTheFilesText();
+    void colourAndWeightAreIndependent();
     void mergeFormatsGivesEachCharacterItsStyle();
     void typedTextTakesTheCaretStyle();
     void tabTypesATab();
@@ -192,6 +201,145 @@ void ScintillaEditTest::loadedFileIsItsDecodedText() {
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QVERIFY(!edit.differsFromFile(path));
     QVERIFY(edit.holdsFileText());
+}
+
+void ScintillaEditTest::positionsMapBothWaysOnALongText_data() {
+    QTest::addColumn<QString>("letter");
+    QTest::addRow("ASCII") << QStringLiteral("x");
+    QTest::addRow("beyond ASCII") << QStringLiteral("\u20ac");
+}
+
+void ScintillaEditTest::positionsMapBothWaysOnALongText() {
+    QFETCH(QString, letter);
+    QString text;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 3000; ++i)
+        text += QString(random.bounded(0, 12), u'x') + (i % 7 == 0 ? letter : QString()) + u'\n';
+    ScintillaEdit edit;
+    edit.setText(text);
+    const QString crlf = edit.crlfText();
+    QCOMPARE(edit.textLength(), int(crlf.size()));
+    for (int i = 0; i < 2000; ++i) {
+        const int pos = random.bounded(0, int(crlf.size()) + 1);
+        const int back = edit.positionOfByte(edit.bytePosition(pos));
+        // Only a position between CR and LF moves, back to the CR.
+        if (pos > 0 && crlf.at(pos - 1) == u'\r')
+            QCOMPARE(back, pos - 1);
+        else
+            QCOMPARE(back, pos);
+        QCOMPARE(edit.lineOfPosition(pos), int(crlf.left(pos).count(u'\n')));
+        if (back == pos)
+            QCOMPARE(edit.fromPlainPosition(edit.toPlainPosition(pos)), pos);
+    }
+}
+
+void ScintillaEditTest::everyByteSurvivesALoadAndASave() {
+    tarven::test::ModDir dir;
+    QByteArray bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes += char(b);
+    const QString in = dir.write(QStringLiteral("all.qc"), bytes);
+    ScintillaEdit edit;
+    edit.loadFromFile(in);
+    QVERIFY(!edit.isUndoAvailable());
+    edit.saveToFile(dir.filePath(QStringLiteral("out.qc")));
+    QByteArray expected = bytes;
+    // The lone CR and LF become line breaks, and every line ends in CR LF.
+    expected.replace("\r", "\n").replace("\n", "\r\n");
+    expected += "\r\n";
+    QCOMPARE(dir.read(QStringLiteral("out.qc")), expected);
+}
+
+// A second load of the same file skips the read only while the file on disk is the version
+// read: any change there, even one of the same size at once after the read, is loaded.
+void ScintillaEditTest::loadingAgainShowsTheFileAsOnDisk_data() {
+    QTest::addColumn<QByteArray>("second");
+    QTest::addRow("unchanged") << QByteArray("void() a = {};\r\n// one\r\n");
+    QTest::addRow("same size, other bytes") << QByteArray("VOID() a = {};\r\n// one\r\n");
+    QTest::addRow("longer") << QByteArray("void() a = {};\r\n// one\r\n// two\r\n");
+    QTest::addRow("emptied") << QByteArray();
+}
+
+void ScintillaEditTest::loadingAgainShowsTheFileAsOnDisk() {
+    QFETCH(QByteArray, second);
+    tarven::test::ModDir dir;
+    const QString path = dir.write(QStringLiteral("a.qc"), "void() a = {};\r\n// one\r\n");
+    ScintillaEdit edit;
+    edit.loadFromFile(path);
+    // What the user did in between: the caret moved, a typing colour chosen.
+    edit.setSelStart(5);
+    edit.setSelectionColor(QColor(0, 0, 255));
+    dir.write(QStringLiteral("a.qc"), second);
+    const tarven::text::LoadedFile loaded = edit.loadFromFile(path);
+    QCOMPARE(tarven::text::toFileBytes(edit.plainText()), second);
+    QCOMPARE(loaded.stamp.size, qint64(second.size()));
+    QVERIFY(loaded.text.isEmpty() && loaded.crLfUtf8.isEmpty());
+    // As a load leaves it: caret at the start, the typing style the plain one.
+    QCOMPARE(edit.SelStart(), 0);
+    QTest::keyClicks(&edit, QStringLiteral("q"));
+    QCOMPARE(edit.colourAt(0), QColor());
+    QVERIFY(!edit.boldAt(0));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QVERIFY(!edit.differsFromFile(path));
+    QVERIFY(!edit.fileChangedOnDisk(path));
+}
+
+// The text is compared with its file's without a digest only while nothing but the styles
+// have touched it; every other change, one that ends where it started too, makes it compared.
+void ScintillaEditTest::anEditIsNeverTakenForTheFilesText() {
+    tarven::test::ModDir dir;
+    const QString path = dir.write(QStringLiteral("a.qc"), "void() a = {};\r\n");
+    ScintillaEdit edit;
+    edit.loadFromFile(path);
+    QVERIFY(!edit.differsFromFile(path));
+    QVERIFY(edit.differsFromFile(dir.filePath(QStringLiteral("other.qc"))));
+    edit.mergeFormats({{0, 4, true, QColor()}});
+    QVERIFY(!edit.differsFromFile(path));
+    QVERIFY(edit.holdsFileText());
+    edit.setSelStart(0);
+    QTest::keyClick(&edit, Qt::Key_X);
+    QVERIFY(edit.differsFromFile(path));
+    QVERIFY(!edit.holdsFileText());
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QVERIFY(!edit.differsFromFile(path));
+    edit.setSelText(QStringLiteral("y"));
+    QVERIFY(edit.differsFromFile(path));
+    edit.saveToFile(path);
+    QVERIFY(!edit.differsFromFile(path));
+    edit.setText(QStringLiteral("void() a = {};\n"));
+    QVERIFY(edit.differsFromFile(path));
+    edit.setText(QStringLiteral("yvoid() a = {};\n"));
+    QVERIFY(!edit.differsFromFile(path));
+    // A file of text beyond ASCII, compared the same way.
+    const QString high = dir.write(QStringLiteral("b.qc"), "x = \x80;\n");
+    edit.loadFromFile(high);
+    QVERIFY(!edit.differsFromFile(high));
+    edit.setSelStart(4);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QVERIFY(edit.differsFromFile(high));
+    edit.undo();
+    QCOMPARE(edit.plainText(), QStringLiteral("x = \u20ac;\n"));
+    QVERIFY(!edit.differsFromFile(high));
+}
+
+void ScintillaEditTest::colourAndWeightAreIndependent() {
+    ScintillaEdit edit;
+    edit.setText(QStringLiteral("abcdef"));
+    const QColor green(0, 128, 0);
+    edit.setSelStart(1);
+    edit.setSelLength(3);
+    edit.setSelectionColor(green);
+    edit.setSelStart(2);
+    edit.setSelLength(3);
+    edit.setSelectionBold();
+    QCOMPARE(edit.colourAt(1), green);
+    QVERIFY(!edit.boldAt(1));
+    QCOMPARE(edit.colourAt(3), green);
+    QVERIFY(edit.boldAt(3));
+    QCOMPARE(edit.colourAt(4), QColor());
+    QVERIFY(edit.boldAt(4));
+    QCOMPARE(edit.colourAt(5), QColor());
+    QVERIFY(!edit.boldAt(5));
 }
 
 void ScintillaEditTest::loadingIsNoUndoStep() {
