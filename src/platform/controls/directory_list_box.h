@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "session/working_directory.h"
+
 #include <QListWidget>
 
 namespace tarven {
@@ -15,7 +17,7 @@ public:
     explicit DirectoryListBox(QWidget* parent = nullptr);
 
     // The working directory in its native form ("/" or "d:\" at a root).
-    QString directory() const { return directory_; }
+    QString directory() const { return where_.directory(); }
     void setFileList(FileListBox* list) { fileList_ = list; }
 
     // Opens a directory: makes it the process's current directory and the list's own, points
@@ -40,7 +42,8 @@ protected:
 private:
     void rebuildLines();
 
-    QString directory_;
+    // What is entered and which lines show: the session's rules.
+    session::WorkingDirectory where_;
     FileListBox* fileList_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/controls/file_listing.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
+#include "session/working_directory.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -96,10 +97,10 @@ void FileListBox::followDirectory() {
     shown.reserve(count());
     for (int i = 0; i < count(); ++i)
         shown << nameOf(item(i));
-    if (names == shown)
+    const session::FollowedList followed = session::followDirectory(
+        shown, names, currentItem() ? nameOf(currentItem()) : QString(), selectedName());
+    if (!followed.changed)
         return;
-    const QString selected = selectedName();
-    const QString current = currentItem() ? nameOf(currentItem()) : QString();
     const int scrolled = verticalScrollBar()->value();
     {
         // Nothing of this is the user's doing: no signal of the list or its selection.
@@ -110,12 +111,10 @@ void FileListBox::followDirectory() {
         addNames(names);
         setCurrentRow(-1);
         clearSelection();
-        const qsizetype at = current.isEmpty() ? -1 : names.indexOf(current);
-        if (at >= 0)
-            setCurrentRow(int(at), QItemSelectionModel::NoUpdate);
-        const qsizetype chosen = selected.isEmpty() ? -1 : names.indexOf(selected);
-        if (chosen >= 0)
-            item(int(chosen))->setSelected(true);
+        if (followed.currentRow >= 0)
+            setCurrentRow(followed.currentRow, QItemSelectionModel::NoUpdate);
+        if (followed.selectedRow >= 0)
+            item(followed.selectedRow)->setSelected(true);
         verticalScrollBar()->setValue(scrolled);
         setUpdatesEnabled(true);
     }
@@ -123,13 +122,10 @@ void FileListBox::followDirectory() {
 }
 
 void FileListBox::addNames(const QStringList& names) {
-    QStringList shown;
-    shown.reserve(names.size());
+    const QStringList shown = session::shownNames(names);
     bool exact = true;
-    for (const QString& name : names) {
-        shown << names::shown(name);
-        exact = exact && shown.last().size() == name.size();
-    }
+    for (qsizetype i = 0; exact && i < names.size(); ++i)
+        exact = shown[i].size() == names[i].size();
     // One insertion for all: a list of thousands of names costs one layout.
     addItems(shown);
     if (exact)
