@@ -392,6 +392,25 @@ void ScintillaEditTest::mergeFormatsGivesEachCharacterItsStyle() {
     QVERIFY2(attributes.contains(QStringLiteral("font-weight:700")) ||
                  attributes.contains(QStringLiteral("font-weight:bold")),
              qPrintable(attributes));
+
+    // A character outside the BMP is two plain positions (as QString counts it) over four
+    // bytes; runs reaching before the text or past its end are cut to it.
+    ScintillaEdit astral;
+    astral.setText(QStringLiteral("a\U0001F600b\nc"));
+    astral.mergeFormats({FormatRun{-2, 3, false, green}, FormatRun{3, 1, true, QColor()},
+                         FormatRun{5, 100, false, red}});
+    // By the view's position: a, the two halves of the emoji, b, the break (two), c.
+    QCOMPARE(astral.colourAt(0), green);
+    QCOMPARE(astral.colourAt(1), QColor());
+    QVERIFY(!astral.boldAt(1));
+    QVERIFY(astral.boldAt(3));
+    QCOMPARE(astral.colourAt(3), QColor());
+    QCOMPARE(astral.colourAt(6), red);
+    // Nothing to change writes nothing: the text stays plain.
+    ScintillaEdit plain;
+    plain.setText(QStringLiteral("abc"));
+    plain.mergeFormats({FormatRun{0, 3, false, QColor()}, FormatRun{5, 2, true, QColor()}});
+    QVERIFY(plain.stylesPlain());
 }
 
 void ScintillaEditTest::typedTextTakesTheCaretStyle() {

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdint>
 
 namespace tarven {
@@ -251,38 +253,73 @@ QColor ScintillaEdit::defaultColor() const {
 
 void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
     // The runs count a line break as one character; the document holds two bytes for it and
-    // one to three for any other character. One walk of the text maps the runs' styles onto
-    // the bytes, and one call writes them.
+    // one to three for any other character. One walk of the text finds the bytes of the runs'
+    // ends, and one call writes the bytes that change.
     const long length = SendScintilla(SCI_GETLENGTH);
     if (length == 0 || runs.empty())
         return;
     const auto* text =
         static_cast<const unsigned char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    // Each plain position's first byte.
-    std::vector<int> firstByte;
-    firstByte.reserve(static_cast<std::size_t>(length) + 1);
-    for (long at = 0; at < length;) {
-        firstByte.push_back(int(at));
-        const unsigned char c = text[at];
-        if (c == '\r' && at + 1 < length && text[at + 1] == '\n')
-            at += 2; // NOLINT(bugprone-branch-clone): CR LF, two bytes as a two-byte character
-        else if (c < 0x80)
-            at += 1;
-        else if (c >= 0xF0) {
-            // Two UTF-16 units, two plain positions, as QString counts them.
-            firstByte.push_back(int(at));
-            at += 4;
-        } else if (c >= 0xE0)
-            at += 3;
-        else
-            at += 2;
+    // A run's stretch in plain positions, none when it changes nothing.
+    const auto stretch = [](const FormatRun& run) -> std::optional<std::pair<int, int>> {
+        if (run.length <= 0 || (!run.bold && !run.colour.isValid()))
+            return std::nullopt;
+        const int from = std::max(run.start, 0);
+        const int to = int(std::clamp<qint64>(qint64(run.start) + run.length, from, INT_MAX));
+        if (from == to)
+            return std::nullopt;
+        return std::pair{from, to};
+    };
+    // The runs' ends that matter, in plain positions, in order.
+    std::vector<int> ends;
+    ends.reserve(2 * runs.size());
+    for (const FormatRun& run : runs) {
+        if (const auto plain = stretch(run)) {
+            ends.push_back(plain->first);
+            ends.push_back(plain->second);
+        }
     }
-    const int plainLength = int(firstByte.size());
-    firstByte.push_back(int(length));
-
-    std::vector<char> styles(static_cast<std::size_t>(length));
+    if (ends.empty())
+        return;
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // The first byte of each end's character; ends past the text are its end.
+    std::vector<long> endBytes(ends.size(), length);
     {
-        // The styles as they are, read in one copy (a character and its style byte each).
+        std::size_t next = 0;
+        int plain = 0;
+        for (long at = 0; at < length && next < ends.size();) {
+            while (next < ends.size() && ends[next] <= plain)
+                endBytes[next++] = at;
+            const unsigned char c = text[at];
+            if (c == '\r' && at + 1 < length && text[at + 1] == '\n') {
+                at += 2;
+                plain += 1;
+            } else if (c < 0x80) {
+                at += 1;
+                plain += 1;
+            } else if (c >= 0xF0) {
+                // Two UTF-16 units, two plain positions, as QString counts them; both at the
+                // character's first byte.
+                if (next < ends.size() && ends[next] == plain + 1)
+                    endBytes[next++] = at;
+                at += 4;
+                plain += 2;
+            } else {
+                at += c >= 0xE0 ? 3 : 2;
+                plain += 1;
+            }
+        }
+    }
+    const auto byteOf = [&](int plain) {
+        return endBytes[std::size_t(std::lower_bound(ends.begin(), ends.end(), plain) -
+                                    ends.begin())];
+    };
+
+    // The styles as they are: a text in the plain style since it was set is all style 0, and
+    // needs no reading; any other is read in one copy (a character and its style byte each).
+    std::vector<char> styles(static_cast<std::size_t>(length), 0);
+    if (!stylesPlain_) {
         std::vector<char> styled(static_cast<std::size_t>(2 * length + 2));
         StyledRange range;
         range.chrg.cpMin = 0;
@@ -292,16 +329,21 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
         for (long at = 0; at < length; ++at)
             styles[std::size_t(at)] = styled[std::size_t(2 * at + 1)];
     }
-    // Each run's properties over the style of each character it covers; a cache maps an old
-    // style and the run's change to the new one.
+    // Each run's properties over the style of each byte it covers; a cache maps an old style
+    // and the run's change to the new one. Bytes left as they were are not written again.
+    long changedFrom = length;
+    long changedTo = 0;
     for (const FormatRun& run : runs) {
-        const int from = std::clamp(run.start, 0, plainLength);
-        const int to = std::clamp(run.start + run.length, from, plainLength);
-        if (from == to || (!run.bold && !run.colour.isValid()))
+        const auto plain = stretch(run);
+        if (!plain)
+            continue;
+        const long from = byteOf(plain->first);
+        const long to = byteOf(plain->second);
+        if (from >= to)
             continue;
         std::array<int, 256> mapped;
         mapped.fill(-1);
-        for (int at = firstByte[std::size_t(from)]; at < firstByte[std::size_t(to)]; ++at) {
+        for (long at = from; at < to; ++at) {
             const auto old = static_cast<std::uint8_t>(styles[std::size_t(at)]);
             if (mapped[old] < 0) {
                 Style style = styles_[old];
@@ -310,12 +352,18 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
                     style.colour = run.colour;
                 mapped[old] = styleFor(style);
             }
-            styles[std::size_t(at)] = char(mapped[old]);
+            if (mapped[old] != old) {
+                styles[std::size_t(at)] = char(mapped[old]);
+                changedFrom = std::min(changedFrom, at);
+                changedTo = std::max(changedTo, at + 1);
+            }
         }
     }
-    SendScintilla(SCI_STARTSTYLING, 0L);
-    SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(length),
-                  static_cast<const char*>(styles.data()));
+    if (changedFrom < changedTo) {
+        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(changedFrom));
+        SendScintilla(SCI_SETSTYLINGEX, std::uintptr_t(changedTo - changedFrom),
+                      static_cast<const char*>(styles.data() + changedFrom));
+    }
     typingSet_ = false;
 }
 
