@@ -331,7 +331,18 @@ QString ScintillaEdit::plainText() const {
     // index of a load each ask for the whole text, and a copy each was a fifth of the double
     // click's time; kept longer, the copy would double the memory the text takes.
     if (!plain_) {
-        plain_ = crlfText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        plain_ = crlfText();
+        // Each CR LF made LF in one pass over the copy (a search and replace of the pair was
+        // half of the copy's time).
+        QChar* d = plain_->data();
+        const qsizetype n = plain_->size();
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+                continue;
+            d[kept++] = d[i];
+        }
+        plain_->truncate(kept);
         QTimer::singleShot(0, this, [this] { plain_.reset(); });
     }
     return *plain_;

@@ -329,8 +329,16 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
         for (long at = 0; at < length; ++at)
             styles[std::size_t(at)] = styled[std::size_t(2 * at + 1)];
     }
-    // Each run's properties over the style of each byte it covers; a cache maps an old style
-    // and the run's change to the new one. Bytes left as they were are not written again.
+    // Each run's properties over the style of each byte it covers; a table for each kind of
+    // change (the colouring has two, over tens of thousands of runs) maps an old style to the
+    // new one. Bytes left as they were are not written again.
+    struct Change {
+        bool bold;
+        QRgb colour;
+        bool colours;
+        std::array<int, 256> mapped;
+    };
+    std::vector<Change> changes;
     long changedFrom = length;
     long changedTo = 0;
     for (const FormatRun& run : runs) {
@@ -341,8 +349,17 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
         const long to = byteOf(plain->second);
         if (from >= to)
             continue;
-        std::array<int, 256> mapped;
-        mapped.fill(-1);
+        const QRgb colour = run.colour.isValid() ? run.colour.rgba() : 0;
+        auto change = std::find_if(changes.begin(), changes.end(), [&](const Change& known) {
+            return known.bold == run.bold && known.colours == run.colour.isValid() &&
+                   known.colour == colour;
+        });
+        if (change == changes.end()) {
+            changes.push_back({run.bold, colour, run.colour.isValid(), {}});
+            change = changes.end() - 1;
+            change->mapped.fill(-1);
+        }
+        std::array<int, 256>& mapped = change->mapped;
         for (long at = from; at < to; ++at) {
             const auto old = static_cast<std::uint8_t>(styles[std::size_t(at)]);
             if (mapped[old] < 0) {
