@@ -4,6 +4,7 @@
 
 #include "editor/colour_ranges.h"
 #include "editor/colouring_runs.h"
+#include "editor/switch_ahead.h"
 #include "platform/controls/scintilla_edit.h"
 
 void TForm1::syntaxcolorClick(QObject*) {
@@ -18,6 +19,39 @@ void TForm1::syntaxcolorClick(QObject*) {
         const int start = qcedit->fromPlainPosition(colouring.last->start);
         qcedit->setSelStart(start);
         qcedit->setSelLength(qcedit->fromPlainPosition(colouring.last->end()) - start);
+    }
+    qcedit->setFocus();
+}
+
+void TForm1::colourLoadedText(const tarven::editor::SwitchPrepared* prepared, QObject* Sender) {
+    using namespace tarven;
+    // A text just loaded is all plain, in the default colour: when that is the reset's own
+    // colour the reset changes nothing on screen, and the colouring's picture is its runs
+    // over the plain style, every style byte written in one pass.
+    const FormatRun reset = editor::resetRuns(1).front();
+    if (!qcedit->stylesPlain() || reset.bold || reset.colour != qcedit->defaultColor()) {
+        resetColor();
+        syntaxcolorClick(Sender);
+        return;
+    }
+    std::optional<editor::Span> last;
+    if (prepared && qcedit->setLooks(prepared->looks)) {
+        last = prepared->last;
+    } else {
+        const QString text = qcedit->plainText();
+        const editor::Colouring colouring = editor::colourRanges(text);
+        qcedit->setStyleRuns(editor::loadedTextRuns(colouring, int(text.size())));
+        last = colouring.last;
+    }
+    // The selection the reset and the colouring leave: the colouring's last range, else the
+    // whole text.
+    if (last) {
+        const int start = qcedit->fromPlainPosition(last->start);
+        qcedit->setSelStart(start);
+        qcedit->setSelLength(qcedit->fromPlainPosition(last->end()) - start);
+    } else {
+        qcedit->setSelStart(0);
+        qcedit->setSelLength(qcedit->textLength());
     }
     qcedit->setFocus();
 }

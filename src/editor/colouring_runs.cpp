@@ -18,6 +18,15 @@ std::vector<FormatRun> colouringRuns(const Colouring& colouring) {
     return runs;
 }
 
+std::vector<FormatRun> loadedTextRuns(const Colouring& colouring, int textSize) {
+    std::vector<FormatRun> runs;
+    for (const StyledSpan& span : styledSpans(colouring, textSize)) {
+        if (span.bold || span.green)
+            runs.push_back({span.start, span.length, span.bold, span.green ? green : QColor()});
+    }
+    return runs;
+}
+
 std::vector<FormatRun> resetRuns(int characterCount) {
     return {{0, characterCount, false, black}};
 }

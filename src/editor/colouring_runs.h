@@ -11,5 +11,9 @@ namespace tarven::editor {
 // The colouring's formats: the type words bold, the comments green; and resetColor's black.
 std::vector<FormatRun> colouringRuns(const Colouring& colouring);
 std::vector<FormatRun> resetRuns(int characterCount);
+// The same picture over a text just loaded (every character plain, in the default colour that
+// is the reset's black), as ordered runs that do not overlap, for ScintillaEdit::looksOf: the
+// type words bold, the comments green, a type word inside a comment both.
+std::vector<FormatRun> loadedTextRuns(const Colouring& colouring, int textSize);
 
 } // namespace tarven::editor

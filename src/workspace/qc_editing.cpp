@@ -3,6 +3,8 @@
 // writes the edited file back and switches the editor to the selected one.
 #include "app/tform1.h"
 
+#include "editor/switch_ahead.h"
+#include "pages/edit_page.h"
 #include "pages/see_page.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/scintilla_edit.h"
@@ -63,11 +65,14 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
     try {
         // The click before this double click read the same file into the preview: its
         // document, unchanged, is the load (no second read, decode or copy of the text).
-        std::optional<tarven::text::LoadedFile> adopted;
+        // The index and the colouring come with it when a worker made them ahead.
+        std::optional<tarven::workspace::PreviewDocument::HandedOver> adopted;
         if (previewDocument_)
             adopted = previewDocument_->handOver(path);
         const tarven::text::LoadedFile found =
-            adopted ? std::move(*adopted) : qcedit->loadFromFile(path);
+            adopted ? std::move(adopted->loaded) : qcedit->loadFromFile(path);
+        const tarven::editor::SwitchPrepared* prepared =
+            adopted && adopted->prepared ? &*adopted->prepared : nullptr;
         read = true;
         // A save of this file was cut short (a crash, a kill): its old text may be only there.
         if (!found.safetyCopies.isEmpty()) {
@@ -76,12 +81,14 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
             for (const QString& line : lines)
                 addLog(line);
         }
-        buildIndex();
+        if (prepared)
+            editPage_->showIndex(prepared->index);
+        else
+            buildIndex();
         session().loadFailed = false;
         session().editPath = path;
         showEditCaption();
-        resetColor();
-        syntaxcolorClick(Sender);
+        colourLoadedText(prepared, Sender);
         qcedit->setDefaultColor(QColor(0, 0, 0));
         loaded = true;
     } catch (...) {

@@ -10,6 +10,8 @@
 
 #include "app/tform1.h"
 #include "editor/colour_ranges.h"
+#include "editor/index_filter.h"
+#include "editor/switch_ahead.h"
 #include "platform/controls/scintilla_edit.h"
 
 #include <QPushButton>
@@ -155,6 +157,36 @@ private slots:
         for (ScintillaEdit* edit : {&reference, &fast})
             edit->setText(text);
         colourBoth(true);
+    }
+
+    // A text just loaded, coloured in one write of its style bytes: from the editor's text at
+    // the double click, or from what the worker made ahead of it from the bytes the preview
+    // read. The picture, the selection left and the focus are those of the reset and the passes.
+    void loadedTextColouringIsThePasses_data() { fastColouringIsThePasses_data(); }
+    void loadedTextColouringIsThePasses() {
+        QFETCH(QString, text);
+        ScintillaEdit reference;
+        reference.resize(400, 300);
+        reference.show();
+        reference.setText(text);
+        literalResetColor(reference);
+        literalSyntaxColour(reference);
+        ScintillaEdit& fast = *ui(*form_).qcedit;
+        for (const bool ahead : {false, true}) {
+            fast.setText(text);
+            QVERIFY(fast.stylesPlain());
+            std::optional<editor::SwitchPrepared> prepared;
+            if (ahead)
+                prepared = editor::prepareSwitch(fast.crlfText().toUtf8());
+            (*form_)->colourLoadedText(prepared ? &*prepared : nullptr, nullptr);
+            QCOMPARE(looks(fast), looks(reference));
+            QCOMPARE(looks(fast), controlLooks(fast));
+            QCOMPARE(fast.SelStart(), reference.SelStart());
+            QCOMPARE(fast.SelLength(), reference.SelLength());
+            QVERIFY(fast.hasFocus());
+            if (ahead)
+                QCOMPARE(prepared->index, editor::definitionIndex(fast.plainText()));
+        }
     }
 
     void lastRangeStaysSelectedAndInView() {

@@ -13,6 +13,7 @@
 #include "workspace/preview_document.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,9 +131,9 @@ private slots:
         rule_->show(other_, edited_);
         const long previewed = preview_->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER);
         rule_->pageShown(false, edited_);
-        const std::optional<tarven::text::LoadedFile> loaded = rule_->handOver(other_);
-        QVERIFY(loaded);
-        QCOMPARE(loaded->lineBreak, tarven::text::LineBreak::Lf);
+        const std::optional<PreviewDocument::HandedOver> handed = rule_->handOver(other_);
+        QVERIFY(handed);
+        QCOMPARE(handed->loaded.lineBreak, tarven::text::LineBreak::Lf);
         QCOMPARE(editor_->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER), previewed);
         QCOMPARE(editor_->crlfText(), QStringLiteral("float x;\r\n"));
         // In the plain style: the bold the editor gave its old text is not this text's.
@@ -205,6 +206,30 @@ private slots:
         QCOMPARE(preview_->plainText(), previewText);
         QVERIFY(editor_->boldAt(0));
         QVERIFY(!editor_->differsFromFile(edited_));
+    }
+
+    // Made ahead for the text the preview read: it comes with the document handed over; the
+    // work for a file clicked before, or for a text that changed since, comes to no one.
+    void madeAheadComesWithItsTextOnly() {
+        const QString third = dir_->filePath(QStringLiteral("third.qc"));
+        writeFile(third, "string(float f) name =\r\n");
+        writeFile(other_, "void() go =\r\n");
+        QSignalSpy made(&rule_->ahead(), &tarven::editor::SwitchAhead::prepared);
+        rule_->show(other_, edited_);
+        rule_->show(third, edited_);
+        QTRY_COMPARE(made.count(), 1);
+        QVERIFY(!rule_->handOver(other_));
+        const std::optional<PreviewDocument::HandedOver> handed = rule_->handOver(third);
+        QVERIFY(handed);
+        QVERIFY(handed->prepared);
+        QCOMPARE(handed->prepared->index, QStringList{QStringLiteral("string(float f) name =")});
+        QCOMPARE(handed->prepared->looks.bytes.size(), std::size_t(24));
+
+        rule_->show(other_, edited_);
+        QTRY_COMPARE(made.count(), 2);
+        const quint64 ready = made.at(1).at(0).toULongLong();
+        preview_->setText(QStringLiteral("float changed;"));
+        QVERIFY(!rule_->ahead().take(ready));
     }
 
     void theWindowSharesWhileSeeShows() {

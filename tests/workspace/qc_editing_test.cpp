@@ -8,6 +8,7 @@
 #include "support/window_controls.h"
 
 #include "app/tform1.h"
+#include "editor/switch_ahead.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
@@ -15,12 +16,14 @@
 #include "platform/controls/notebook.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
+#include "workspace/preview_document.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <cstring>
@@ -103,7 +106,21 @@ private slots:
         mod_.reset();
     }
 
+    // The index and the colouring made at the double click, or on the worker in the pause
+    // after the click (a person's second press comes later): the same entries and picture.
+    void firstSwitchLoadsIndexesAndColours_data() {
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("made at the double click") << false;
+        QTest::newRow("made ahead after the click") << true;
+    }
     void firstSwitchLoadsIndexesAndColours() {
+        QFETCH(bool, ahead);
+        if (ahead) {
+            QSignalSpy made(&form()->previewDocument().ahead(),
+                            &tarven::editor::SwitchAhead::prepared);
+            clickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+            QTRY_COMPARE(made.count(), 1);
+        }
         doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         QCOMPARE(form().newLogLines(), QStringList());
         QCOMPARE(form()->session().editPath, mod_->filePath(QStringLiteral("a.qc")));
