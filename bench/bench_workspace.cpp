@@ -104,7 +104,7 @@ void BM_SaveManWritesFile(benchmark::State& state) {
     selectInAllList(window, QStringLiteral("notes%1.txt").arg(state.range(0)));
     window.listadoClick(window.listado);
     for (auto _ : state)
-        window.salvamanClick(&window);
+        ui(window).salvaman->click();
 }
 BENCHMARK(BM_SaveManWritesFile)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@
 #include "platform/guard.h"
 #include "session/session.h"
 #include "workspace/preview_document.h"
+#include "workspace/recovery.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -52,16 +53,39 @@ void TForm1::bindEvents() {
     connectGuarded(editPage_, &pages::EditPage::refreshClicked, this,
                    [this] { qclistaDblClick(editPage_); });
     onEvent(this, listado, &FileListBox::clicked, &TForm1::listadoClick);
-    connectGuarded(manPage_, &pages::ManPage::saveClicked, this,
-                   [this] { salvamanClick(manPage_); });
-    connectGuarded(manPage_, &pages::ManPage::createNewClicked, this,
-                   [this](const QString& typed) { create_newClick(typed); });
     onEvent(this, donewqc, &QAction::triggered, &TForm1::donewqcClick);
     onEvent(this, deleteme, &QAction::triggered, &TForm1::deletemeClick);
-    connectGuarded(snipPage_, &pages::SnipPage::saveAsClicked, this,
-                   [this](const QString& name) { salvaxssClick(name); });
-    connectGuarded(snipPage_, &pages::SnipPage::snippetChosen, this,
-                   [this](const QString& path) { xxtfileboxDblClick(path); });
+
+    // The "&Man" and "&Snip" pages: what their memos tell, and their buttons. The files the
+    // memos hold are the session's.
+    for (pages::MemoPage* page :
+         {static_cast<pages::MemoPage*>(manPage_), static_cast<pages::MemoPage*>(snipPage_)}) {
+        connectGuarded(page, &pages::MemoPage::logLine, this,
+                       [this](const QString& line) { addLog(line); });
+        connectGuarded(page, &pages::MemoPage::failure, this,
+                       [this](const QString& text) { showFailure(text); });
+        connectGuarded(page, &pages::MemoPage::failureCleared, this, [this] { clearFailure(); });
+    }
+    connectGuarded(manPage_, &pages::ManPage::saveClicked, this,
+                   [this] { manPage_->salvamanClick(session().manPath); });
+    connectGuarded(manPage_, &pages::ManPage::createNewClicked, this, [this](const QString& typed) {
+        // A name refused ends in the default error box, the lists as they are.
+        manPage_->create_newClick(typed);
+        refreshLists();
+    });
+    connectGuarded(snipPage_, &pages::SnipPage::saveAsClicked, this, [this](const QString& name) {
+        const QString saved = snipPage_->salvaxssClick(name, workingDirectory());
+        if (!saved.isEmpty())
+            session().snipPath = saved;
+    });
+    connectGuarded(snipPage_, &pages::SnipPage::snippetChosen, this, [this](const QString& path) {
+        // A double click replaces the memo's text: edits are kept first.
+        if (snipPage_->openFile(path, session().snipPath, autosaveTicked()) !=
+            pages::MemoPage::Load::Loaded)
+            return;
+        session().snipPath = path;
+        offerRecoveredTextOf(workspace::RecoveryKind::SnippetMemo, path);
+    });
 
     // Code editor tools
     connectGuarded(editPage_, &pages::EditPage::indexWanted, this,

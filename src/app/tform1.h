@@ -178,17 +178,14 @@ public:
     // be asked): the session's closing steps for that way (session::closeSteps), then the
     // window closes.
     void closeWithoutQuestion(tarven::session::CloseWay way = tarven::session::CloseWay::Signal);
-    // "Create New" with the name typed in the "&Man" page's field.
-    void create_newClick(const QString& typed);
+    // ---- The QC list's popup and the All list (src/app/file_lists.cpp) ----
+    // "create new": as "Create New" on the "&Man" page, with the name typed there.
     void donewqcClick(QObject* Sender);
+    // "delete this": the selected QC file set aside as ".bak", once the user agrees.
     void deletemeClick(QObject* Sender);
     void refreshLists();
+    // A click in the All list: its file loads into the "&Man" page's memo.
     void listadoClick(QObject* Sender);
-    void salvamanClick(QObject* Sender);
-    // "save as ..." on the "&Snip" page, with the name typed there.
-    void salvaxssClick(const QString& name);
-    // A snippet double clicked in the "&Snip" page's list: it loads into the memo.
-    void xxtfileboxDblClick(const QString& path);
 
     // ---- Failures in sight ----
     // Shows a failure with its reason and the way out in the bar over the pages, whichever page
@@ -369,15 +366,6 @@ private:
     // The "&Man" page's working directory and its "autosave edit" tick.
     QString workingDirectory() const;
     bool autosaveTicked() const;
-    // Before a click replaces a memo's edited text (the Man page's, the snippets'): written back
-    // to path while "autosave edit" is ticked, else the user is asked. False when the text must
-    // stay (the question cancelled, or the text could not be written).
-    bool keepMemoText(tarven::pages::MemoPage& memo, const QString& path, const QString& whose,
-                      const QString& next);
-    // Writes a memo back to its file by the editor's rule (see session::writeBack), logging and
-    // showing a failure (and clearing the one shown after a write).
-    tarven::session::WriteBack saveMemoBack(tarven::pages::MemoPage& memo, const QString& path,
-                                            const QString& whose);
     tarven::pages::EditPage* editPage_ = nullptr;
     // The code editor of the "&Edit" page (editPage_->editor()), under its design name for the
     // window's own handlers: the switch, saving, recovery, navigation and the compile's marks.

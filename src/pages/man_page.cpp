@@ -7,10 +7,14 @@
 #include "platform/controls/edit_box.h"
 #include "platform/controls/filter_combo_box.h"
 #include "platform/controls/memo.h"
+#include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
+#include "workspace/new_files.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,7 +22,8 @@
 
 namespace tarven::pages {
 
-ManPage::ManPage(QWidget* page) : MemoPage(page), page_(page) {
+ManPage::ManPage(QWidget* page)
+    : MemoPage(page, QStringLiteral("the Man memo's text")), page_(page) {
     Panel7 = panel(page, "Panel7");
     Panel7->setFixedWidth(120);
     Panel8 = panel(Panel7, "Panel8");
@@ -97,6 +102,24 @@ QString ManPage::mask() const {
 
 QString ManPage::typedName() const {
     return newqc->text();
+}
+
+void ManPage::salvamanClick(const QString& manPath) {
+    if (manPath.isEmpty())
+        return;
+    saveBack(manPath);
+}
+
+void ManPage::create_newClick(const QString& typed) {
+    // An empty name would make the hidden file ".qc", which no list shows.
+    if (typed.isEmpty())
+        throw TarvenError(
+            QStringLiteral("Cannot create a file without a name: type its name in the field"));
+    // The working directory again: after it was removed and made anew, the old one (gone)
+    // was still current.
+    names::setCurrent(directory());
+    workspace::createNewFile(QDir(directory()).filePath(workspace::newQcFileName(typed)),
+                             workspace::bannerText(typed));
 }
 
 void ManPage::driveChange() {

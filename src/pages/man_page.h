@@ -41,6 +41,14 @@ public:
     // The name typed for a new file (the popup's "create new" takes it too).
     QString typedName() const;
 
+    // "Save Man -->": the memo written back to manPath, the file it was loaded from (nothing
+    // without one).
+    void salvamanClick(const QString& manPath);
+    // "Create New" (or the QC list's "create new"): the QuakeC file typed, with its banner, in
+    // the working directory. Throws TarvenError for an empty name, a name the file system
+    // refuses or one already taken; nothing is created then.
+    void create_newClick(const QString& typed);
+
 signals:
     // The user entered another directory (the list, or the drive box); the drive box shows its
     // drive already.

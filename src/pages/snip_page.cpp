@@ -5,8 +5,10 @@
 #include "platform/controls/edit_box.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
+#include "platform/file_names.h"
 #include "platform/guard.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -14,7 +16,8 @@
 
 namespace tarven::pages {
 
-SnipPage::SnipPage(QWidget* page) : MemoPage(page), page_(page) {
+SnipPage::SnipPage(QWidget* page)
+    : MemoPage(page, QStringLiteral("the snippet memo's text")), page_(page) {
     Panel4 = panel(page, "Panel4");
     Panel4->setFixedWidth(121);
     Panel10 = panel(Panel4, "Panel10");
@@ -63,8 +66,27 @@ void SnipPage::readFilesAnew() {
     xxtfilebox->readAnew();
 }
 
-void SnipPage::clearName() {
+QString SnipPage::salvaxssClick(const QString& name, const QString& directory) {
+    QString saved;
+    if (!name.isEmpty()) {
+        // The working directory again: after it was removed and made anew, the old one (gone)
+        // was still current.
+        names::setCurrent(directory);
+        try {
+            const QString path = QDir(directory).filePath(name + QStringLiteral(".snip"));
+            // Saved as named, over a snippet of that name as ever; a snippet read from this
+            // file keeps its line breaks.
+            xxtcode->saveToFile(path);
+            saved = path;
+            xxtfilebox->readAnew();
+            log(QStringLiteral("Save snip!!: "));
+        } catch (...) {
+            log(QStringLiteral("Save fail!!: "));
+        }
+    }
+    log(QStringLiteral("file: ") + name + QStringLiteral(".snip"));
     xxtfile->clear();
+    return saved;
 }
 
 void SnipPage::xxtfileboxDblClick() {

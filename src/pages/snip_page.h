@@ -28,8 +28,10 @@ public:
     void setDirectory(const QString& directory);
     // The list reads its directory again (a snippet was saved).
     void readFilesAnew();
-    // The name field is emptied (after "save as ...", whatever it did).
-    void clearName();
+    // "save as ...": the memo saved as name + ".snip" in directory (over a snippet of that
+    // name), the list read again, the name field emptied. The file saved to; empty when there
+    // was no name or the save failed (logged either way).
+    QString salvaxssClick(const QString& name, const QString& directory);
 
 signals:
     // "save as ...", with the name typed (without ".snip"; empty when none was).

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -185,6 +186,106 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TarvenError, page_->loadMemo(binary));
         QCOMPARE(page_->memoText(), QStringLiteral("mine"));
         QVERIFY(page_->memoEdited());
+    }
+
+    // A load over edited text: what the page tells the window (log lines, the bar, the saved
+    // text's recovery copy) and what became of the text and its file.
+    void openFileKeepsEditedText_data() {
+        QTest::addColumn<bool>("autosave");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("load");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<bool>("logged");
+        QTest::addColumn<int>("cleared");
+        using Load = pages::MemoPage::Load;
+        const int none = QMessageBox::NoButton;
+        QTest::addRow("autosave") << true << none << int(Load::Loaded) << QByteArray("xa\n") << true
+                                  << 0;
+        QTest::addRow("asked: save") << false << int(QMessageBox::Save) << int(Load::Loaded)
+                                     << QByteArray("xa\n") << false << 1;
+        QTest::addRow("asked: discard") << false << int(QMessageBox::Discard) << int(Load::Loaded)
+                                        << QByteArray("a\n") << false << 0;
+        QTest::addRow("asked: cancel") << false << int(QMessageBox::Cancel) << int(Load::Kept)
+                                       << QByteArray("a\n") << false << 0;
+    }
+    void openFileKeepsEditedText() {
+        QFETCH(bool, autosave);
+        QFETCH(int, answer);
+        QFETCH(int, load);
+        QFETCH(QByteArray, onDisk);
+        QFETCH(bool, logged);
+        QFETCH(int, cleared);
+        const QString a = mod_->write(QStringLiteral("a.txt"), "a\n");
+        const QString b = mod_->write(QStringLiteral("b.txt"), "b\n");
+        QCOMPARE(page_->openFile(a, QString(), autosave), pages::MemoPage::Load::Loaded);
+        auto* memo = control<Memo>(tab_, "test");
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("x"));
+        QSignalSpy lines(page_, &pages::MemoPage::logLine);
+        QSignalSpy saved(page_, &pages::MemoPage::memoSaved);
+        QSignalSpy clearedBar(page_, &pages::MemoPage::failureCleared);
+        QSignalSpy failure(page_, &pages::MemoPage::failure);
+        MessageBoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+        QCOMPARE(int(page_->openFile(b, a, autosave)), load);
+        QCOMPARE(answerer.seen().size(), autosave ? 0 : 1);
+        if (!autosave)
+            QVERIFY(answerer.seen().first().buttons.testFlag(QMessageBox::Save));
+        QCOMPARE(mod_->read(QStringLiteral("a.txt")), onDisk);
+        QCOMPARE(page_->memoText(), load == int(pages::MemoPage::Load::Kept)
+                                        ? QStringLiteral("xa\n")
+                                        : QStringLiteral("b\n"));
+        QCOMPARE(lines.count(), logged ? 1 : 0);
+        if (logged)
+            QCOMPARE(lines.first().first().toString(), QStringLiteral(":: Autosaved: ") + a);
+        QCOMPARE(saved.isEmpty(), onDisk == "a\n" && load != int(pages::MemoPage::Load::Loaded));
+        QCOMPARE(clearedBar.count(), cleared);
+        QCOMPARE(failure.count(), 0);
+    }
+
+    // A text that cannot be written stays, and the bar says why and names the file not loaded;
+    // a memo of no file asks without offering Save.
+    void unwritableTextStays() {
+        const QString b = mod_->write(QStringLiteral("b.txt"), "b\n");
+        page_->restoreMemo(QStringLiteral("mine"));
+        QSignalSpy failure(page_, &pages::MemoPage::failure);
+        QSignalSpy lines(page_, &pages::MemoPage::logLine);
+        const QString gone = mod_->filePath(QStringLiteral("gone/a.txt"));
+        QCOMPARE(page_->openFile(b, gone, true), pages::MemoPage::Load::Kept);
+        QCOMPARE(page_->memoText(), QStringLiteral("mine"));
+        QCOMPARE(failure.count(), 1);
+        QVERIFY(failure.first().first().toString().contains(b));
+        QCOMPARE(lines.first().first().toString(), QStringLiteral("Autosaved fail!!: "));
+
+        MessageBoxAnswerer answerer(QMessageBox::Cancel);
+        QCOMPARE(page_->openFile(b, QString(), true), pages::MemoPage::Load::Kept);
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(!answerer.seen().first().buttons.testFlag(QMessageBox::Save));
+    }
+
+    void saveManWritesTheMemoBack() {
+        const QString a = mod_->write(QStringLiteral("a.txt"), "a\r\n");
+        page_->salvamanClick(QString()); // no file: nothing
+        QCOMPARE(page_->openFile(a, QString(), true), pages::MemoPage::Load::Loaded);
+        page_->restoreMemo(QStringLiteral("b\n"));
+        QSignalSpy cleared(page_, &pages::MemoPage::failureCleared);
+        page_->salvamanClick(a);
+        QCOMPARE(mod_->read(QStringLiteral("a.txt")), QByteArray("b\r\n"));
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(!page_->memoEdited());
+    }
+
+    // "Create New" makes the typed file with its banner in the working directory, and never
+    // replaces a file or makes one without a name.
+    void createNewMakesTheTypedFile() {
+        page_->create_newClick(QStringLiteral("monsters"));
+        QCOMPARE(mod_->read(QStringLiteral("monsters.qc")),
+                 QByteArray("/////////////////////\r\n//  \r\n//  monsters\r\n//  \r\n"
+                            "/////////////////////\r\n"));
+        mod_->write(QStringLiteral("mine.qc"), "mine");
+        QVERIFY_THROWS_EXCEPTION(TarvenError, page_->create_newClick(QStringLiteral("mine")));
+        QCOMPARE(mod_->read(QStringLiteral("mine.qc")), QByteArray("mine"));
+        QVERIFY_THROWS_EXCEPTION(TarvenError, page_->create_newClick(QString()));
+        QVERIFY(!mod_->exists(QStringLiteral(".qc")));
     }
 
 private:

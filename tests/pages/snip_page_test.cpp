@@ -32,6 +32,7 @@ class SnipPageTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
+        guard_ = std::make_unique<CurrentDirGuard>();
         mod_ = std::make_unique<ModDir>();
         tab_ = std::make_unique<QWidget>();
         page_ = new pages::SnipPage(tab_.get());
@@ -40,6 +41,7 @@ private slots:
     void cleanup() {
         tab_.reset();
         mod_.reset();
+        guard_.reset();
     }
 
     void controlsAsDesigned() {
@@ -84,8 +86,6 @@ private slots:
         QTest::mouseClick(control<QPushButton>(tab_, "salvaxss"), Qt::LeftButton);
         QCOMPARE(save.count(), 1);
         QCOMPARE(save.first().first().toString(), QStringLiteral("run"));
-        page_->clearName();
-        QCOMPARE(name->text(), QString());
 
         auto* list = control<FileListBox>(tab_, "xxtfilebox");
         doubleClickEntry(list, QStringLiteral("walk.snip"));
@@ -109,7 +109,37 @@ private slots:
         QVERIFY(page_->holdsUnsavedText(snip));
     }
 
+    // "save as ...": the memo as name.snip in the directory, over one of that name, with the
+    // log lines of each end; the name field is emptied whatever happened.
+    void saveAsWritesTheSnippet() {
+        page_->setDirectory(mod_->path());
+        page_->restoreMemo(QStringLiteral("walk\n"));
+        auto* name = control<EditBox>(tab_, "xxtfile");
+        QSignalSpy lines(page_, &pages::SnipPage::logLine);
+        name->setText(QStringLiteral("run"));
+        QCOMPARE(page_->salvaxssClick(QStringLiteral("run"), mod_->path()),
+                 mod_->filePath(QStringLiteral("run.snip")));
+        QCOMPARE(mod_->read(QStringLiteral("run.snip")), QByteArray("walk\r\n"));
+        QCOMPARE(entries(control<FileListBox>(tab_, "xxtfilebox")),
+                 QStringList{QStringLiteral("run.snip")});
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(lines.count(), 2);
+        QCOMPARE(lines.at(0).first().toString(), QStringLiteral("Save snip!!: "));
+        QCOMPARE(lines.at(1).first().toString(), QStringLiteral("file: run.snip"));
+
+        lines.clear();
+        QCOMPARE(page_->salvaxssClick(QString(), mod_->path()), QString());
+        QCOMPARE(lines.count(), 1);
+        QCOMPARE(lines.at(0).first().toString(), QStringLiteral("file: .snip"));
+
+        lines.clear();
+        const QString gone = mod_->filePath(QStringLiteral("gone"));
+        QCOMPARE(page_->salvaxssClick(QStringLiteral("run"), gone), QString());
+        QCOMPARE(lines.at(0).first().toString(), QStringLiteral("Save fail!!: "));
+    }
+
 private:
+    std::unique_ptr<CurrentDirGuard> guard_;
     std::unique_ptr<ModDir> mod_;
     std::unique_ptr<QWidget> tab_;
     pages::SnipPage* page_ = nullptr;
