@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The "&GO!" page's fields kept between runs, where the programs they name are found, and a
-// game that cannot start told as such.
-#include "pages/go_page.h"
+// The window's launchers: "QCC!" and "Go!" write their scripts afresh into the working
+// directory and hand them to the shell (or, for a compiler, run and follow them: see
+// window_compile.cpp); the "&GO!" page's fields kept between runs, where the programs they
+// name are found, and a game that cannot start told as such. A script that cannot be
+// written ends the click in the default error box, before anything is started.
 #include "app/tform1.h"
-#include "platform/file_names.h"
 
 #include "launch/engine_search.h"
+#include "launch/script_lines.h"
+#include "pages/go_page.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/guard.h"
 #include "platform/result_entry.h"
 #include "platform/shell/program_search.h"
@@ -26,6 +30,7 @@
 #include <optional>
 
 using namespace tarven;
+using shell::ShowMode;
 
 void TForm1::restoreGoFields() {
     session::KeptSettings& settings = session().keptSettings();
@@ -153,4 +158,35 @@ void TForm1::startGame(const QString& script) {
         });
     });
 #endif
+}
+
+// The header's "QCC!" (qccarranca): the window design binds its click to this name.
+void TForm1::Button6Click(QObject*) {
+    reenterWorkingDirectory();
+    writeQccBatch();
+    launch::claimOwnFile(launch::compileLog);
+    compileScript(launch::qccBatch);
+}
+
+void TForm1::writeQccBatch() {
+    launch::writeScript(launch::qccBatch, launch::qccScript());
+}
+
+void TForm1::goClick(QObject*) {
+    reenterWorkingDirectory();
+    const launch::GameSettings settings{
+        goPage_->field(QStringLiteral("namequake")), goPage_->field(QStringLiteral("namemod")),
+        goPage_->field(QStringLiteral("argquake")), goPage_->field(QStringLiteral("quakepath"))};
+    launch::writeScript(launch::goquakeBatch, launch::goquakeScript(settings));
+    startGame(launch::goquakeBatch);
+}
+
+// The "&GO!" page's own "QCC!": the compiler named on the page, followed as for "QCC!".
+void TForm1::qccPageClick(QObject*) {
+    reenterWorkingDirectory();
+    launch::writeScript(launch::goqccBatch,
+                        launch::goqccScript(goPage_->field(QStringLiteral("nameqcc")),
+                                            goPage_->field(QStringLiteral("argqcc"))));
+    launch::claimOwnFile(launch::compileLog);
+    compileScript(launch::goqccBatch);
 }
