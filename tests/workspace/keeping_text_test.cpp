@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing the user typed or another program stored is lost: the switch, "refresh", the save key
 // and closing write only edited text, with the file's own line breaks, never over a change made
-// on disk meanwhile; a close asks about what it cannot save.
+// on disk meanwhile; a close asks about what it cannot save. The rule itself, and the names near
+// the system's limit, are tested on the session (tests/session/keeping_text_test.cpp).
 #include "support/fixtures.h"
 #include "support/test_registry.h"
 #include "support/window_controls.h"
@@ -145,37 +146,6 @@ private slots:
             QStringList{QStringLiteral(":: Changed on disk: %1; the editor's text is kept in %2")
                             .arg(a, a + QStringLiteral(".mine"))});
     }
-    // The editor's text goes beside a changed file even when the file's name is near the
-    // system's limit: "NAME.mine" of a 251-byte name could not be made, and the only way out
-    // offered was to drop the edit.
-    void changedOnDiskLongNameKeptBeside_data() {
-        QTest::addColumn<int>("length");
-        QTest::addRow("251") << 251;
-        QTest::addRow("255") << 255;
-    }
-    void changedOnDiskLongNameKeptBeside() {
-        QFETCH(int, length);
-        const QString name = QString(length - 3, u'm') + QStringLiteral(".qc");
-        const QString path = mod_->write(name, crlfQc);
-        ui(form()).qclista->readAnew();
-        doubleClickEntry(ui(form()).qclista, name);
-        ui(form()).qcedit->setSelStart(0);
-        QTest::keyClicks(ui(form()).qcedit, "mine ");
-        mod_->write(name, "// theirs\r\n");
-        form().markLog();
-        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
-        QCOMPARE(mod_->read(name), QByteArray("// theirs\r\n"));
-        const QStringList beside =
-            QDir(mod_->path()).entryList({QStringLiteral("*.mine")}, QDir::Files);
-        QCOMPARE(beside.size(), 1);
-        QVERIFY(QFile::encodeName(beside.first()).size() <= 255);
-        QVERIFY(beside.first().startsWith(QStringLiteral("mmmm")));
-        QCOMPARE(mod_->read(beside.first()), "mine " + crlfQc);
-        QCOMPARE(
-            form().newLogLines(),
-            QStringList{QStringLiteral(":: Changed on disk: %1; the editor's text is kept in %2")
-                            .arg(path, mod_->filePath(beside.first()))});
-    }
     void refreshShowsTheNewVersion() {
         doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
         mod_->write(QStringLiteral("a.qc"), "// theirs\n");
@@ -184,27 +154,6 @@ private slots:
         QCOMPARE(ui(form()).qcedit->plainText(), QStringLiteral("// theirs\n"));
         QCOMPARE(form().newLogLines(), QStringList());
         QCOMPARE(mod_->read(QStringLiteral("a.qc")), QByteArray("// theirs\n"));
-    }
-
-    // A name of up to 255 bytes saves: the temporary name passed the system's limit.
-    void longNamesSave_data() {
-        QTest::addColumn<int>("length");
-        QTest::addRow("249") << 249;
-        QTest::addRow("255") << 255;
-    }
-    void longNamesSave() {
-        QFETCH(int, length);
-        const QString name = QString(length - 3, u'l') + QStringLiteral(".qc");
-        mod_->write(name, crlfQc);
-        ui(form()).qclista->readAnew();
-        doubleClickEntry(ui(form()).qclista, name);
-        ui(form()).qcedit->setSelStart(0);
-        QTest::keyClicks(ui(form()).qcedit, "x");
-        form().markLog();
-        doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
-        QCOMPARE(form().newLogLines(),
-                 QStringList{QStringLiteral(":: Autosaved: ") + mod_->filePath(name)});
-        QCOMPARE(mod_->read(name), "x" + crlfQc);
     }
 
     // Closing autosaves as a switch does; whatever it cannot autosave is named in one question.
