@@ -40,7 +40,9 @@ void TForm1::colourLoadedText(const tarven::editor::SwitchPrepared* prepared, QO
     } else {
         const QString text = qcedit->plainText();
         const editor::Colouring colouring = editor::colourRanges(text);
-        qcedit->setStyleRuns(editor::loadedTextRuns(colouring, int(text.size())));
+        qcedit->setLooksFrom([&colouring](const char* bytes, qsizetype size) {
+            return editor::loadedTextLooks(bytes, size, colouring);
+        });
         last = colouring.last;
     }
     // The selection the reset and the colouring leave: the colouring's last range, else the

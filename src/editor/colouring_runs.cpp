@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/colouring_runs.h"
 
+#include <algorithm>
+
 namespace tarven::editor {
 
 namespace {
@@ -18,13 +20,48 @@ std::vector<FormatRun> colouringRuns(const Colouring& colouring) {
     return runs;
 }
 
-std::vector<FormatRun> loadedTextRuns(const Colouring& colouring, int textSize) {
-    std::vector<FormatRun> runs;
-    for (const StyledSpan& span : styledSpans(colouring, textSize)) {
-        if (span.bold || span.green)
-            runs.push_back({span.start, span.length, span.bold, span.green ? green : QColor()});
-    }
-    return runs;
+ScintillaEdit::Looks loadedTextLooks(const char* text, qsizetype size, const Colouring& colouring,
+                                     std::vector<char> bytes) {
+    ScintillaEdit::Looks out;
+    // Byte values: 1 bold, 2 green, 3 both, each the index of its look plus one.
+    out.looks = {{true, QColor()}, {false, green}, {true, green}};
+    bytes.assign(static_cast<std::size_t>(size), 0);
+    out.bytes = std::move(bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(text);
+    // The spans of one kind are in order and apart: one walk of the text from span to span,
+    // the plain position (a line break one, a character outside the BMP two) and its byte.
+    const auto mark = [&](const std::vector<Span>& spans, char bit) {
+        qsizetype at = 0;
+        int plain = 0;
+        const auto advanceTo = [&](int target) {
+            while (at < size && plain < target) {
+                const unsigned char c = data[at];
+                if (c == '\r' && at + 1 < size && data[at + 1] == '\n') {
+                    at += 2;
+                    plain += 1;
+                } else if (c < 0x80) {
+                    at += 1;
+                    plain += 1;
+                } else if (c >= 0xF0) {
+                    at += 4;
+                    plain += 2;
+                } else {
+                    at += c >= 0xE0 ? 3 : 2;
+                    plain += 1;
+                }
+            }
+            return std::min(at, size);
+        };
+        for (const Span& span : spans) {
+            const qsizetype from = advanceTo(span.start);
+            const qsizetype to = advanceTo(span.end());
+            for (qsizetype i = from; i < to; ++i)
+                out.bytes[std::size_t(i)] = char(out.bytes[std::size_t(i)] | bit);
+        }
+    };
+    mark(colouring.bold, 1);
+    mark(colouring.green, 2);
+    return out;
 }
 
 std::vector<FormatRun> resetRuns(int characterCount) {

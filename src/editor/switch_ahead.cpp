@@ -5,23 +5,32 @@
 #include "editor/index_filter.h"
 #include "platform/run_then.h"
 
+#include <QStringDecoder>
 #include <utility>
 
 namespace tarven::editor {
 
-SwitchPrepared prepareSwitch(const QByteArray& crlfUtf8, const std::atomic<bool>* stop) {
+SwitchInput::SwitchInput(QByteArray crlfUtf8)
+    : text(std::move(crlfUtf8)), plain(text.size(), Qt::Uninitialized) {
+    // Room only: its pages are touched by the worker.
+    looks.reserve(static_cast<std::size_t>(text.size()));
+}
+
+SwitchPrepared prepareSwitch(SwitchInput input, const std::atomic<bool>* stop) {
     const auto stopped = [stop] {
         return stop && stop->load(std::memory_order_relaxed);
     };
-    // The plain text the editor gives (ScintillaEdit::plainText): each CR LF one '\n'.
-    QString plain = QString::fromUtf8(crlfUtf8);
-    QChar* d = plain.data();
-    const qsizetype n = plain.size();
+    // The plain text the editor gives (ScintillaEdit::plainText): each CR LF one '\n', decoded
+    // into the room made for it (UTF-16 takes no more units than UTF-8 takes bytes).
+    QString& plain = input.plain;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QChar* const begin = plain.data();
+    const qsizetype n = decoder.appendToBuffer(begin, input.text) - begin;
     qsizetype kept = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+        if (begin[i] == u'\r' && i + 1 < n && begin[i + 1] == u'\n')
             continue;
-        d[kept++] = d[i];
+        begin[kept++] = begin[i];
     }
     plain.truncate(kept);
 
@@ -35,8 +44,8 @@ SwitchPrepared prepareSwitch(const QByteArray& crlfUtf8, const std::atomic<bool>
     if (stopped())
         return {};
     out.last = colouring.last;
-    out.looks = ScintillaEdit::looksOf(crlfUtf8.constData(), crlfUtf8.size(),
-                                       loadedTextRuns(colouring, int(plain.size())));
+    out.looks = loadedTextLooks(input.text.constData(), input.text.size(), colouring,
+                                std::move(input.looks));
     return out;
 }
 
@@ -55,7 +64,9 @@ quint64 SwitchAhead::prepare(QByteArray crlfUtf8) {
     stop_ = std::make_shared<std::atomic<bool>>(false);
     runThen(
         pool_, this,
-        [text = std::move(crlfUtf8), stop = stop_] { return prepareSwitch(text, stop.get()); },
+        [input = SwitchInput(std::move(crlfUtf8)), stop = stop_]() mutable {
+            return prepareSwitch(std::move(input), stop.get());
+        },
         [this, generation](SwitchPrepared prepared) {
             // A text replaced while it was prepared: its result is no one's.
             if (generation != generation_)

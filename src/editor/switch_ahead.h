@@ -24,10 +24,23 @@ struct SwitchPrepared {
     std::optional<Span> last;
 };
 
+// The text to prepare and the room its work needs, made on the window's thread: glibc keeps
+// the freed top of a worker thread's heap (malloc_trim leaves it), so buffers the size of the
+// text made there stayed resident after every switch (5 MB at 100k lines).
+struct SwitchInput {
+    explicit SwitchInput(QByteArray crlfUtf8);
+    QByteArray text;
+    QString plain;
+    std::vector<char> looks;
+};
+
 // From the text as the editor holds it (UTF-8, every line break CR LF): what the switch makes
-// of the editor's plain text, the same entries and picture.
-// A stop asked for (the text went stale) ends the work at its next step, with nothing made.
-SwitchPrepared prepareSwitch(const QByteArray& crlfUtf8, const std::atomic<bool>* stop = nullptr);
+// of the editor's plain text, the same entries and picture. A stop asked for (the text went
+// stale) ends the work at its next step, with nothing made.
+SwitchPrepared prepareSwitch(SwitchInput input, const std::atomic<bool>* stop = nullptr);
+inline SwitchPrepared prepareSwitch(const QByteArray& crlfUtf8) {
+    return prepareSwitch(SwitchInput(crlfUtf8));
+}
 
 // Prepares one text at a time on a pool of its own ("switch ahead", one thread). Each text
 // prepared is a new generation; a result is kept only while its generation is the latest, so

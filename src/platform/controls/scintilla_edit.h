@@ -75,8 +75,8 @@ public:
     // and the selection stays.
     void mergeFormats(const std::vector<FormatRun>& runs);
     // The style of every byte of a text at once, for a text whose every character is to be
-    // replaced: the looks of ordered runs, and each byte's look (0: the plain style, k: the
-    // look looks[k - 1]). Made from the text alone, so any thread can make it.
+    // restyled: the looks, and each byte's look (0: the plain style, k: the look
+    // looks[k - 1]). Made from the text alone, so any thread can make it.
     struct Looks {
         struct Look {
             bool bold = false;
@@ -85,17 +85,13 @@ public:
         std::vector<Look> looks;
         std::vector<char> bytes;
     };
-    // The looks of the bytes of a text as this view holds it (UTF-8, every line break CR LF)
-    // for runs in plain positions that are in order and do not overlap; characters no run
-    // covers are plain.
-    static Looks looksOf(const char* text, qsizetype size, const std::vector<FormatRun>& runs);
     // Gives every character its look in one write of the style bytes, as mergeFormats would
     // from the plain style; false (and nothing changes) when the looks are not of a text of
     // this length. Not an undo step; the selection stays.
     bool setLooks(const Looks& looks);
-    // Replaces every character's style: the runs' looks (as looksOf takes them), plain
-    // between them.
-    void setStyleRuns(const std::vector<FormatRun>& runs);
+    // The same, with looks made from the text's bytes as this view holds them (UTF-8, every
+    // line break CR LF), read in place.
+    bool setLooksFrom(const std::function<Looks(const char* text, qsizetype size)>& make);
     // The colour (invalid: the default) and weight of the character at a position.
     QColor colourAt(int pos) const;
     bool boldAt(int pos) const;

@@ -384,59 +384,6 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
     typingSet_ = false;
 }
 
-ScintillaEdit::Looks ScintillaEdit::looksOf(const char* text, qsizetype size,
-                                            const std::vector<FormatRun>& runs) {
-    Looks out;
-    out.bytes.assign(static_cast<std::size_t>(size), 0);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    // One walk of the text, from run to run: the plain position and the byte it starts at.
-    qsizetype at = 0;
-    int plain = 0;
-    const auto advanceTo = [&](int target) {
-        while (at < size && plain < target) {
-            const unsigned char c = bytes[at];
-            if (c == '\r' && at + 1 < size && bytes[at + 1] == '\n') {
-                at += 2;
-                plain += 1;
-            } else if (c < 0x80) {
-                at += 1;
-                plain += 1;
-            } else if (c >= 0xF0) {
-                // Two plain positions, as QString counts it: a run may not split it.
-                at += 4;
-                plain += 2;
-            } else {
-                at += c >= 0xE0 ? 3 : 2;
-                plain += 1;
-            }
-        }
-        return std::min(at, size);
-    };
-    for (const FormatRun& run : runs) {
-        if (run.length <= 0 || (!run.bold && !run.colour.isValid()))
-            continue;
-        const int end = int(std::clamp<qint64>(qint64(run.start) + run.length, 0, INT_MAX));
-        const qsizetype from = advanceTo(std::max(run.start, plain));
-        const qsizetype to = advanceTo(end);
-        if (from >= to)
-            continue;
-        const QRgb colour = run.colour.isValid() ? run.colour.rgba() : 0;
-        auto look = std::find_if(out.looks.begin(), out.looks.end(), [&](const Looks::Look& l) {
-            return l.bold == run.bold && l.colour.isValid() == run.colour.isValid() &&
-                   (!l.colour.isValid() || l.colour.rgba() == colour);
-        });
-        if (look == out.looks.end()) {
-            if (out.looks.size() >= 255)
-                continue;
-            out.looks.push_back({run.bold, run.colour});
-            look = out.looks.end() - 1;
-        }
-        const char id = char(1 + (look - out.looks.begin()));
-        std::fill(out.bytes.begin() + from, out.bytes.begin() + to, id);
-    }
-    return out;
-}
-
 bool ScintillaEdit::setLooks(const Looks& looks) {
     const long length = SendScintilla(SCI_GETLENGTH);
     if (long(looks.bytes.size()) != length)
@@ -465,10 +412,9 @@ bool ScintillaEdit::setLooks(const Looks& looks) {
     return true;
 }
 
-void ScintillaEdit::setStyleRuns(const std::vector<FormatRun>& runs) {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const char* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    setLooks(looksOf(text, length, runs));
+bool ScintillaEdit::setLooksFrom(const std::function<Looks(const char*, qsizetype)>& make) {
+    const QByteArrayView bytes = heldBytes();
+    return setLooks(make(bytes.data(), bytes.size()));
 }
 
 QColor ScintillaEdit::colourAt(int pos) const {
