@@ -6,11 +6,13 @@
 #include "bench_main.h"
 
 #include "../tests/support/generated_quakec.h"
+#include "../tests/support/real_looking_quakec.h"
 #include "editor/colour_ranges.h"
 #include "editor/colouring_runs.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
 
+#include <ILoader.h>
 #include <QAccessible>
 #include <QTest>
 // The platform's accessibility switch, which a screen reader's bridge flips.
@@ -158,6 +160,91 @@ void BM_ScintillaPreviewLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScintillaPreviewLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A file put in the editor without a preview first (a place opened in another file, "refresh"):
+// read, decoded and set in the view on the window's thread, until painted, beside the part of
+// the same load that Scintilla's loader would leave on the window's thread. With the loader, a
+// worker reads and decodes the file and builds a document of its own (SCI_CREATELOADER,
+// ILoader::AddData, ConvertToDocument); the window's thread only shows it (SCI_SETDOCPOINTER)
+// and paints. BM_LoaderWorkerPart is what the worker would do, on this thread.
+const QString& loadText(int size) {
+    static std::map<int, QString> texts;
+    auto it = texts.find(size);
+    if (it == texts.end())
+        it = texts
+                 .emplace(size, size == 0 ? tarven::test::realLookingQuakeC(274 * 1024)
+                                          : tarven::test::generatedQuakeC(size))
+                 .first;
+    return it->second;
+}
+
+struct LoadFiles {
+    QTemporaryDir dir;
+    QString a = dir.filePath(QStringLiteral("a.qc"));
+    QString b = dir.filePath(QStringLiteral("b.qc"));
+    bool first = false;
+    explicit LoadFiles(int size) {
+        tarven::text::writeTextFile(a, loadText(size));
+        tarven::text::writeTextFile(b, loadText(size));
+    }
+    const QString& next() {
+        first = !first;
+        return first ? a : b;
+    }
+};
+
+void BM_LoadSynchronous(benchmark::State& state) {
+    LoadFiles files(int(state.range(0)));
+    tarven::ScintillaEdit edit;
+    show(edit);
+    for (auto _ : state) {
+        edit.loadFromFile(files.next());
+        QApplication::processEvents();
+    }
+}
+
+// A document built by Scintilla's loader from the file, as the worker would build it.
+void* loadedDocument(tarven::ScintillaEdit& hidden, const QString& path) {
+    using Base = QsciScintillaBase;
+    const tarven::text::LoadedFile loaded = tarven::text::loadCrLfUtf8File(path);
+    auto* loader = reinterpret_cast<ILoader*>(hidden.SendScintilla(
+        Base::SCI_CREATELOADER, static_cast<unsigned long>(loaded.crLfUtf8.size())));
+    loader->AddData(loaded.crLfUtf8.constData(), loaded.crLfUtf8.size());
+    return loader->ConvertToDocument();
+}
+
+void BM_LoaderWindowPart(benchmark::State& state) {
+    using Base = QsciScintillaBase;
+    LoadFiles files(int(state.range(0)));
+    tarven::ScintillaEdit hidden;
+    tarven::ScintillaEdit edit;
+    show(edit);
+    for (auto _ : state) {
+        state.PauseTiming();
+        void* document = loadedDocument(hidden, files.next());
+        state.ResumeTiming();
+        edit.SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, document);
+        // The view holds its own reference now.
+        edit.SendScintilla(Base::SCI_RELEASEDOCUMENT, 0UL, document);
+        edit.SendScintilla(Base::SCI_SETCODEPAGE, Base::SC_CP_UTF8);
+        edit.SendScintilla(Base::SCI_SETEOLMODE, Base::SC_EOL_CRLF);
+        QApplication::processEvents();
+    }
+}
+
+void BM_LoaderWorkerPart(benchmark::State& state) {
+    using Base = QsciScintillaBase;
+    LoadFiles files(int(state.range(0)));
+    tarven::ScintillaEdit hidden;
+    for (auto _ : state) {
+        void* document = loadedDocument(hidden, files.next());
+        hidden.SendScintilla(Base::SCI_RELEASEDOCUMENT, 0UL, document);
+    }
+}
+// 0 stands for the 274 KB real-looking file.
+BENCHMARK(BM_LoadSynchronous)->Arg(100000)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWindowPart)->Arg(100000)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWorkerPart)->Arg(100000)->Arg(0)->Unit(benchmark::kMillisecond);
 
 #if defined(__GLIBC__)
 // The heap an editor and a preview of the same file hold once it is coloured and shown, against
