@@ -161,6 +161,20 @@ void BM_Keystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The same letter typed again and again at one place, the line growing by one each time, to
+// 2000 letters: laying out a long line (the figure BM_Keystroke gave before it took its letters
+// back, with as many letters as iterations).
+void BM_KeystrokeGrowingLine(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    tarven::ScintillaEdit& edit = *ui(window.form).qcedit;
+    edit.setFocus();
+    edit.setSelStart(edit.positionOfLine(edit.lineCount() / 2) + 3);
+    paintNow(*window.form);
+    for (auto _ : state)
+        typeKey(edit, Qt::Key_A, QStringLiteral("a"));
+}
+BENCHMARK(BM_KeystrokeGrowingLine)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 TARVEN_BENCH_MAIN()
