@@ -10,6 +10,7 @@
 #include "../tests/support/generated_quakec.h"
 #include "../tests/support/literal_colouring.h"
 #include "app/tform1.h"
+#include "pages/edit_page.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/text/text_file.h"
@@ -128,7 +129,7 @@ BENCHMARK(BM_LiteralColouringViewFollows)->Arg(1000)->Unit(benchmark::kMilliseco
 void BM_IndexRebuild(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        window.form->buildIndex();
+        window.form->editPage().buildIndex();
 }
 BENCHMARK(BM_IndexRebuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

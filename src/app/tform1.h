@@ -198,9 +198,6 @@ public:
     tarven::MessageBar* messagebar = nullptr;
 
     // ---- Code editor tool handlers ----
-    void buildIndex();
-    void addIndexEntry(QString line);
-    void codeChange(QObject* Sender);
     void syntaxcolorClick(QObject* Sender);
     void resetColor();
     // The colouring of a text just loaded, from what a worker made ahead for it when given.

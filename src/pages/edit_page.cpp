@@ -130,8 +130,8 @@ void EditPage::bindEvents() {
         connectGuarded(box, &EditBox::keyPressed, owner,
                        [this, handler](QChar key) { (this->*handler)(key); });
     };
-    connectGuarded(com, &DefinitionBox::changed, owner, [this] { emit indexWanted(); });
-    connectGuarded(com, &DefinitionBox::entered, owner, [this] { emit indexWanted(); });
+    connectGuarded(com, &DefinitionBox::changed, owner, [this] { codeChange(); });
+    connectGuarded(com, &DefinitionBox::entered, owner, [this] { codeChange(); });
     connectGuarded(com, &DefinitionBox::clicked, owner, [this] { comClick(); });
     connectGuarded(com, &DefinitionBox::keyPressed, owner, [this](QChar key) { comKeyPress(key); });
     onKeyPress(findedit, &EditPage::findeditKeyPress);

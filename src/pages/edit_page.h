@@ -40,10 +40,12 @@ public:
 
     // "[line/count]" of the caret (the later end of the selection) in the status bar.
     void showCaretStatus();
-    // The definition index: the whole list replaced in one step, or one line added. Neither
-    // counts as the user's change of the box.
+    // The definition index rebuilt from the editor's text; one line of text added to it when
+    // it is a definition line; or a list made elsewhere shown. None counts as the user's change
+    // of the box.
+    void buildIndex();
+    void addIndexEntry(QString line);
     void showIndex(const QStringList& entries);
-    void appendIndexEntry(const QString& entry);
 
     // A line of the edited file that the compile report names, counted from 1: an error's line
     // or a warning's.
@@ -62,8 +64,6 @@ signals:
     void goClicked();
     // "syntaxcolor": the editor's text coloured again.
     void colourClicked();
-    // The user changed the definition box's text, or moved the focus into it: the index is due.
-    void indexWanted();
     // Enter on the command line with a command in it.
     void commandEntered(const QString& command);
     // Ctrl+click on the editor (no drag): the definition of the word clicked.
@@ -77,6 +77,8 @@ signals:
 
 private:
     // The design's handlers of the page's own controls.
+    // The user changed the definition box's text, or moved the focus into it: the index anew.
+    void codeChange();
     void comClick();
     void comKeyPress(QChar key);
     void findeditKeyPress(QChar key);

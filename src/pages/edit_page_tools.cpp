@@ -75,14 +75,6 @@ void EditPage::showCaretStatus() {
     editbar->showMessage(editor::caretStatusText(qcedit->lineOfPosition(end), qcedit->lineCount()));
 }
 
-void EditPage::showIndex(const QStringList& entries) {
-    com->setEntries(entries);
-}
-
-void EditPage::appendIndexEntry(const QString& entry) {
-    com->appendEntry(entry);
-}
-
 void EditPage::showReportMarks(const QList<ReportMark>& marks) {
     std::vector<ScintillaEdit::LineMark> lines;
     lines.reserve(marks.size());

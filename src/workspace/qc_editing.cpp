@@ -84,7 +84,7 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
         if (prepared)
             editPage_->showIndex(prepared->index);
         else
-            buildIndex();
+            editPage_->buildIndex();
         session().loadFailed = false;
         session().editPath = path;
         showEditCaption();

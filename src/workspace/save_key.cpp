@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's save key (Ctrl+S).
 #include "app/tform1.h"
+#include "pages/edit_page.h"
 
 #include "platform/controls/scintilla_edit.h"
 #include "session/session.h"
@@ -23,5 +24,5 @@ void TForm1::Salva1Click(QObject*) {
     showEditCaption();
     // The index follows the saved text; the picture stays as it is: a repaint here once took the
     // comments' colour off the whole file, lost the selection and cleared the undo history.
-    buildIndex();
+    editPage_->buildIndex();
 }

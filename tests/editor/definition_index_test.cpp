@@ -7,6 +7,7 @@
 
 #include "app/tform1.h"
 #include "editor/index_filter.h"
+#include "pages/edit_page.h"
 #include "platform/controls/definition_box.h"
 #include "platform/controls/scintilla_edit.h"
 
@@ -68,14 +69,14 @@ private slots:
         QFETCH(QStringList, entries);
         ui(*form_).qcedit->setText(text);
         ui(*form_).com->setEditText(QStringLiteral("old field"));
-        (*form_)->buildIndex();
+        (*form_)->editPage().buildIndex();
         QCOMPARE(ui(*form_).com->entries(), entries);
         QCOMPARE(ui(*form_).com->currentText(), QString());
         // The routine adding one entry at a time gives the same list.
         ui(*form_).com->setEntries({});
         for (const QString& line : text.split(u'\n'))
             if (editor::passesIndexFilter(line))
-                (*form_)->addIndexEntry(line);
+                (*form_)->editPage().addIndexEntry(line);
         QCOMPARE(ui(*form_).com->entries(), entries);
     }
 
@@ -101,7 +102,7 @@ private slots:
         box.setEditText(QStringLiteral("text"));
         box.setEntries({QStringLiteral("a"), QStringLiteral("b")});
         box.appendEntry(QStringLiteral("c"));
-        (*form_)->buildIndex();
+        (*form_)->editPage().buildIndex();
         QCOMPARE(changed.count(), 0);
         QCOMPARE(clicked.count(), 0);
     }
@@ -160,7 +161,7 @@ private slots:
 
     void focusEnteringRebuildsAndEmptiesTheField() {
         ui(*form_).qcedit->setText(QStringLiteral("void() a =\n"));
-        (*form_)->buildIndex();
+        (*form_)->editPage().buildIndex();
         ui(*form_).com->setEditText(QStringLiteral("found text"));
         ui(*form_).qcedit->setText(QStringLiteral("void() a =\nvoid() new =\n"));
         QTest::mouseClick(ui(*form_).com->lineEdit(), Qt::LeftButton);

@@ -106,9 +106,11 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), editor());
         }
         auto* com = at<DefinitionBox>("com");
-        com->setEditText(QStringLiteral("SELF"));
         select(20, 20);
-        typeAndEnter(com, QString());
+        // Into the box first: the focus coming in rebuilds the index, which empties the field.
+        com->setFocus();
+        com->setEditText(QStringLiteral("SELF"));
+        QTest::keyClick(com, Qt::Key_Return);
         QCOMPARE(editor()->SelStart(), 0);
         QCOMPARE(editor()->SelLength(), 4);
         QCOMPARE(QApplication::focusWidget(), editor());
@@ -232,20 +234,30 @@ private slots:
         QCOMPARE(wanted.count(), 1);
     }
 
-    // The focus moving into the definition box asks for the index; the index shown replaces
-    // the list and raises nothing.
-    void indexWantedAndShown() {
-        QSignalSpy wanted(page_, &pages::EditPage::indexWanted);
+    // The index: rebuilt from the editor's text when the focus moves into the definition box
+    // or the user changes its text, line by line as a rebuild gives it, or a list shown; the
+    // program's changes raise nothing.
+    void definitionIndex() {
         auto* com = at<DefinitionBox>("com");
-        page_->showIndex({QStringLiteral("void() a ="), QStringLiteral("void() b =")});
-        page_->appendIndexEntry(QStringLiteral("void() c ="));
-        QCOMPARE(wanted.count(), 0);
-        QCOMPARE(com->entries(),
-                 (QStringList{QStringLiteral("void() a ="), QStringLiteral("void() b ="),
-                              QStringLiteral("void() c =")}));
+        const QStringList two = {QStringLiteral("void() a ="),
+                                 QStringLiteral("float(float x) b =")};
+        editor()->setText(QStringLiteral("void() a =\n{\n};\nfloat(float x) b =\n{\n};\n"));
+        QSignalSpy changed(com, &DefinitionBox::changed);
+        page_->buildIndex();
+        QCOMPARE(com->entries(), two);
+        page_->showIndex({});
+        const QStringList lines = editor()->plainText().split(u'\n');
+        for (const QString& line : lines)
+            page_->addIndexEntry(line);
+        QCOMPARE(com->entries(), two);
+        page_->showIndex({QStringLiteral("stale")});
+        QCOMPARE(changed.count(), 0);
         editor()->setFocus();
         QTest::mouseClick(com->lineEdit(), Qt::LeftButton);
-        QCOMPARE(wanted.count(), 1);
+        QCOMPARE(com->entries(), two);
+        editor()->setText(QStringLiteral("void() c =\n"));
+        QTest::keyClick(com, Qt::Key_Z);
+        QCOMPARE(com->entries(), QStringList{QStringLiteral("void() c =")});
     }
 };
 
