@@ -231,32 +231,16 @@ private slots:
         QCOMPARE(mod_->read(QStringLiteral("b.qc")), bQc);
     }
 
-    void noAutosave_data() {
-        QTest::addColumn<QString>("why");
-        QTest::addRow("autosave not ticked") << "unticked";
-        QTest::addRow("text deleted") << "emptied";
-        QTest::addRow("typed with no file loaded") << "none loaded";
-    }
-    void noAutosave() {
-        QFETCH(QString, why);
+    // Unticked by the user, the switch loads over the text and writes nothing. An emptied text
+    // and one of no file are the session's rows (tests/session/editor_saving_test.cpp).
+    void noAutosaveWhenUnticked() {
         ScintillaEdit& edit = *ui(form()).qcedit;
-        if (why != QLatin1String("none loaded"))
-            doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
-        if (why == QLatin1String("unticked")) {
-            form()->showManagerPage(TForm1::PageMan);
-            QTest::mouseClick(ui(form()).auto_, Qt::LeftButton);
-            QVERIFY(!ui(form()).auto_->isChecked());
-            form()->showManagerPage(TForm1::PageEdit);
-            QTest::keyClicks(&edit, "lost");
-        } else if (why == QLatin1String("emptied")) {
-            QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(&edit, Qt::Key_Delete);
-            QCOMPARE(edit.textLength(), 0);
-        } else {
-            form()->showManagerPage(TForm1::PageEdit);
-            edit.setFocus();
-            QTest::keyClicks(&edit, "typed");
-        }
+        doubleClickEntry(ui(form()).qclista, QStringLiteral("a.qc"));
+        form()->showManagerPage(TForm1::PageMan);
+        QTest::mouseClick(ui(form()).auto_, Qt::LeftButton);
+        QVERIFY(!ui(form()).auto_->isChecked());
+        form()->showManagerPage(TForm1::PageEdit);
+        QTest::keyClicks(&edit, "lost");
         form().markLog();
         doubleClickEntry(ui(form()).qclista, QStringLiteral("b.qc"));
         QCOMPARE(form().newLogLines(), QStringList());

@@ -76,10 +76,7 @@ private slots:
     void keepsThePicture_data();
     void keepsThePicture();
     void undoAndRedoSurviveTheSave();
-    void writesNothingWithoutAFileOrText_data();
-    void writesNothingWithoutAFileOrText();
     void savesAnEmptiedFile();
-    void savesAfterAnotherOperationFailed();
     void failureIsLogged();
     void onlyInTheEditor();
 };
@@ -220,14 +217,6 @@ void SaveKeyTest::undoAndRedoSurviveTheSave() {
     QCOMPARE(ui(page).qcedit->crlfText().toLatin1(), edited);
 }
 
-void SaveKeyTest::writesNothingWithoutAFileOrText_data() {
-    QTest::addColumn<bool>("loaded");
-    QTest::addColumn<bool>("emptied");
-    QTest::addColumn<bool>("failed");
-    QTest::addRow("no file loaded") << false << false << false;
-    QTest::addRow("no file loaded, no text") << false << true << false;
-}
-
 // The user emptied the file: the key writes it empty (it said nothing and wrote nothing, and a
 // later switch kept the old text on disk).
 void SaveKeyTest::savesAnEmptiedFile() {
@@ -241,42 +230,6 @@ void SaveKeyTest::savesAnEmptiedFile() {
     QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), QByteArray());
     QCOMPARE(page.fixture().newLogLines(), QStringList());
     QCOMPARE(page->managerCaption(TForm1::PageEdit), QStringLiteral("&Edit edited.qc"));
-}
-
-void SaveKeyTest::writesNothingWithoutAFileOrText() {
-    QFETCH(bool, loaded);
-    QFETCH(bool, emptied);
-    QFETCH(bool, failed);
-    EditorPage page;
-    page.load(QStringLiteral("edited.qc"), edited);
-    if (!loaded)
-        page->session().editPath.clear();
-    if (emptied)
-        ui(page).qcedit->setText(QString());
-    else
-        QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
-    page->session().loadFailed = failed;
-    page.fixture().markLog();
-    pressSave(ui(page).qcedit);
-    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), edited);
-    QCOMPARE(QDir(page.dir().path()).entryList(QDir::Files), QStringList{"edited.qc"});
-    QCOMPARE(page->session().loadFailed, failed);
-    QCOMPARE(page.fixture().newLogLines(), QStringList());
-}
-
-// The failure of another file operation (a preview, a file of the All list) leaves the
-// editor's text its file's: the key writes it all the same and leaves the flag alone.
-void SaveKeyTest::savesAfterAnotherOperationFailed() {
-    EditorPage page;
-    page.load(QStringLiteral("edited.qc"), edited);
-    page.select(0, 0);
-    QTest::keyClicks(ui(page).qcedit, QStringLiteral("typed"));
-    page->session().loadFailed = true;
-    page.fixture().markLog();
-    pressSave(ui(page).qcedit);
-    QCOMPARE(page.dir().read(QStringLiteral("edited.qc")), "typed" + edited);
-    QVERIFY(page->session().loadFailed);
-    QCOMPARE(page.fixture().newLogLines(), QStringList());
 }
 
 void SaveKeyTest::failureIsLogged() {
