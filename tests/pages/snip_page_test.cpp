@@ -10,6 +10,7 @@
 #include "platform/controls/file_list_box.h"
 #include "platform/controls/memo.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLayout>
 #include <QPushButton>
@@ -117,8 +118,9 @@ private slots:
         auto* name = control<EditBox>(tab_, "xxtfile");
         QSignalSpy lines(page_, &pages::SnipPage::logLine);
         name->setText(QStringLiteral("run"));
-        QCOMPARE(page_->salvaxssClick(QStringLiteral("run"), mod_->path()),
-                 mod_->filePath(QStringLiteral("run.snip")));
+        QCOMPARE(
+            QDir::toNativeSeparators(page_->salvaxssClick(QStringLiteral("run"), mod_->path())),
+            mod_->filePath(QStringLiteral("run.snip")));
         QCOMPARE(mod_->read(QStringLiteral("run.snip")), QByteArray("walk\r\n"));
         QCOMPARE(entries(control<FileListBox>(tab_, "xxtfilebox")),
                  QStringList{QStringLiteral("run.snip")});
