@@ -149,7 +149,7 @@ TForm1& form() {
         w->show();
         w->showManagerPage(TForm1::PageEdit);
         paintNow(*w);
-        while (!w->modIndex->isReady())
+        while (!w->modIndex()->isReady())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return w;
     }();
@@ -222,15 +222,15 @@ void BM_Keystroke(benchmark::State& state) {
     paintNow(w);
     qint64 builds = 0;
     for (auto _ : state) {
-        if (building && w.modIndex->isReady()) {
+        if (building && w.modIndex()->isReady()) {
             state.PauseTiming();
-            w.modIndex->setRoot(mod().path());
+            w.modIndex()->setRoot(mod().path());
             ++builds;
             state.ResumeTiming();
         }
         typeOneKey(w);
     }
-    while (!w.modIndex->isReady())
+    while (!w.modIndex()->isReady())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     state.SetLabel(building ? "while the index builds" : "worker idle");
     state.counters["builds"] = double(builds);
@@ -247,11 +247,11 @@ void BM_FindInFiles(benchmark::State& state) {
     qsizetype lines = 0;
     for (auto _ : state) {
         bool done = false;
-        w.modIndex->search(tarven::navigation::ModIndex::Search::Text, searched, {},
-                           [&](const tarven::navigation::ModIndex::Found& found) {
-                               lines = found.entries.size();
-                               done = true;
-                           });
+        w.modIndex()->search(tarven::navigation::ModIndex::Search::Text, searched, {},
+                             [&](const tarven::navigation::ModIndex::Found& found) {
+                                 lines = found.entries.size();
+                                 done = true;
+                             });
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

@@ -361,9 +361,9 @@ int runMemoryChild(int argc, char** argv) {
     {
         Window window{QString()};
         // The empty program: the window shown and painted, its Edit page laid out, no file.
-        window.form->Manager->setCurrentIndex(TForm1::PageEdit);
+        ui(*window.form).Manager->setCurrentIndex(TForm1::PageEdit);
         paintNow(*window.form);
-        window.form->Manager->setCurrentIndex(TForm1::PageGo);
+        ui(*window.form).Manager->setCurrentIndex(TForm1::PageGo);
         paintNow(*window.form);
         const qint64 empty = residentBytes();
         const QString path = window.dir.filePath(QStringLiteral("b.qc"));
@@ -377,7 +377,7 @@ int runMemoryChild(int argc, char** argv) {
         // The file in the editor, the "&Edit" page shown.
         const qint64 editorAlone = residentBytes();
         // And its preview shown too, on the "&See" page.
-        window.form->Manager->setCurrentIndex(TForm1::PageSee);
+        ui(*window.form).Manager->setCurrentIndex(TForm1::PageSee);
         paintNow(*window.form);
         const qint64 loaded = residentBytes();
         std::printf("%lld %lld %lld %lld\n", static_cast<long long>(fileBytes),

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             window.grab().save(QStringLiteral("%1/switched.png").arg(out));
             // The symbol field of Ctrl+T over the editor, once the mod is indexed.
-            for (int waited = 0; !window.modIndex->isReady() && waited < 200; ++waited)
+            for (int waited = 0; !window.modIndex()->isReady() && waited < 200; ++waited)
                 QTest::qWait(100);
             window.findSymbol();
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("t_"));
@@ -68,12 +68,13 @@ int main(int argc, char** argv) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
     }
-    for (int page = 0; page < window.Manager->count(); ++page) {
-        window.Manager->setCurrentIndex(page);
+    auto* pages = window.findChild<tarven::Notebook*>(QStringLiteral("Manager"));
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
         QApplication::processEvents();
         window.grab().save(QStringLiteral("%1/page%2.png").arg(out).arg(page));
     }
-    window.Manager->setCurrentIndex(TForm1::PageHelp);
+    pages->setCurrentIndex(TForm1::PageHelp);
     auto* help = window.findChild<tarven::Notebook*>(QStringLiteral("TabbedNotebook2"));
     for (int page = 0; page < help->count(); ++page) {
         help->setCurrentIndex(page);

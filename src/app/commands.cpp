@@ -144,7 +144,7 @@ const QList<Command>& commands() {
          {key(Qt::Key_F7), key(Qt::CTRL | Qt::Key_B)},
          CommandScope::Window,
          [](TForm1& f) {
-             f.qccarranca->click();
+             f.pressCompile();
          }},
         {"gameKey",
          "F5",
@@ -290,9 +290,9 @@ void bindCommands(TForm1& form) {
             else if (command.scope == CommandScope::CodePages)
                 pages = {TForm1::PageEdit, TForm1::PageSee};
             if (!pages.isEmpty()) {
-                shortcut->setEnabled(pages.contains(form.Manager->currentIndex()));
+                shortcut->setEnabled(pages.contains(form.managerPage()));
                 QObject::connect(
-                    form.Manager, &QTabWidget::currentChanged, shortcut,
+                    &form, &TForm1::managerPageChanged, shortcut,
                     [shortcut, pages](int shown) { shortcut->setEnabled(pages.contains(shown)); });
             }
         }

@@ -160,6 +160,7 @@ void TForm1::buildRightPane() {
     Manager = new Notebook(Panel2);
     Manager->setObjectName(QStringLiteral("Manager"));
     layout->addWidget(Manager, 1);
+    connect(Manager, &QTabWidget::currentChanged, this, &TForm1::managerPageChanged);
 
     manPage_ =
         new pages::ManPage(Manager->addPage(QStringLiteral("&Man"), QStringLiteral("ManPage")));
@@ -245,6 +246,10 @@ void TForm1::setManagerCaption(int page, const QString& caption) {
 
 QString TForm1::managerCaption(int page) const {
     return Manager->caption(page);
+}
+
+int TForm1::managerPage() const {
+    return Manager->currentIndex();
 }
 
 void TForm1::showEditCaption() {

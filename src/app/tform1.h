@@ -80,6 +80,8 @@ public:
     void showManagerPage(int page);
     void setManagerCaption(int page, const QString& caption);
     QString managerCaption(int page) const;
+    // The page of Manager that shows (ManagerPage).
+    int managerPage() const;
 
     // Pages of Manager, by number.
     enum ManagerPage {
@@ -98,12 +100,6 @@ public:
     tarven::Notebook* TabbedNotebook1 = nullptr;
     tarven::FileListBox* qclista = nullptr;
     tarven::FileListBox* listado = nullptr;
-
-    // ---- Right pane ----
-    QFrame* Panel2 = nullptr;
-    QFrame* HeaderControl1 = nullptr;
-    QPushButton* qccarranca = nullptr;
-    tarven::Notebook* Manager = nullptr;
 
     // Popup menus
     QMenu* PopupMenu1 = nullptr;
@@ -194,8 +190,6 @@ public:
     void clearFailure();
     // The failure the bar shows; empty when none.
     QString failureShown() const;
-    // The bar, made with the first failure.
-    tarven::MessageBar* messagebar = nullptr;
 
     // ---- Code editor tool handlers ----
     void syntaxcolorClick(QObject* Sender);
@@ -213,6 +207,8 @@ public:
     void goClick(QObject* Sender);
     // F5: as a click on the "&GO!" page's "Go!".
     void pressGo();
+    // F7, Ctrl+B: as a click on the header's "QCC!".
+    void pressCompile();
     void qccPageClick(QObject* Sender);
     // A command typed on the "&Edit" page's command line, run in a terminal.
     void runCommander(const QString& command);
@@ -252,8 +248,6 @@ public:
     void startGame(const QString& script);
     // The header strip's line about the compile and the game start, left of "QCC!": it says a
     // compile runs, and how the last one or a failed start ended, on whatever page is shown.
-    QLabel* compilestatus = nullptr;
-    QLabel* makeCompileStatus(QWidget* strip);
     void showCompileStatus(const QString& text, bool failed);
     // Both compile buttons in the colour of a running compile, or back in their own.
     void showCompiling(bool running);
@@ -268,9 +262,9 @@ public:
 
     // ---- Navigation over the whole mod (src/navigation/) ----
     // The symbol index of the working directory's mod, built and kept current off this thread.
-    tarven::navigation::ModIndex* modIndex = nullptr;
-    // The field over the editor (Ctrl+T, Ctrl+Shift+F), made when first used.
-    tarven::navigation::FindPopup* navfind = nullptr;
+    tarven::navigation::ModIndex* modIndex() const { return modIndex_; }
+    // The field over the editor (Ctrl+T, Ctrl+Shift+F); null until first used.
+    tarven::navigation::FindPopup* findPopup() const { return navfind; }
     // F12, Ctrl+click: the definition of the word at the caret; several are listed on Results.
     void goToDefinition();
     // Alt+Left: back to where the editor was before the last jump.
@@ -290,6 +284,10 @@ public:
     // Called by openLocation: the place the editor is leaving, for Alt+Left.
     void rememberPlace();
 
+signals:
+    // Manager shows another page (ManagerPage).
+    void managerPageChanged(int page);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -299,6 +297,15 @@ private:
     // Window construction, one function a page.
     void buildLeftPane();
     void buildRightPane();
+    // The right pane: the header strip over Manager, the notebook of the pages.
+    QFrame* Panel2 = nullptr;
+    QFrame* HeaderControl1 = nullptr;
+    QPushButton* qccarranca = nullptr;
+    tarven::Notebook* Manager = nullptr;
+    QLabel* compilestatus = nullptr;
+    QLabel* makeCompileStatus(QWidget* strip);
+    // The failure bar over the pages, made with the first failure.
+    tarven::MessageBar* messagebar = nullptr;
     void buildEditPage(QWidget* page);
     // The layout and fonts of the pages the first frame does not show, made when each page
     // first shows (see layOutWhenShown).
@@ -375,6 +382,10 @@ private:
     void bindNavigation();
     tarven::navigation::BackHistory backHistory_;
     bool returning_ = false;
+    tarven::navigation::ModIndex* modIndex_ = nullptr;
+    // The field over the editor, made with its connections when first asked for.
+    tarven::navigation::FindPopup* navfind = nullptr;
+    tarven::navigation::FindPopup* editorField();
 };
 
 extern TForm1* Form1;

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -46,6 +47,10 @@ void TForm1::restoreGoFields() {
 
 void TForm1::pressGo() {
     goPage_->pressGo();
+}
+
+void TForm1::pressCompile() {
+    qccarranca->click();
 }
 
 void TForm1::goFieldEdited(const QString& field, const QString& text) {

@@ -44,40 +44,36 @@ void tell(ScintillaEdit* edit, const QString& text) {
 } // namespace
 
 void TForm1::bindNavigation() {
-    modIndex = new ModIndex(this);
-    connect(modIndex, &ModIndex::notice, this, [this](const QString& line) { addLog(line); });
+    modIndex_ = new ModIndex(this);
+    connect(modIndex_, &ModIndex::notice, this, [this](const QString& line) { addLog(line); });
 
     // The working directory is indexed once the first frame is on the screen (the frame needs
     // none of it; a search asked for sooner waits for the index), and again whenever it changes.
-    tarven::afterFirstPaint(this, modIndex, [this] { modIndex->setRoot(workingDirectory()); });
+    tarven::afterFirstPaint(this, modIndex_, [this] { modIndex_->setRoot(workingDirectory()); });
     connectGuarded(manPage_, &pages::ManPage::directoryChanged, this,
-                   [this](const QString& directory) { modIndex->setRoot(directory); });
+                   [this](const QString& directory) { modIndex_->setRoot(directory); });
 
     // Ctrl+click in the editor, as F12 (the keys are rows of the window's command table).
     connectGuarded(&editPage(), &pages::EditPage::definitionWanted, this,
                    [this] { goToDefinition(); });
 }
 
-namespace {
-
 // The fields are made when first asked for: the window's start has no use for them.
-FindPopup* editorField(TForm1& form) {
-    if (!form.navfind) {
-        auto* field = new FindPopup(&form.editPage().editor(), QStringLiteral("navfind"));
-        form.navfind = field;
-        connectGuarded(field, &FindPopup::symbolChosen, &form,
-                       [&form](const QString& path, int line, int column) {
-                           form.openLocation(QDir::toNativeSeparators(path), line, column);
+FindPopup* TForm1::editorField() {
+    if (!navfind) {
+        auto* field = new FindPopup(&editPage().editor(), QStringLiteral("navfind"));
+        navfind = field;
+        connectGuarded(field, &FindPopup::symbolChosen, this,
+                       [this](const QString& path, int line, int column) {
+                           openLocation(QDir::toNativeSeparators(path), line, column);
                        });
-        connectGuarded(field, &FindPopup::textEntered, &form, [&form, field](const QString& text) {
+        connectGuarded(field, &FindPopup::textEntered, this, [this, field](const QString& text) {
             field->hide();
-            form.findInFilesFor(text);
+            findInFilesFor(text);
         });
     }
-    return form.navfind;
+    return navfind;
 }
-
-} // namespace
 
 void TForm1::rememberPlace() {
     if (returning_ || session().editPath.isEmpty())
@@ -109,10 +105,10 @@ void TForm1::goToDefinition() {
     FileSymbols live;
     static_cast<FileScan&>(live) = scanSymbols(qcedit->plainText());
     live.path = session().editPath.isEmpty() ? QString() : paths::cleanAbsolute(session().editPath);
-    const QList<Location> found = modIndex->table().definitionsOf(word, &live);
+    const QList<Location> found = modIndex_->table().definitionsOf(word, &live);
     if (found.isEmpty()) {
         tell(qcedit,
-             modIndex->isReady()
+             modIndex_->isReady()
                  ? QStringLiteral("No definition of %1 in the mod").arg(word)
                  : QStringLiteral("No definition of %1 yet: the mod is being indexed").arg(word));
         return;
@@ -144,7 +140,7 @@ void TForm1::findSymbol() {
     static_cast<FileScan&>(*live) = scanSymbols(qcedit->plainText());
     live->path =
         session().editPath.isEmpty() ? QString() : paths::cleanAbsolute(session().editPath);
-    editorField(*this)->openSymbols(modIndex, std::move(live));
+    editorField()->openSymbols(modIndex_, std::move(live));
 }
 
 void TForm1::findInFiles() {
@@ -152,7 +148,7 @@ void TForm1::findInFiles() {
     if (text.isEmpty() || text.contains(u'\r') || text.contains(u'\n'))
         text = wordAtCaret(qcedit);
     showManagerPage(PageEdit);
-    editorField(*this)->openText(QStringLiteral("Find in files:"), text);
+    editorField()->openText(QStringLiteral("Find in files:"), text);
 }
 
 namespace {
@@ -174,7 +170,7 @@ QString counted(qsizetype count, const char* one, const char* many) {
 // number of places and of files. A search cut off at its cap says so: the list is not all.
 void searchAndShow(TForm1& form, ModIndex::Search kind, const QString& what,
                    std::function<QString(qsizetype, int)> summary) {
-    form.modIndex->search(
+    form.modIndex()->search(
         kind, what, editorText(form), [&form, summary](const ModIndex::Found& found) {
             guarded(&form, [&] {
                 QString line = summary(found.entries.size(), found.files);
@@ -215,7 +211,7 @@ void TForm1::showReferenceEntry() {
     FileSymbols live;
     static_cast<FileScan&>(live) = scanSymbols(qcedit->plainText());
     live.path = session().editPath.isEmpty() ? QString() : paths::cleanAbsolute(session().editPath);
-    const bool own = !modIndex->table().definitionsOf(word, &live).isEmpty();
+    const bool own = !modIndex_->table().definitionsOf(word, &live).isEmpty();
     tell(qcedit, own ? QStringLiteral("No reference entry for %1: it is the mod's own, F12 goes to "
                                       "its definition")
                            .arg(word)

@@ -67,7 +67,7 @@ public:
         dir.write("combat.qc", combatQc);
         dir.write("weapons.qc", weaponsQc);
         form = std::make_unique<FormFixture>(dir.path());
-        QTRY_VERIFY((*form)->modIndex->isReady());
+        QTRY_VERIFY((*form)->modIndex()->isReady());
     }
     TForm1* operator->() { return form->operator->(); }
 
@@ -84,10 +84,10 @@ public:
         edit("defs.qc", 0, 0);
         QTest::keyClick(ui(form->form()).qcedit, Qt::Key_F,
                         Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(form->form().navfind->isVisible());
-        form->form().navfind->field()->clear();
-        QTest::keyClicks(form->form().navfind->field(), text);
-        QTest::keyClick(form->form().navfind->field(), Qt::Key_Return);
+        QTRY_VERIFY(form->form().findPopup()->isVisible());
+        form->form().findPopup()->field()->clear();
+        QTest::keyClicks(form->form().findPopup()->field(), text);
+        QTest::keyClick(form->form().findPopup()->field(), Qt::Key_Return);
         QTRY_COMPARE(ui(form->form()).Manager->currentIndex(), int(TForm1::PageResults));
     }
     int caretLine() {
@@ -213,12 +213,12 @@ private slots:
         Mod mod;
         mod.edit("combat.qc", 0, 0);
         QTest::keyClick(ui(mod).qcedit, Qt::Key_T, Qt::ControlModifier);
-        QTRY_VERIFY(mod->navfind->isVisible());
-        QVERIFY(mod->navfind->field()->hasFocus());
-        QTest::keyClicks(mod->navfind->field(), typed);
-        QVERIFY(mod->navfind->list()->count() >= 1);
-        QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
-        QVERIFY(!mod->navfind->isVisible());
+        QTRY_VERIFY(mod->findPopup()->isVisible());
+        QVERIFY(mod->findPopup()->field()->hasFocus());
+        QTest::keyClicks(mod->findPopup()->field(), typed);
+        QVERIFY(mod->findPopup()->list()->count() >= 1);
+        QTest::keyClick(mod->findPopup()->field(), Qt::Key_Return);
+        QVERIFY(!mod->findPopup()->isVisible());
         QCOMPARE(QFileInfo(mod->session().editPath).fileName(), file);
         QCOMPARE(mod.caretLine(), line);
         QVERIFY(ui(mod).qcedit->hasFocus());
@@ -228,12 +228,12 @@ private slots:
         Mod mod;
         mod.edit("combat.qc", 0, 0);
         QTest::keyClick(ui(mod).qcedit, Qt::Key_T, Qt::ControlModifier);
-        QTest::keyClicks(mod->navfind->field(), QStringLiteral("W_"));
-        QCOMPARE(mod->navfind->list()->count(), 2);
-        QTest::keyClick(mod->navfind->field(), Qt::Key_Down);
-        QCOMPARE(mod->navfind->list()->currentRow(), 1);
-        QTest::keyClick(mod->navfind->field(), Qt::Key_Escape);
-        QVERIFY(!mod->navfind->isVisible());
+        QTest::keyClicks(mod->findPopup()->field(), QStringLiteral("W_"));
+        QCOMPARE(mod->findPopup()->list()->count(), 2);
+        QTest::keyClick(mod->findPopup()->field(), Qt::Key_Down);
+        QCOMPARE(mod->findPopup()->list()->currentRow(), 1);
+        QTest::keyClick(mod->findPopup()->field(), Qt::Key_Escape);
+        QVERIFY(!mod->findPopup()->isVisible());
         QCOMPARE(QFileInfo(mod->session().editPath).fileName(), QStringLiteral("combat.qc"));
     }
 
@@ -241,8 +241,8 @@ private slots:
         Mod mod;
         mod.edit("weapons.qc", 0, 0);
         QTest::keyClick(ui(mod).qcedit, Qt::Key_T, Qt::ControlModifier);
-        QTest::keyClicks(mod->navfind->field(), QStringLiteral("T_Damage"));
-        QListWidget* list = mod->navfind->list();
+        QTest::keyClicks(mod->findPopup()->field(), QStringLiteral("T_Damage"));
+        QListWidget* list = mod->findPopup()->list();
         QCOMPARE(list->count(), 2);
         QVERIFY2(
             list->item(0)->text().startsWith(QStringLiteral("T_Damage  (function)  combat.qc:4")),
@@ -263,12 +263,12 @@ private slots:
         const QString deep = QStringLiteral("%1/%1/%1/items.qc").arg(QString(40, u'd'));
         QDir(mod.dir.path()).mkpath(QFileInfo(mod.dir.filePath(deep)).path());
         mod.dir.write(deep, "class CItem : entity {\n\tvirtual void(void) Touch;\n};\n");
-        mod->modIndex->setRoot(mod.dir.path());
-        QTRY_VERIFY(mod->modIndex->isReady());
+        mod->modIndex()->setRoot(mod.dir.path());
+        QTRY_VERIFY(mod->modIndex()->isReady());
         mod.edit("weapons.qc", 0, 0);
         QTest::keyClick(ui(mod).qcedit, Qt::Key_T, Qt::ControlModifier);
-        QTest::keyClicks(mod->navfind->field(), QStringLiteral("citem::tou"));
-        QListWidget* list = mod->navfind->list();
+        QTest::keyClicks(mod->findPopup()->field(), QStringLiteral("citem::tou"));
+        QListWidget* list = mod->findPopup()->list();
         QCOMPARE(list->count(), 1);
         const QString row = list->item(0)->text();
         QVERIFY2(row.startsWith(QStringLiteral("CItem::Touch  (prototype)  dddd")) &&
@@ -283,10 +283,10 @@ private slots:
         Mod mod;
         mod.edit("combat.qc", 3, 34);
         QTest::keyClick(ui(mod).qcedit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(mod->navfind->isVisible());
-        QCOMPARE(mod->navfind->field()->text(), QStringLiteral("T_Damage"));
-        QCOMPARE(mod->navfind->field()->selectedText(), QStringLiteral("T_Damage"));
-        QTest::keyClick(mod->navfind->field(), Qt::Key_Return);
+        QTRY_VERIFY(mod->findPopup()->isVisible());
+        QCOMPARE(mod->findPopup()->field()->text(), QStringLiteral("T_Damage"));
+        QCOMPARE(mod->findPopup()->field()->selectedText(), QStringLiteral("T_Damage"));
+        QTest::keyClick(mod->findPopup()->field(), Qt::Key_Return);
         QTRY_COMPARE(ui(mod).Manager->currentIndex(), int(TForm1::PageResults));
         // Every line, letter case ignored, comments and strings too, lines from 1; a line with
         // two hits once, at the first.
@@ -334,8 +334,8 @@ private slots:
             big += "float capped_" + QByteArray::number(i) + ";\n";
         mod.dir.write("big.qc", big);
         mod.dir.write("zz_after.qc", "float capped_after;\n");
-        mod->modIndex->setRoot(mod.dir.path());
-        QTRY_VERIFY(mod->modIndex->isReady());
+        mod->modIndex()->setRoot(mod.dir.path());
+        QTRY_VERIFY(mod->modIndex()->isReady());
         mod.findInFiles(QStringLiteral("capped_"));
         QCOMPARE(ui(mod).resultlist->count(), navigation::ModIndex::maxResults);
         // The file the cap cut off is not counted.
@@ -410,7 +410,7 @@ private slots:
 
     void indexFollowsTheDisk() {
         Mod mod;
-        navigation::ModIndex* index = mod->modIndex;
+        navigation::ModIndex* index = mod->modIndex();
         QSignalSpy changed(index, &navigation::ModIndex::changed);
         // The directory is watched once its first reading is in.
         QTRY_VERIFY(index->isReady());
@@ -440,7 +440,7 @@ private slots:
 
     void indexFollowsNewAndRemovedFolders() {
         Mod mod;
-        navigation::ModIndex* index = mod->modIndex;
+        navigation::ModIndex* index = mod->modIndex();
         auto found = [index](const char16_t* name) {
             const QList<navigation::Location> places = index->table().definitionsOf(name);
             return places.isEmpty() ? QString() : QFileInfo(places.first().path).path();
@@ -495,7 +495,7 @@ private slots:
         dir.write("big.qc", "");
         QVERIFY(::truncate(QFile::encodeName(dir.filePath("big.qc")).constData(), 40000000) == 0);
         FormFixture form(dir.path());
-        navigation::ModIndex* index = form->modIndex;
+        navigation::ModIndex* index = form->modIndex();
         const QString line = QStringLiteral(":: Index: %1 not read: the file is larger than 32 MiB")
                                  .arg(dir.filePath("big.qc"));
         QTRY_VERIFY(form.logLines().contains(line));
@@ -626,16 +626,16 @@ private slots:
         Mod mod;
         ModDir other;
         other.write("elsewhere.qc", "void() Elsewhere = {};\r\n");
-        mod->modIndex->setRoot(other.path());
-        QTRY_VERIFY(mod->modIndex->isReady());
-        QVERIFY(!mod->modIndex->table().definitionsOf(u"Elsewhere").isEmpty());
-        QVERIFY(mod->modIndex->table().definitionsOf(u"T_Damage").isEmpty());
+        mod->modIndex()->setRoot(other.path());
+        QTRY_VERIFY(mod->modIndex()->isReady());
+        QVERIFY(!mod->modIndex()->table().definitionsOf(u"Elsewhere").isEmpty());
+        QVERIFY(mod->modIndex()->table().definitionsOf(u"T_Damage").isEmpty());
         // The directory left is no longer followed; the new one is.
         mod.dir.write("combat.qc", combatQc + "float left_behind;\r\n");
         other.write("elsewhere.qc", "void() Elsewhere = {};\r\nfloat followed;\r\n");
-        QTRY_VERIFY(!mod->modIndex->table().definitionsOf(u"followed").isEmpty());
-        QVERIFY(mod->modIndex->table().definitionsOf(u"left_behind").isEmpty());
-        QVERIFY(mod->modIndex->table().definitionsOf(u"T_Damage").isEmpty());
+        QTRY_VERIFY(!mod->modIndex()->table().definitionsOf(u"followed").isEmpty());
+        QVERIFY(mod->modIndex()->table().definitionsOf(u"left_behind").isEmpty());
+        QVERIFY(mod->modIndex()->table().definitionsOf(u"T_Damage").isEmpty());
     }
 };
 

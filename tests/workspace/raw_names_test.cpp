@@ -153,7 +153,7 @@ private slots:
         QVERIFY(ui(f).test->toPlainText().contains(QStringLiteral("replacement_one")));
 
         // The index reads both, each under its own name.
-        navigation::ModIndex* index = f.modIndex;
+        navigation::ModIndex* index = f.modIndex();
         QTRY_VERIFY(index->isReady());
         QTRY_COMPARE(index->table().definitionsOf(u"latin_one").size(), 1);
         QVERIFY(names::toSystem(index->table().definitionsOf(u"latin_one").first().path)
