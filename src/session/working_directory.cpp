@@ -70,7 +70,7 @@ bool WorkingDirectory::enter(const QString& target) {
 QString WorkingDirectory::directoryForDrive(const QString& driveRoot) const {
     if (paths::sameFileName(drives::driveOf(directory_), driveRoot))
         return {};
-    const QString target = drives::lastDirectoryOn(driveRoot);
+    QString target = drives::lastDirectoryOn(driveRoot);
     if (!QDir(target).isReadable())
         return {};
     return target;

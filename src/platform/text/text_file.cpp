@@ -241,7 +241,7 @@ QByteArray contentDigest(QByteArrayView bytes) {
     constexpr std::array<std::size_t, 2> seeds = {std::size_t(0x9E3779B97F4A7C15ULL),
                                                   std::size_t(0xC2B2AE3D27D4EB4FULL)};
     QByteArray digest;
-    digest.reserve(qsizetype(seeds.size() * sizeof(std::size_t)));
+    digest.reserve(qsizetype(seeds.size()) * qsizetype(sizeof(std::size_t)));
     for (const std::size_t seed : seeds) {
         const std::size_t hash = qHashBits(bytes.data(), std::size_t(bytes.size()), seed);
         digest.append(reinterpret_cast<const char*>(&hash), qsizetype(sizeof hash));
