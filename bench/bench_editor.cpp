@@ -90,8 +90,8 @@ template <class Colour> void colourAfterLoad(benchmark::State& state, Colour col
 
 void BM_Colouring(benchmark::State& state) {
     colourAfterLoad(state, [](TForm1& form) {
-        form.resetColor();
-        form.syntaxcolorClick(ui(form).syntaxcolor);
+        form.editPage().resetColor();
+        form.editPage().syntaxcolorClick();
     });
 }
 BENCHMARK(BM_Colouring)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -18,8 +18,8 @@ set(TARVEN_LAYERS
   "pages"
   "lsp app")
 # Layers whose library is built from files that still sit in the folders of lower layers: the
-# controls (platform/controls, the guard, the fonts, the find popup) are widgets above the rules
-# they read, below the pages that own them. A file built into such a library stands at its layer.
+# controls (platform/controls, the guard, the fonts, the find popup, the editor's colouring runs)
+# are widgets above the rules they read, below the pages that own them. A file built into such a library stands at its layer.
 set(TARVEN_HOSTED_LAYERS "controls")
 
 # Writes, for the check, which library each product file of src/ is built into: one

@@ -88,8 +88,6 @@ void TForm1::bindEvents() {
     });
 
     // Code editor tools
-    connectGuarded(editPage_, &pages::EditPage::colourClicked, this,
-                   [this] { syntaxcolorClick(editPage_); });
     connectGuarded(editPage_, &pages::EditPage::typedInto, this, [this] {
         setManagerCaption(PageEdit, tarven::editor::editMarkerCaption(session().editPath));
     });

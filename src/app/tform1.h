@@ -40,9 +40,6 @@ struct ResultEntry;
 namespace compile {
 struct CompileReport;
 } // namespace compile
-namespace editor {
-struct SwitchPrepared;
-} // namespace editor
 namespace session {
 class Session;
 }
@@ -192,10 +189,6 @@ public:
     QString failureShown() const;
 
     // ---- Code editor tool handlers ----
-    void syntaxcolorClick(QObject* Sender);
-    void resetColor();
-    // The colouring of a text just loaded, from what a worker made ahead for it when given.
-    void colourLoadedText(const tarven::editor::SwitchPrepared* prepared, QObject* Sender);
     // The "&Edit" tab names the edited file as loaded or saved (no marker of typing).
     void showEditCaption();
     // The "&Edit" page: its tools, and the code editor the window's coordinating code acts on.

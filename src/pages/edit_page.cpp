@@ -138,7 +138,7 @@ void EditPage::bindEvents() {
     onKeyPress(num, &EditPage::numKeyPress);
     onKeyPress(uptext, &EditPage::uptextKeyPress);
     onKeyPress(commander, &EditPage::commanderKeyPress);
-    connectGuarded(syntaxcolor, &QPushButton::clicked, owner, [this] { emit colourClicked(); });
+    connectGuarded(syntaxcolor, &QPushButton::clicked, owner, [this] { syntaxcolorClick(); });
     connectGuarded(refresh, &QPushButton::clicked, owner, [this] { emit refreshClicked(); });
     connectGuarded(Button7, &QPushButton::clicked, owner, [this] { emit goClicked(); });
 

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "editor/colour_ranges.h"
+#include "platform/controls/scintilla_edit.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -13,7 +16,6 @@ class QWidget;
 namespace tarven {
 class DefinitionBox;
 class EditBox;
-class ScintillaEdit;
 
 namespace pages {
 
@@ -47,6 +49,16 @@ public:
     void addIndexEntry(QString line);
     void showIndex(const QStringList& entries);
 
+    // The colouring: type words bold, comments green, the last range coloured left selected and
+    // the focus in the editor ("syntaxcolor"); every character back to plain black with the
+    // whole text selected (the reset before a colouring); and the colouring of a text just
+    // loaded, from the style bytes a worker made ahead for it and the range they leave selected
+    // when given (else made now).
+    void syntaxcolorClick();
+    void resetColor();
+    void colourLoadedText(const ScintillaEdit::Looks* madeAhead = nullptr,
+                          std::optional<editor::Span> lastMadeAhead = {});
+
     // A line of the edited file that the compile report names, counted from 1: an error's line
     // or a warning's.
     struct ReportMark {
@@ -62,8 +74,6 @@ signals:
     void refreshClicked();
     // "Go!" (`Button7`): the game started.
     void goClicked();
-    // "syntaxcolor": the editor's text coloured again.
-    void colourClicked();
     // Enter on the command line with a command in it.
     void commandEntered(const QString& command);
     // Ctrl+click on the editor (no drag): the definition of the word clicked.

@@ -47,7 +47,7 @@ void TForm1::qclistaDblClick(QObject* Sender) {
     switchEditorTo(qclista->FileName(), Sender);
 }
 
-bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
+bool TForm1::switchEditorTo(const QString& path, QObject* /*Sender*/) {
     session().savedCaret = qcedit->SelStart();
     if (!autosaveEditor()) {
         // The text that could not be written stays in the editor, tied to its file: loading the
@@ -88,7 +88,10 @@ bool TForm1::switchEditorTo(const QString& path, QObject* Sender) {
         session().loadFailed = false;
         session().editPath = path;
         showEditCaption();
-        colourLoadedText(prepared, Sender);
+        if (prepared)
+            editPage_->colourLoadedText(&prepared->looks, prepared->last);
+        else
+            editPage_->colourLoadedText();
         qcedit->setDefaultColor(QColor(0, 0, 0));
         loaded = true;
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "editor/colour_ranges.h"
 #include "editor/index_filter.h"
 #include "editor/switch_ahead.h"
+#include "pages/edit_page.h"
 #include "platform/controls/scintilla_edit.h"
 
 #include <QPushButton>
@@ -135,8 +136,8 @@ private slots:
                 literalResetColor(reference);
             literalSyntaxColour(reference);
             if (reset)
-                (*form_)->resetColor();
-            (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
+                (*form_)->editPage().resetColor();
+            (*form_)->editPage().syntaxcolorClick();
             QCOMPARE(looks(fast), looks(reference));
             // What is read from outside is what the view holds.
             QCOMPARE(looks(fast), controlLooks(fast));
@@ -178,7 +179,10 @@ private slots:
             std::optional<editor::SwitchPrepared> prepared;
             if (ahead)
                 prepared = editor::prepareSwitch(fast.crlfText().toUtf8());
-            (*form_)->colourLoadedText(prepared ? &*prepared : nullptr, nullptr);
+            if (prepared)
+                (*form_)->editPage().colourLoadedText(&prepared->looks, prepared->last);
+            else
+                (*form_)->editPage().colourLoadedText();
             QCOMPARE(looks(fast), looks(reference));
             QCOMPARE(looks(fast), controlLooks(fast));
             QCOMPARE(fast.SelStart(), reference.SelStart());
@@ -195,8 +199,8 @@ private slots:
         text += QStringLiteral("/* the last block comment */\n");
         text += QStringLiteral("x = 1;\n").repeated(200);
         edit.setText(text);
-        (*form_)->resetColor();
-        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
+        (*form_)->editPage().resetColor();
+        (*form_)->editPage().syntaxcolorClick();
         const int start = int(edit.crlfText().lastIndexOf(QStringLiteral("/* the last")));
         QCOMPARE(edit.SelStart(), start);
         QCOMPARE(edit.SelLength(), 28);
@@ -206,19 +210,19 @@ private slots:
     void ranTwiceLooksTheSame() {
         ScintillaEdit& edit = *ui(*form_).qcedit;
         edit.setText(generatedQuakeC(200, 9));
-        (*form_)->resetColor();
-        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
+        (*form_)->editPage().resetColor();
+        (*form_)->editPage().syntaxcolorClick();
         const QString once = looks(edit);
-        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
+        (*form_)->editPage().syntaxcolorClick();
         QCOMPARE(looks(edit), once);
     }
 
     void resetColorBlackensCommentsAndKeepsBold() {
         ScintillaEdit& edit = *ui(*form_).qcedit;
         edit.setText(QStringLiteral("void x; // note\nfloat"));
-        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
+        (*form_)->editPage().syntaxcolorClick();
         QCOMPARE(looks(edit), QStringLiteral("BBBB....ggggggg\nBBBBB"));
-        (*form_)->resetColor();
+        (*form_)->editPage().resetColor();
         QCOMPARE(looks(edit), QStringLiteral("BBBB...........\nBBBBB"));
         // The whole text stays selected.
         QCOMPARE(edit.SelStart(), 0);
@@ -243,7 +247,7 @@ private slots:
     void anyKeyDownTurnsTheSelectionBlue() {
         ScintillaEdit& edit = *ui(*form_).qcedit;
         edit.setText(QStringLiteral("float f;\n"));
-        (*form_)->syntaxcolorClick(ui(*form_).syntaxcolor);
+        (*form_)->editPage().syntaxcolorClick();
         edit.setSelStart(0);
         edit.setSelLength(5);
         QTest::keyClick(&edit, Qt::Key_Right);

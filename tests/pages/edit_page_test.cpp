@@ -177,21 +177,31 @@ private slots:
         QVERIFY(editor()->lineMarks().empty());
     }
 
+    // "syntaxcolor" colours the page's own editor: the last range coloured ends selected, the
+    // focus in the editor; the reset leaves the whole text selected.
+    void syntaxcolorColoursTheEditor() {
+        editor()->setText(QStringLiteral("void x;\n// c\nfloat y;\n"));
+        at<EditBox>("num")->setFocus();
+        at<QPushButton>("syntaxcolor")->click();
+        QCOMPARE(editor()->SelText(), QStringLiteral("// c\r\n"));
+        QCOMPARE(QApplication::focusWidget(), editor());
+        page_->resetColor();
+        QCOMPARE(editor()->SelStart(), 0);
+        QCOMPARE(editor()->SelLength(), editor()->textLength());
+    }
+
     // What reaches beyond the page is said by signals, once each.
     void buttonsAndCommandLineAsIntents() {
         QSignalSpy refresh(page_, &pages::EditPage::refreshClicked);
         QSignalSpy go(page_, &pages::EditPage::goClicked);
-        QSignalSpy colour(page_, &pages::EditPage::colourClicked);
         QSignalSpy command(page_, &pages::EditPage::commandEntered);
         QTest::mouseClick(at<QPushButton>("refresh"), Qt::LeftButton);
         QTest::mouseClick(at<QPushButton>("Button7"), Qt::LeftButton);
-        at<QPushButton>("syntaxcolor")->click();
         typeAndEnter(at<EditBox>("commander"), QString());
         QCOMPARE(command.count(), 0);
         typeAndEnter(at<EditBox>("commander"), QStringLiteral("dir /w"));
         QCOMPARE(refresh.count(), 1);
         QCOMPARE(go.count(), 1);
-        QCOMPARE(colour.count(), 1);
         QCOMPARE(command.count(), 1);
         QCOMPARE(command.first().first().toString(), QStringLiteral("dir /w"));
         // The command line keeps its text, as it always has.

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Syntax colouring of the code editor: type words bold, comments green.
-#include "app/tform1.h"
+// Syntax colouring of the "&Edit" page's editor: type words bold, comments green.
+#include "pages/edit_page.h"
 
 #include "editor/colour_ranges.h"
 #include "editor/colouring_runs.h"
-#include "editor/switch_ahead.h"
 #include "platform/controls/scintilla_edit.h"
 
-void TForm1::syntaxcolorClick(QObject*) {
-    using namespace tarven;
+namespace tarven::pages {
+
+void EditPage::syntaxcolorClick() {
     const QString text = qcedit->plainText();
     const editor::Colouring colouring = editor::colourRanges(text);
     const std::vector<FormatRun> runs = editor::colouringRuns(colouring);
@@ -23,20 +23,20 @@ void TForm1::syntaxcolorClick(QObject*) {
     qcedit->setFocus();
 }
 
-void TForm1::colourLoadedText(const tarven::editor::SwitchPrepared* prepared, QObject* Sender) {
-    using namespace tarven;
+void EditPage::colourLoadedText(const ScintillaEdit::Looks* madeAhead,
+                                std::optional<editor::Span> lastMadeAhead) {
     // A text just loaded is all plain, in the default colour: when that is the reset's own
     // colour the reset changes nothing on screen, and the colouring's picture is its runs
     // over the plain style, every style byte written in one pass.
     const FormatRun reset = editor::resetRuns(1).front();
     if (!qcedit->stylesPlain() || reset.bold || reset.colour != qcedit->defaultColor()) {
         resetColor();
-        syntaxcolorClick(Sender);
+        syntaxcolorClick();
         return;
     }
     std::optional<editor::Span> last;
-    if (prepared && qcedit->setLooks(prepared->looks)) {
-        last = prepared->last;
+    if (madeAhead && qcedit->setLooks(*madeAhead)) {
+        last = lastMadeAhead;
     } else {
         const QString text = qcedit->plainText();
         const editor::Colouring colouring = editor::colourRanges(text);
@@ -58,8 +58,8 @@ void TForm1::colourLoadedText(const tarven::editor::SwitchPrepared* prepared, QO
     qcedit->setFocus();
 }
 
-void TForm1::resetColor() {
-    const std::vector<tarven::FormatRun> runs = tarven::editor::resetRuns(qcedit->textLength() + 1);
+void EditPage::resetColor() {
+    const std::vector<FormatRun> runs = editor::resetRuns(qcedit->textLength() + 1);
     // A text just loaded is all plain, in the default colour: when that is the reset's own
     // colour the pass changes nothing on screen, and it cost a walk of every character.
     if (!qcedit->stylesPlain() || runs.front().bold ||
@@ -68,3 +68,5 @@ void TForm1::resetColor() {
     qcedit->setSelStart(0);
     qcedit->setSelLength(qcedit->textLength());
 }
+
+} // namespace tarven::pages
