@@ -54,11 +54,12 @@ private slots:
         const QString latin = names::fromSystem("/m\xe9");
         QTest::addRow("names that are not UTF-8")
             << latin + "/x" << QStringList{names::fromSystem("s\xe9")}
-            << QList<DirectoryLine>{
-                   {"/", "/", true},
-                   {latin, "  m\\xE9", true},
-                   {latin + "/x", "    x", true},
-                   {latin + "/x/" + names::fromSystem("s\xe9"), "      s\\xE9", false}};
+            << QList<DirectoryLine>{{"/", "/", true},
+                                    {latin, "  m\\xE9", true},
+                                    {latin + "/x", "    x", true},
+                                    { latin + "/x/" + names::fromSystem("s\xe9"),
+                                      "      s\\xE9",
+                                      false }};
 #endif
     }
     void theDirectoryListsLines() {
@@ -152,7 +153,13 @@ private slots:
 
     void theNamesAListShows() {
         const QStringList exact{"a.qc", names::fromSystem("d\xe9.qc"), "weapons.qc"};
+#ifdef Q_OS_UNIX
+        // A Latin-1 byte, which is not UTF-8, spelt out.
         QCOMPARE(shownNames(exact), (QStringList{"a.qc", "d\\xE9.qc", "weapons.qc"}));
+#else
+        // Windows names are UTF-16 already: shown as they are.
+        QCOMPARE(shownNames(exact), exact);
+#endif
         QVERIFY(shownNames({}).isEmpty());
     }
 
