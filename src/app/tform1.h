@@ -16,7 +16,6 @@
 #include "session/editor_saving.h"
 
 class QAction;
-class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -50,7 +49,6 @@ class GoPage;
 class HelpPage;
 class LogPage;
 class ManPage;
-class MemoPage;
 class SnipPage;
 class ResultsPage;
 class SeePage;
