@@ -26,6 +26,7 @@ private slots:
     void runsStopAtTheirLine_data();
     void runsStopAtTheirLine();
     void editsSendTheirOffsets();
+    void offsetsOfAnAsciiTextTurningBeyondAscii();
     void refusingViewRefusesEditsFromOutside();
 };
 
@@ -229,6 +230,38 @@ void ScintillaAccessibleTest::editsSendTheirOffsets() {
     QCOMPARE(removed->text, QStringLiteral("x"));
     QCOMPARE(textInterfaceOf(edit)->cursorPosition(), 6);
     QTRY_VERIFY(caretAt(6));
+}
+
+// An ASCII text keeps no UTF-16 line index of its own: with a reader listening, its offsets
+// must still be right, before and after a letter beyond ASCII comes into it.
+void ScintillaAccessibleTest::offsetsOfAnAsciiTextTurningBeyondAscii() {
+    ScintillaEdit edit;
+    edit.show();
+    AccessibleEvents events;
+    QVERIFY(QAccessible::isActive());
+    edit.setText(QStringLiteral("ab\ncd\nef"));
+    QAccessibleTextInterface* iface = textInterfaceOf(edit);
+    QCOMPARE(iface->characterCount(), 10);
+    edit.setSelStart(5);
+    events.clear();
+    QTest::sendKeyEvent(QTest::Press, &edit, Qt::Key_unknown, QStringLiteral("\u20ac"),
+                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, &edit, Qt::Key_unknown, QStringLiteral("\u20ac"),
+                        Qt::NoModifier);
+    const std::vector<AccessibleEvents::Event> sent = events.of(&edit);
+    const auto inserted = std::find_if(sent.begin(), sent.end(), [](const auto& event) {
+        return event.type == QAccessible::TextInserted;
+    });
+    QVERIFY(inserted != sent.end());
+    QCOMPARE(inserted->offset, 5);
+    QCOMPARE(inserted->text, QStringLiteral("\u20ac"));
+    // "ab\r\nc\u20acd\r\nef": the euro sign one offset, though three bytes.
+    QCOMPARE(iface->characterCount(), 11);
+    QCOMPARE(iface->cursorPosition(), 6);
+    QCOMPARE(iface->text(9, 11), QStringLiteral("ef"));
+    iface->setCursorPosition(9);
+    QCOMPARE(edit.SelStart(), 9);
+    QCOMPARE(edit.lineOfPosition(edit.SelStart()), 2);
 }
 
 void ScintillaAccessibleTest::refusingViewRefusesEditsFromOutside() {
