@@ -127,12 +127,12 @@ void BM_RecoveryPassOnTheWindowsThread(benchmark::State& state) {
     for (auto _ : state) {
         window.keepRecoveryCopies();
         state.PauseTiming();
-        window.recoveryPool().waitForDone();
+        window.recoveryKeeper().pool().waitForDone();
         state.ResumeTiming();
     }
     memo->clear();
     window.keepRecoveryCopies();
-    window.recoveryPool().waitForDone();
+    window.recoveryKeeper().pool().waitForDone();
 }
 BENCHMARK(BM_RecoveryPassOnTheWindowsThread)->Unit(benchmark::kMillisecond);
 

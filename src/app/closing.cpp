@@ -116,9 +116,8 @@ bool TForm1::runCloseSteps(session::CloseWay way) {
             saveUnsavedTexts();
             break;
         case session::CloseStep::KeepCopiesOnExit:
-            recovery_->setKeepOnExit(true);
             // The program ends next: every copy asked for is on disk first.
-            recoveryPool_.waitForDone();
+            recoveryKeeper_->keepCopiesOnExit();
             break;
         }
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/recovery_keeper.h"
 #include "navigation/back_history.h"
 #include "session/closing.h"
 #include "session/editor_saving.h"
@@ -65,7 +66,7 @@ struct RecoveredText;
 } // namespace workspace
 } // namespace tarven
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private tarven::app::RecoveryHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -151,15 +152,13 @@ public:
     void reenterWorkingDirectory();
     // The session end has settled the question: the close that follows asks nothing.
     void agreeToClose() { closeAgreed_ = true; }
-    // ---- Recovery copies (src/workspace/recovery_copies.cpp) ----
+    // ---- Recovery copies (app/recovery_keeper.h; the window's side app/window_recovery.cpp) ----
     // Takes each unsaved text now and has its recovery copy written, and the copies of the
     // texts saved since removed, on the recovery pool (in the order asked, off this thread);
-    // runs a few seconds after an edit (setRecoveryDelay), and after each save.
+    // runs a few seconds after an edit, and after each save.
     void keepRecoveryCopies();
-    void setRecoveryDelay(int ms);
-    tarven::workspace::RecoverySession* recoverySession() const { return recovery_.get(); }
-    // The one thread that writes and removes this run's copies.
-    QThreadPool& recoveryPool() { return recoveryPool_; }
+    // What keeps the copies: its delay, its session of copies and its pool.
+    tarven::app::RecoveryKeeper& recoveryKeeper() const { return *recoveryKeeper_; }
     // Offers, one question each, the unsaved texts that runs which have ended left (at start).
     void offerRecoveredTexts();
     // Offers the left-over text of the file just opened into the editor or a memo (kind), when
@@ -332,34 +331,31 @@ private:
     bool remarkQueued_ = false;
     // The texts a close can lose, as the session asks for them: the editor's, the Man memo's
     // and the snippet memo's, in that order.
-    QList<tarven::session::HeldText> heldTexts() const;
+    QList<tarven::session::HeldText> heldTexts() const override;
     // Runs the session's closing steps for way; false when the user chose to stay.
     bool runCloseSteps(tarven::session::CloseWay way);
     // The close's one question about the unsaved texts; false when the window stays.
     bool askAboutUnsaved();
     bool shown_ = false;
     bool closeAgreed_ = false;
-    // Recovery copies.
+    // Recovery copies: the keeper, and what it asks of the window (app/window_recovery.cpp).
     void setUpRecovery();
     bool editorUnsaved() const;
-    bool offerRecovered(const tarven::workspace::RecoveredText& copy);
-    std::unique_ptr<tarven::workspace::RecoverySession> recovery_;
+    QString heldTextOf(tarven::session::HeldKind kind) const override;
+    void log(const QString& line) override;
+    bool mayAsk() const override;
+    tarven::app::RecoveryAnswer askAboutCopy(const QString& description) override;
+    bool restoreCopy(const tarven::workspace::RecoveredText& copy, bool fileRead) override;
+    std::unique_ptr<tarven::app::RecoveryKeeper> recoveryKeeper_;
     // The "&See" preview's document: the editor's, or one of its own (qc_editing.cpp).
     std::unique_ptr<tarven::workspace::PreviewDocument> previewDocument_;
-    // After recovery_: it ends (waiting for the copies asked for) before the session does.
-    QThreadPool recoveryPool_;
-    // The kinds whose copy is written or asked for: only those have a copy to remove.
-    QSet<int> recoveryHeld_;
-    QTimer* recoveryTimer_ = nullptr;
-    QString recoveryFailure_;
-    bool offeringRecovered_ = false;
     tarven::pages::HelpPage* helpPage_ = nullptr;
     tarven::pages::LogPage* logPage_ = nullptr;
     tarven::pages::GoPage* goPage_ = nullptr;
     tarven::pages::ManPage* manPage_ = nullptr;
     tarven::pages::SnipPage* snipPage_ = nullptr;
     // The "&Man" page's working directory and its "autosave edit" tick.
-    QString workingDirectory() const;
+    QString workingDirectory() const override;
     bool autosaveTicked() const;
     tarven::pages::EditPage* editPage_ = nullptr;
     // The code editor of the "&Edit" page (editPage_->editor()), under its design name for the

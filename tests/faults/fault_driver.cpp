@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
             if (!done)
                 return 66;
         } else if (command == QLatin1String("recoverydelay")) {
-            form.setRecoveryDelay(next().toInt());
+            form.recoveryKeeper().setDelay(next().toInt());
         } else if (command == QLatin1String("answer")) {
             const QString answer = next();
             answerer.setAnswer(answer == QLatin1String("yes")       ? QMessageBox::Yes

@@ -261,7 +261,7 @@ private slots:
         QVERIFY(asked);
         QTRY_VERIFY(!form()->isVisible());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QVERIFY(form()->recoverySession()->holds(workspace::RecoveryKind::ManMemo));
+        QVERIFY(form()->recoveryKeeper().session().holds(workspace::RecoveryKind::ManMemo));
         QCOMPARE(mod_->read(QStringLiteral("b.qc")), crlfQc);
     }
 

@@ -153,14 +153,14 @@ private slots:
         mod.write(QStringLiteral("a.qc"), aQc);
         mod.write(QStringLiteral("notes.txt"), "notes\r\n");
         FormFixture form(mod.path());
-        form->setRecoveryDelay(20);
+        form->recoveryKeeper().setDelay(20);
         doubleClickEntry(ui(form).qclista, QStringLiteral("a.qc"));
         ui(form).qcedit->setSelStart(0);
         QTest::keyClicks(ui(form).qcedit, "typed ");
         clickEntry(ui(form).listado, QStringLiteral("notes.txt"));
         QTest::keyClick(ui(form).test, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(ui(form).test, "memo ");
-        RecoverySession* session = form->recoverySession();
+        RecoverySession* session = &form->recoveryKeeper().session();
         QTRY_VERIFY(session->holds(RecoveryKind::Editor) && session->holds(RecoveryKind::ManMemo));
         const QString editorCopy = session->copyPathOf(RecoveryKind::Editor);
         QVERIFY(
@@ -188,16 +188,16 @@ private slots:
         ModDir mod;
         mod.write(QStringLiteral("a.qc"), aQc);
         FormFixture form(mod.path());
-        form->setRecoveryDelay(600000);
+        form->recoveryKeeper().setDelay(600000);
         doubleClickEntry(ui(form).qclista, QStringLiteral("a.qc"));
-        RecoverySession* session = form->recoverySession();
+        RecoverySession* session = &form->recoveryKeeper().session();
         const auto copies = [] {
             return text::privateEntries(QStringLiteral("recovery"), QString()).filter(u".recovery");
         };
         // The pool's one thread held up, as by a disk that does not answer.
         QSemaphore disk;
         const auto holdUp = [&] {
-            form->recoveryPool().start([&disk] { disk.acquire(); });
+            form->recoveryKeeper().pool().start([&disk] { disk.acquire(); });
         };
 
         holdUp();
@@ -219,7 +219,7 @@ private slots:
         QTest::keyClick(ui(form).qcedit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(mod.read(QStringLiteral("a.qc")), "typed more " + aQc);
         disk.release();
-        form->recoveryPool().waitForDone();
+        form->recoveryKeeper().pool().waitForDone();
         QVERIFY(!session->holds(RecoveryKind::Editor));
         QCOMPARE(copies(), QStringList());
     }
@@ -254,10 +254,11 @@ private slots:
             QCOMPARE(form->session().editPath, a);
             QCOMPARE(ui(form).qcedit->plainText(), kept);
             // Unsaved, and kept by this run now: its copy is written before the old one goes.
-            form->recoveryPool().waitForDone();
-            QVERIFY(form->recoverySession()->holds(RecoveryKind::Editor));
+            form->recoveryKeeper().pool().waitForDone();
+            QVERIFY(form->recoveryKeeper().session().holds(RecoveryKind::Editor));
             QVERIFY(!QFileInfo::exists(copy));
-            QVERIFY(text::readPrivateFile(form->recoverySession()->copyPathOf(RecoveryKind::Editor))
+            QVERIFY(text::readPrivateFile(
+                        form->recoveryKeeper().session().copyPathOf(RecoveryKind::Editor))
                         .endsWith(kept.toUtf8()));
             return;
         }
