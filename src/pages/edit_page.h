@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 class QFrame;
 class QLabel;
