@@ -49,7 +49,7 @@ struct Window {
         form->show();
         form->activateWindow();
         ui(form).qclista->setCurrentRow(0);
-        form->qclistaDblClick(ui(form).refresh);
+        ui(form).refresh->click();
         paintNow(*form);
     }
     ~Window() {
@@ -67,7 +67,7 @@ BENCHMARK(BM_SetPlainTextFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 void BM_WholeSwitch(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        window.form->qclistaDblClick(ui(window.form).refresh);
+        ui(window.form).refresh->click();
         paintDirty();
     }
 }

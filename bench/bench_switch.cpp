@@ -369,7 +369,7 @@ int runMemoryChild(int argc, char** argv) {
         const QString path = window.dir.filePath(QStringLiteral("b.qc"));
         tarven::text::writeTextFile(path, text);
         const qint64 fileBytes = QFileInfo(path).size();
-        window.form->qclista->readAnew();
+        ui(window.form).qclista->readAnew();
         const QPoint at = window.entry(QStringLiteral("b.qc"));
         firstClick(window, at);
         secondClick(window, at);

@@ -3,6 +3,7 @@
 // "Save Man -->" writing it back, beside their floors in the same run (reading the file alone,
 // a plain QPlainTextEdit taking the same text, writing the same text through the layer).
 #include "bench_main.h"
+#include "support/window_controls.h"
 
 #include "app/tform1.h"
 #include "platform/controls/file_list_box.h"
@@ -51,8 +52,8 @@ TForm1& form() {
 }
 
 void selectInAllList(TForm1& window, const QString& name) {
-    const QList<QListWidgetItem*> items = window.listado->findItems(name, Qt::MatchExactly);
-    window.listado->setCurrentItem(items.first());
+    const QList<QListWidgetItem*> items = ui(window).listado->findItems(name, Qt::MatchExactly);
+    ui(window).listado->setCurrentItem(items.first());
 }
 
 void BM_ReadFileFloor(benchmark::State& state) {
@@ -85,7 +86,7 @@ void BM_AllListClickLoadsFile(benchmark::State& state) {
     TForm1& window = form();
     selectInAllList(window, QStringLiteral("notes%1.txt").arg(state.range(0)));
     for (auto _ : state) {
-        window.listadoClick(window.listado);
+        emit ui(window).listado->clicked();
         paintNow(window);
     }
 }
@@ -102,7 +103,7 @@ BENCHMARK(BM_WriteFileFloor)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 void BM_SaveManWritesFile(benchmark::State& state) {
     TForm1& window = form();
     selectInAllList(window, QStringLiteral("notes%1.txt").arg(state.range(0)));
-    window.listadoClick(window.listado);
+    emit ui(window).listado->clicked();
     for (auto _ : state)
         ui(window).salvaman->click();
 }

@@ -36,11 +36,11 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         qWarning("grab_pages: the window was not exposed");
     if (argc > 3) {
-        const auto found =
-            window.qclista->findItems(QString::fromLocal8Bit(argv[3]), Qt::MatchExactly);
+        auto* qclista = window.findChild<tarven::FileListBox*>(QStringLiteral("qclista"));
+        const auto found = qclista->findItems(QString::fromLocal8Bit(argv[3]), Qt::MatchExactly);
         if (!found.isEmpty()) {
-            window.qclista->setCurrentItem(found.first());
-            window.qclistaDblClick(&window.editPage());
+            qclista->setCurrentItem(found.first());
+            emit qclista->doubleClicked();
             QApplication::processEvents();
             window.grab().save(QStringLiteral("%1/switched.png").arg(out));
             // The symbol field of Ctrl+T over the editor, once the mod is indexed.
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             window.grab().save(QStringLiteral("%1/findbar.png").arg(out));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            window.qclistaClick(window.qclista);
+            emit qclista->clicked();
             auto* veer = window.findChild<tarven::ScintillaEdit*>(QStringLiteral("veer"));
             veer->setFocus();
             QTest::keyClick(veer, Qt::Key_F, Qt::ControlModifier);

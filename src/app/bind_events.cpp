@@ -4,8 +4,10 @@
 #include "app/commands.h"
 #include "app/tform1.h"
 #include "editor/caret_status_text.h"
+#include "launch/shell_actions.h"
 #include "pages/cmd_page.h"
 #include "pages/edit_page.h"
+#include "pages/files_pane.h"
 #include "pages/go_page.h"
 #include "pages/man_page.h"
 #include "pages/results_page.h"
@@ -21,7 +23,6 @@
 #include "workspace/preview_document.h"
 #include "workspace/recovery.h"
 
-#include <QAction>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
@@ -44,17 +45,21 @@ void TForm1::bindEvents() {
     connectGuarded(manPage_, &pages::ManPage::directoryChanged, this,
                    [this](const QString& directory) { dirChange(directory); });
     connectGuarded(manPage_, &pages::ManPage::maskChosen, this,
-                   [this](const QString& mask) { listado->setMask(mask); });
+                   [this](const QString& mask) { filesPane_->setAllMask(mask); });
 
-    // QC workspace
-    onEvent(this, qclista, &FileListBox::clicked, &TForm1::qclistaClick);
-    onEvent(this, qclista, &FileListBox::changed, &TForm1::qclistaClick);
-    onEvent(this, qclista, &FileListBox::doubleClicked, &TForm1::qclistaDblClick);
+    // QC workspace: the left pane's lists, and "refresh" as a double click on the QC list.
+    connectGuarded(filesPane_, &pages::FilesPane::previewRequested, this,
+                   [this](const QString& path) { previewFile(path); });
+    connectGuarded(filesPane_, &pages::FilesPane::openRequested, this,
+                   [this](const QString& path) { switchEditorTo(path, filesPane_); });
     connectGuarded(editPage_, &pages::EditPage::refreshClicked, this,
-                   [this] { qclistaDblClick(editPage_); });
-    onEvent(this, listado, &FileListBox::clicked, &TForm1::listadoClick);
-    onEvent(this, donewqc, &QAction::triggered, &TForm1::donewqcClick);
-    onEvent(this, deleteme, &QAction::triggered, &TForm1::deletemeClick);
+                   [this] { switchEditorTo(filesPane_->qcFile(), editPage_); });
+    connectGuarded(filesPane_, &pages::FilesPane::allFileRequested, this,
+                   [this](const QString& path) { showAllListFile(path); });
+    connectGuarded(filesPane_, &pages::FilesPane::createNewRequested, this,
+                   [this] { donewqcClick(filesPane_); });
+    connectGuarded(filesPane_, &pages::FilesPane::deleteRequested, this,
+                   [this] { deletemeClick(filesPane_); });
 
     // The "&Man" and "&Snip" pages: what their memos tell, and their buttons. The files the
     // memos hold are the session's.
@@ -112,9 +117,19 @@ void TForm1::bindEvents() {
     connectGuarded(goPage_, &pages::GoPage::qccClicked, this, [this] { qccPageClick(goPage_); });
     connectGuarded(editPage_, &pages::EditPage::commandEntered, this,
                    [this](const QString& command) { runCommander(command); });
-    onEvent(this, openwithnotepad1, &QAction::triggered, &TForm1::openwithnotepad1Click);
-    onEvent(this, shellopen1, &QAction::triggered, &TForm1::shellopen1Click);
-    onEvent(this, ExploreFolder1, &QAction::triggered, &TForm1::ExploreFolder1Click);
+    // The lists' shell entries, on the working directory the lists show.
+    connectGuarded(filesPane_, &pages::FilesPane::openWithEditorRequested, this,
+                   [this](const QString& path) {
+                       reenterWorkingDirectory();
+                       launch::openWithEditor(this, path);
+                   });
+    connectGuarded(filesPane_, &pages::FilesPane::shellOpenRequested, this,
+                   [this](const QString& path) {
+                       reenterWorkingDirectory();
+                       launch::shellOpen(this, path);
+                   });
+    connectGuarded(filesPane_, &pages::FilesPane::exploreFolderRequested, this,
+                   [this](const QString& path) { launch::exploreFolder(this, path); });
 
     // The session (its settings read here) and the compile loop's follower live as long as
     // the window.

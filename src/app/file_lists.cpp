@@ -5,9 +5,9 @@
 #include "app/shell_texts.h"
 #include "app/tform1.h"
 
+#include "pages/files_pane.h"
 #include "pages/man_page.h"
 #include "pages/snip_page.h"
-#include "platform/controls/file_list_box.h"
 #include "platform/error.h"
 #include "platform/file_names.h"
 #include "session/session.h"
@@ -20,8 +20,7 @@
 using namespace tarven;
 
 void TForm1::dirChange(const QString& directory) {
-    qclista->setDirectory(directory);
-    listado->setDirectory(directory);
+    filesPane_->setDirectory(directory);
     snipPage_->setDirectory(directory);
     setWindowTitle(tarven::app::windowCaptionFor(directory));
 }
@@ -30,9 +29,8 @@ void TForm1::reenterWorkingDirectory() {
     names::setCurrent(workingDirectory());
 }
 
-void TForm1::listadoClick(QObject* /*Sender*/) {
+void TForm1::showAllListFile(const QString& path) {
     showManagerPage(PageMan);
-    const QString path = listado->FileName();
     if (path.isEmpty())
         return;
     // A single click (an arrow key too) replaces the memo's text: edits are kept first.
@@ -65,7 +63,7 @@ void TForm1::deletemeClick(QObject* /*Sender*/) {
                     this);
     box.setObjectName(QStringLiteral("deleteQuestion"));
     QString refused;
-    const QString path = qclista->FileName();
+    const QString path = filesPane_->qcFile();
     if (box.exec() == QMessageBox::Ok && !path.isEmpty()) {
         const bool edited = path == session().editPath;
         // The edited file goes aside with its latest text; a write that fails keeps it in place
@@ -93,16 +91,6 @@ void TForm1::deletemeClick(QObject* /*Sender*/) {
 }
 
 void TForm1::refreshLists() {
-    // A list reads its directory only for a mask that differs from its own: switch and back.
-    qclista->setMask(QStringLiteral("*.*"));
-    qclista->repaint();
-    qclista->setMask(QStringLiteral("*.qc;*.src"));
-    qclista->repaint();
     // The All list ends under the mask its filter box shows, so the two never disagree.
-    const QString shown = manPage_->mask();
-    listado->setMask(shown == QLatin1String("*.qc") ? QStringLiteral("*.*")
-                                                    : QStringLiteral("*.qc"));
-    listado->repaint();
-    listado->setMask(shown);
-    listado->repaint();
+    filesPane_->rereadLists(manPage_->mask());
 }

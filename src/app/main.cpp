@@ -126,7 +126,7 @@ int runEditor(int argc, char** argv) {
     // The named file is switched to as a double click on it would.
     if (!target.file.isEmpty())
         tarven::guarded(&window, [&] {
-            window.switchEditorTo(QDir::toNativeSeparators(target.file), window.qclista);
+            window.switchEditorTo(QDir::toNativeSeparators(target.file), &window);
         });
     // Unsaved text that an earlier run left (it crashed, was killed) is offered, never applied
     // unasked; the package check asks nothing.

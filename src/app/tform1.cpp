@@ -4,6 +4,7 @@
 #include "app/shell_texts.h"
 #include "editor/caret_status_text.h"
 #include "pages/cmd_page.h"
+#include "pages/files_pane.h"
 #include "pages/go_page.h"
 #include "pages/help_page.h"
 #include "pages/log_page.h"
@@ -39,7 +40,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -67,16 +67,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // list, and asks the system for its mounted volumes once.
     const listing::SharedReading oneReading;
     const drives::SharedVolumes oneQuery;
-    buildLeftPane();
+    // Made with its final parent: a widget given a parent later takes the window's font again,
+    // pushed through every child.
+    filesPane_ = new pages::FilesPane(central);
     buildRightPane();
-    panes->addWidget(Panel1);
+    panes->addWidget(filesPane_->widget());
     panes->addWidget(Panel2, 1);
-    buildPopupMenus();
 
     // Every list takes the process's current directory at this moment.
     manPage_->takeCurrentDirectory();
-    qclista->setDirectory(workingDirectory());
-    listado->setDirectory(workingDirectory());
+    filesPane_->setDirectory(workingDirectory());
     snipPage_->setDirectory(workingDirectory());
 
     bindEvents();
@@ -91,46 +91,6 @@ TForm1::~TForm1() {
     qApp->removeEventFilter(this);
     if (Form1 == this)
         Form1 = nullptr;
-}
-
-void TForm1::buildLeftPane() {
-    // Made with its final parent: a widget given a parent later takes the window's font again,
-    // pushed through every child.
-    Panel1 = new QFrame(centralWidget());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(129);
-    auto* layout = new QVBoxLayout(Panel1);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    TabbedNotebook1 = new Notebook(Panel1);
-    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
-    TabbedNotebook1->setToolTip(QStringLiteral("Qc files or General Files."));
-    layout->addWidget(TabbedNotebook1);
-
-    const QFont listFont = designFont(QStringLiteral("Tahoma"), 9, Weight::Bold);
-    QWidget* qcPage = TabbedNotebook1->addPage(QStringLiteral("&QC"), QStringLiteral("QCPage"));
-    qclista = new FileListBox(QStringLiteral("*.qc;*.src"), qcPage);
-    qclista->setObjectName(QStringLiteral("qclista"));
-    qclista->setFont(listFont);
-    qclista->setFrameShape(QFrame::Box);
-    qclista->setFrameShadow(QFrame::Plain);
-    qclista->setCursor(Qt::PointingHandCursor);
-    qclista->setToolTip(QStringLiteral("Click->Save last & open new, DblClick->Save.. "));
-    auto* qcLayout = new QVBoxLayout(qcPage);
-    qcLayout->setContentsMargins(0, 0, 0, 0);
-    qcLayout->addWidget(qclista);
-
-    QWidget* allPage = TabbedNotebook1->addPage(QStringLiteral("&All"), QStringLiteral("AllPage"));
-    listado = new FileListBox(QStringLiteral("*.*"), allPage);
-    listado->setObjectName(QStringLiteral("listado"));
-    listado->setFont(listFont);
-    listado->setCursor(Qt::PointingHandCursor);
-    listado->setToolTip(QStringLiteral("Can damage files, click only in text files!"));
-    auto* allLayout = new QVBoxLayout(allPage);
-    allLayout->setContentsMargins(0, 0, 0, 0);
-    allLayout->addWidget(listado);
-
-    TabbedNotebook1->setCurrentIndex(0);
 }
 
 void TForm1::buildRightPane() {
@@ -215,26 +175,6 @@ void TForm1::layOutPage(int page) {
     widget->layout()->activate();
 }
 
-void TForm1::buildPopupMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    openwithnotepad1 = PopupMenu1->addAction(QStringLiteral("open with notepad"));
-    openwithnotepad1->setObjectName(QStringLiteral("openwithnotepad1"));
-    donewqc = PopupMenu1->addAction(QStringLiteral("create new"));
-    donewqc->setObjectName(QStringLiteral("donewqc"));
-    deleteme = PopupMenu1->addAction(QStringLiteral("delete this"));
-    deleteme->setObjectName(QStringLiteral("deleteme"));
-    qclista->setPopupMenu(PopupMenu1);
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    shellopen1 = PopupMenu2->addAction(QStringLiteral("&shell open"));
-    shellopen1->setObjectName(QStringLiteral("shellopen1"));
-    ExploreFolder1 = PopupMenu2->addAction(QStringLiteral("&Explore Folder"));
-    ExploreFolder1->setObjectName(QStringLiteral("ExploreFolder1"));
-    listado->setPopupMenu(PopupMenu2);
-}
-
 void TForm1::showManagerPage(int page) {
     Manager->showPage(page);
 }
@@ -316,13 +256,12 @@ bool TForm1::handleAccelerator(QKeyEvent* event, bool execute) {
         return false;
     const QChar letter(event->key());
     // Search order: the left notebook, then Manager, then the Help notebook while it shows.
-    for (Notebook* notebook : {TabbedNotebook1, Manager}) {
-        const int page = notebook->pageWithAccelerator(letter);
-        if (page < 0)
-            continue;
+    if (filesPane_->accelerator(letter, execute))
+        return true;
+    if (const int page = Manager->pageWithAccelerator(letter); page >= 0) {
         if (execute) {
-            notebook->setCurrentIndex(page);
-            notebook->tabBar()->setFocus(Qt::ShortcutFocusReason);
+            Manager->setCurrentIndex(page);
+            Manager->tabBar()->setFocus(Qt::ShortcutFocusReason);
         }
         return true;
     }

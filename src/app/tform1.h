@@ -16,11 +16,9 @@
 #include "session/closing.h"
 #include "session/editor_saving.h"
 
-class QAction;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTimer;
@@ -44,6 +42,7 @@ namespace session {
 class Session;
 }
 namespace pages {
+class FilesPane;
 class EditPage;
 class CmdPage;
 class GoPage;
@@ -91,21 +90,6 @@ public:
         PageResults = 7
     };
 
-    // ---- Left pane ----
-    QFrame* Panel1 = nullptr;
-    tarven::Notebook* TabbedNotebook1 = nullptr;
-    tarven::FileListBox* qclista = nullptr;
-    tarven::FileListBox* listado = nullptr;
-
-    // Popup menus
-    QMenu* PopupMenu1 = nullptr;
-    QAction* openwithnotepad1 = nullptr;
-    QAction* donewqc = nullptr;
-    QAction* deleteme = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* shellopen1 = nullptr;
-    QAction* ExploreFolder1 = nullptr;
-
     // ---- Application shell handlers ----
     void FormShow(QObject* Sender);
     // The working directory changed on the "&Man" page: the lists, the snippets and the
@@ -114,8 +98,8 @@ public:
     void addLog(const QString& message);
 
     // ---- QC workspace handlers ----
-    void qclistaClick(QObject* Sender);
-    void qclistaDblClick(QObject* Sender);
+    // A click on the QC list: the file shows on the "&See" page.
+    void previewFile(const QString& path);
     void Salva1Click(QObject* Sender);
     // The autosave step of a switch: writes the editor's text back while "autosave edit" is
     // ticked. False when a needed write failed; the caller must then keep the text.
@@ -173,9 +157,8 @@ public:
     void donewqcClick(QObject* Sender);
     // "delete this": the selected QC file set aside as ".bak", once the user agrees.
     void deletemeClick(QObject* Sender);
-    void refreshLists();
-    // A click in the All list: its file loads into the "&Man" page's memo.
-    void listadoClick(QObject* Sender);
+    // A click on the All list: its file loads into the "&Man" page's memo, which shows.
+    void showAllListFile(const QString& path);
 
     // ---- Failures in sight ----
     // Shows a failure with its reason and the way out in the bar over the pages, whichever page
@@ -202,9 +185,6 @@ public:
     void qccPageClick(QObject* Sender);
     // A command typed on the "&Edit" page's command line, run in a terminal.
     void runCommander(const QString& command);
-    void openwithnotepad1Click(QObject* Sender);
-    void shellopen1Click(QObject* Sender);
-    void ExploreFolder1Click(QObject* Sender);
 
     // ---- Results ----
     // Fills the "&Results" page (the newest list replaces the older one) and shows it.
@@ -285,7 +265,6 @@ protected:
 
 private:
     // Window construction, one function a page.
-    void buildLeftPane();
     void buildRightPane();
     // The right pane: the header strip over Manager, the notebook of the pages.
     QFrame* Panel2 = nullptr;
@@ -319,7 +298,8 @@ public:
     void ensureHelpNotebook();
 
 private:
-    void buildPopupMenus();
+    // The left pane's lists read anew (after a file was made or set aside here).
+    void refreshLists();
     // All wiring of events in one place.
     void bindEvents();
 
@@ -349,6 +329,7 @@ private:
     std::unique_ptr<tarven::app::RecoveryKeeper> recoveryKeeper_;
     // The "&See" preview's document: the editor's, or one of its own (qc_editing.cpp).
     std::unique_ptr<tarven::workspace::PreviewDocument> previewDocument_;
+    tarven::pages::FilesPane* filesPane_ = nullptr;
     tarven::pages::HelpPage* helpPage_ = nullptr;
     tarven::pages::LogPage* logPage_ = nullptr;
     tarven::pages::GoPage* goPage_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "launch/engine_search.h"
 #include "launch/script_lines.h"
+#include "launch/shell_actions.h"
 #include "pages/go_page.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"
@@ -184,6 +185,12 @@ void TForm1::goClick(QObject*) {
         goPage_->field(QStringLiteral("argquake")), goPage_->field(QStringLiteral("quakepath"))};
     launch::writeScript(launch::goquakeBatch, launch::goquakeScript(settings));
     startGame(launch::goquakeBatch);
+}
+
+// The "&Edit" page's command line: the command runs in a terminal, in the working directory.
+void TForm1::runCommander(const QString& command) {
+    reenterWorkingDirectory();
+    launch::runCommander(this, command);
 }
 
 // The "&GO!" page's own "QCC!": the compiler named on the page, followed as for "QCC!".

@@ -6,7 +6,6 @@
 #include "editor/switch_ahead.h"
 #include "pages/edit_page.h"
 #include "pages/see_page.h"
-#include "platform/controls/file_list_box.h"
 #include "platform/controls/scintilla_edit.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -17,10 +16,7 @@
 
 #include <QDir>
 
-void TForm1::qclistaClick(QObject*) {
-    const QString path = qclista->FileName();
-    if (path.isEmpty())
-        return;
+void TForm1::previewFile(const QString& path) {
     try {
         previewDocument().show(path, session().editPath);
         // A frame marks the disk copy of the file being edited.
@@ -41,10 +37,6 @@ tarven::workspace::PreviewDocument& TForm1::previewDocument() {
         previewDocument_ =
             std::make_unique<tarven::workspace::PreviewDocument>(seePage_->preview(), *qcedit);
     return *previewDocument_;
-}
-
-void TForm1::qclistaDblClick(QObject* Sender) {
-    switchEditorTo(qclista->FileName(), Sender);
 }
 
 bool TForm1::switchEditorTo(const QString& path, QObject* /*Sender*/) {

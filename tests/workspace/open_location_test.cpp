@@ -62,7 +62,7 @@ private slots:
         mod_->write(QStringLiteral("b.qc"), numberedLines("b"));
         form_ = std::make_unique<FormFixture>(mod_->path());
         (*form_)->resize(887, 556);
-        doubleClickEntry((*form_)->qclista, QStringLiteral("a.qc"));
+        doubleClickEntry(ui(form_->form()).qclista, QStringLiteral("a.qc"));
         QCOMPARE((*form_)->session().editPath, mod_->filePath(QStringLiteral("a.qc")));
     }
     void cleanup() {

@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
     if (items.isEmpty())
         return 65;
     ui(form).qclista->setCurrentItem(items.first());
-    form.qclistaDblClick(ui(form).refresh);
+    ui(form).refresh->click();
     ui(form).qcedit->setSelStart(0);
     ui(form).qcedit->setSelText(args.at(3));
-    form.qclistaDblClick(ui(form).refresh);
+    ui(form).refresh->click();
     std::fputs(form.findChild<tarven::Memo*>(QStringLiteral("log"))
                    ->toPlainText()
                    .toLocal8Bit()
