@@ -9,6 +9,7 @@
 #include "pages/edit_page.h"
 #include "pages/files_pane.h"
 #include "pages/go_page.h"
+#include "pages/header_strip.h"
 #include "pages/man_page.h"
 #include "pages/results_page.h"
 #include "pages/snip_page.h"
@@ -111,7 +112,8 @@ void TForm1::bindEvents() {
                    [this](bool on) { manPage_->setAutosave(on); });
 
     // Launching
-    onEvent(this, qccarranca, &QPushButton::clicked, &TForm1::Button6Click);
+    connectGuarded(header_, &pages::HeaderStrip::compileClicked, this,
+                   [this] { Button6Click(header_); });
     connectGuarded(editPage_, &pages::EditPage::goClicked, this, [this] { goClick(editPage_); });
     connectGuarded(goPage_, &pages::GoPage::goClicked, this, [this] { goClick(goPage_); });
     connectGuarded(goPage_, &pages::GoPage::qccClicked, this, [this] { qccPageClick(goPage_); });

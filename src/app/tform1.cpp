@@ -6,6 +6,7 @@
 #include "pages/cmd_page.h"
 #include "pages/files_pane.h"
 #include "pages/go_page.h"
+#include "pages/header_strip.h"
 #include "pages/help_page.h"
 #include "pages/log_page.h"
 #include "pages/man_page.h"
@@ -100,22 +101,8 @@ void TForm1::buildRightPane() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    HeaderControl1 = new QFrame(Panel2);
-    HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
-    HeaderControl1->setFixedHeight(22);
-    HeaderControl1->setFrameShape(QFrame::NoFrame);
-    HeaderControl1->setAutoFillBackground(true);
-    auto* strip = new QHBoxLayout(HeaderControl1);
-    strip->setContentsMargins(0, 3, 4, 3);
-    strip->addStretch(1);
-    qccarranca = new QPushButton(QStringLiteral("QCC!"), HeaderControl1);
-    qccarranca->setObjectName(QStringLiteral("qccarranca"));
-    qccarranca->setFont(designFont(QStringLiteral("Lucida Console"), 9, Weight::Bold));
-    qccarranca->setFixedSize(58, 16);
-    qccarranca->setToolTip(QStringLiteral("Run the QCC app."));
-    strip->addWidget(qccarranca);
-    strip->insertWidget(0, makeCompileStatus(HeaderControl1), 100);
-    layout->addWidget(HeaderControl1);
+    header_ = new pages::HeaderStrip(Panel2);
+    layout->addWidget(header_->strip());
 
     Manager = new Notebook(Panel2);
     Manager->setObjectName(QStringLiteral("Manager"));

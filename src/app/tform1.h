@@ -46,6 +46,7 @@ class FilesPane;
 class EditPage;
 class CmdPage;
 class GoPage;
+class HeaderStrip;
 class HelpPage;
 class LogPage;
 class ManPage;
@@ -268,11 +269,8 @@ private:
     void buildRightPane();
     // The right pane: the header strip over Manager, the notebook of the pages.
     QFrame* Panel2 = nullptr;
-    QFrame* HeaderControl1 = nullptr;
-    QPushButton* qccarranca = nullptr;
+    tarven::pages::HeaderStrip* header_ = nullptr;
     tarven::Notebook* Manager = nullptr;
-    QLabel* compilestatus = nullptr;
-    QLabel* makeCompileStatus(QWidget* strip);
     // The failure bar over the pages, made with the first failure.
     tarven::MessageBar* messagebar = nullptr;
     void buildEditPage(QWidget* page);

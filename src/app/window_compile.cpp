@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 #include "pages/edit_page.h"
 #include "pages/go_page.h"
+#include "pages/header_strip.h"
 #include "pages/results_page.h"
 #include "platform/file_names.h"
 
@@ -68,25 +69,10 @@ void TForm1::compileScript(const QString& script) {
     session().follower().start(script, names::currentPath());
 }
 
-QLabel* TForm1::makeCompileStatus(QWidget* strip) {
-    compilestatus = new QLabel(strip);
-    compilestatus->setObjectName(QStringLiteral("compilestatus"));
-    compilestatus->setTextFormat(Qt::PlainText);
-    compilestatus->setFont(designFont(QStringLiteral("Lucida Console"), 8));
-    compilestatus->setContentsMargins(4, 0, 4, 0);
-    // A long line is cut, never widens the window; the hint holds it whole.
-    compilestatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return compilestatus;
-}
-
 void TForm1::showCompileStatus(const QString& text, bool failed) {
-    compilestatus->setText(text);
-    compilestatus->setToolTip(text);
-    QPalette colours = compilestatus->palette();
-    colours.setColor(QPalette::WindowText,
-                     failed ? tarven::failureTextColour(palette().color(QPalette::Window))
-                            : palette().color(QPalette::WindowText));
-    compilestatus->setPalette(colours);
+    header_->showCompileStatus(text,
+                               failed ? tarven::failureTextColour(palette().color(QPalette::Window))
+                                      : palette().color(QPalette::WindowText));
 }
 
 void TForm1::compileStarted() {
@@ -104,11 +90,7 @@ void TForm1::compileStarted() {
 }
 
 void TForm1::showCompiling(bool running) {
-    qccarranca->setProperty("compiling", running);
-    QPalette colours = qccarranca->palette();
-    colours.setColor(QPalette::Button,
-                     running ? QColor(255, 214, 110) : palette().color(QPalette::Button));
-    qccarranca->setPalette(colours);
+    header_->showCompiling(running, palette().color(QPalette::Button));
     goPage_->showCompiling(running, palette().color(QPalette::Button));
 }
 

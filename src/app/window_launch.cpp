@@ -10,6 +10,7 @@
 #include "launch/script_lines.h"
 #include "launch/shell_actions.h"
 #include "pages/go_page.h"
+#include "pages/header_strip.h"
 #include "platform/controls/edit_box.h"
 #include "platform/error.h"
 #include "platform/file_names.h"
@@ -51,7 +52,7 @@ void TForm1::pressGo() {
 }
 
 void TForm1::pressCompile() {
-    qccarranca->click();
+    header_->pressCompile();
 }
 
 void TForm1::goFieldEdited(const QString& field, const QString& text) {
