@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Common start of every benchmark: an offscreen QApplication around Google Benchmark's main.
+#include "platform/allocator.h"
 #include "platform/application.h"
 #include <QApplication>
 
@@ -13,12 +14,14 @@
 #include <cstdlib>
 #include <functional>
 
-// Every benchmark process, its child modes too: offscreen, and settings kept in a directory of
+// Every benchmark process, its child modes too: the program's allocator settings (so that what
+// is measured is what the program does), offscreen, and settings kept in a directory of
 // this run, so that a run never reads or writes the developer's own remembered fields. The
 // directory is made once, by the first process of the run, and removed when it ends; its child
 // processes inherit it (a child that ends with _Exit removes nothing, and thousands of children
 // each leaving a directory in the temporary directory slowed every look for safety copies there).
 inline void benchEnvironment() {
+    tarven::platform::tuneAllocator();
     static const char* const inherited = "TARVEN_BENCH_SETTINGS";
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsSet(inherited)) {

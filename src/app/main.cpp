@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 #include "app/window_place.h"
 #include "lsp/stdio.h"
+#include "platform/allocator.h"
 #include "platform/application.h"
 #include "platform/controls/file_list_box.h"
 #include "platform/file_names.h"
@@ -146,6 +147,8 @@ int runEditor(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread: the window and the language server alike.
+    tarven::platform::tuneAllocator();
     // The window and the application are gone once runEditor returns.
     return tarven::finishProcess(runEditor(argc, argv));
 }
