@@ -2,9 +2,14 @@
 // Our copy of QScintilla's accessible text interface: offsets are UTF-16 code units as Qt's
 // own text controls count them, converted through the line index in both directions, and
 // the caret is read from the view rather than from a value kept only while a client listens.
+// Its style write compares and copies runs of bytes: the one style-change notice must still
+// name the first to the last changed byte, on either side of the buffer's gap, and nothing
+// else may change.
 #include "support/test_registry.h"
 
 #include <QAccessible>
+#include <QList>
+#include <QSignalSpy>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
@@ -16,6 +21,8 @@ private slots:
     void offsetsAreUtf16Units();
     void offsetsFollowEdits();
     void eightBitPositionsAreOffsets();
+    void styleWriteNamesTheChangedRange_data();
+    void styleWriteNamesTheChangedRange();
 };
 
 namespace {
@@ -114,6 +121,74 @@ void QScintillaTest::eightBitPositionsAreOffsets() {
     QCOMPARE(view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 6L);
     QCOMPARE(iface->cursorPosition(), 6);
     QCOMPARE(iface->text(4, 7), QStringLiteral("\r\n\u00ff"));
+}
+
+void QScintillaTest::styleWriteNamesTheChangedRange_data() {
+    // Positions in a document of 2000 bytes. The gap is where an insertion of 10 bytes put
+    // the style buffer's gap (its end), -1 for none; from and length are the write, changed
+    // the positions in it whose style differs from what they had.
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QList<int>>("changed");
+    QTest::addRow("nothing changed") << -1 << 0 << 2000 << QList<int>{};
+    QTest::addRow("nothing changed, across the gap") << 1010 << 3 << 1990 << QList<int>{};
+    QTest::addRow("first and last byte") << -1 << 0 << 2000 << QList<int>{0, 1999};
+    QTest::addRow("one byte in a far block") << -1 << 0 << 2000 << QList<int>{1333};
+    QTest::addRow("two in one block") << -1 << 100 << 1000 << QList<int>{300, 301};
+    QTest::addRow("at the write's ends") << -1 << 500 << 700 << QList<int>{500, 1199};
+    QTest::addRow("across the gap") << 610 << 0 << 2000 << QList<int>{609, 610, 1500};
+    QTest::addRow("only before the gap") << 1210 << 400 << 1200 << QList<int>{401, 1209};
+    QTest::addRow("only after the gap") << 410 << 0 << 2000 << QList<int>{410, 1998};
+    QTest::addRow("past the end") << -1 << 1990 << 30 << QList<int>{1995, 1999};
+}
+
+void QScintillaTest::styleWriteNamesTheChangedRange() {
+    QFETCH(int, gap);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QList<int>, changed);
+    constexpr int size = 2000;
+    QsciScintillaBase view;
+    view.SendScintilla(QsciScintillaBase::SCI_SETTEXT,
+                       QByteArray(gap < 0 ? size : size - 10, 'a').constData());
+    if (gap >= 0)
+        view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, gap - 10, "bbbbbbbbbb");
+    QCOMPARE(view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), long(size));
+    QByteArray before(size, '\0');
+    for (int at = 0; at < size; ++at)
+        before[at] = char(at % 7);
+    view.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L);
+    view.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(size),
+                       before.constData());
+
+    QByteArray styles = before.mid(from, length);
+    styles.resize(length, '\0');
+    QByteArray expected = before;
+    for (const int at : changed) {
+        styles[at - from] = char(20 + at % 3);
+        expected[at] = styles[at - from];
+    }
+    QSignalSpy modified(&view, &QsciScintillaBase::SCN_MODIFIED);
+    view.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, long(from));
+    view.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(length),
+                       styles.constData());
+
+    QList<QList<QVariant>> styleNotices;
+    for (const QList<QVariant>& notice : modified)
+        if ((notice.at(1).toInt() & QsciScintillaBase::SC_MOD_CHANGESTYLE) != 0)
+            styleNotices.append(notice);
+    if (changed.isEmpty()) {
+        QVERIFY(styleNotices.isEmpty());
+    } else {
+        QCOMPARE(styleNotices.size(), 1);
+        QCOMPARE(styleNotices.front().at(0).toInt(), changed.front());
+        QCOMPARE(styleNotices.front().at(3).toInt(), changed.back() - changed.front() + 1);
+    }
+    for (int at = 0; at < size; ++at)
+        QCOMPARE(char(view.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, long(at))),
+                 expected.at(at));
+    QCOMPARE(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), long(from + length));
 }
 
 TARVEN_TEST(QScintillaTest);

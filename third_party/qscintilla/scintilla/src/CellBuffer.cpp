@@ -646,6 +646,77 @@ bool CellBuffer::SetStyleFor(Sci::Position position, Sci::Position lengthStyle, 
 	return changed;
 }
 
+namespace {
+
+// A style write (megabytes when a whole file is coloured at once) is compared in blocks with
+// memcmp; only the block holding the first or the last difference is looked at byte by byte.
+constexpr ptrdiff_t styleCompareBlock = 256;
+
+ptrdiff_t FirstDifference(const char *a, const char *b, ptrdiff_t length) noexcept {
+	ptrdiff_t i = 0;
+	while (i < length) {
+		const ptrdiff_t block = std::min(styleCompareBlock, length - i);
+		if (memcmp(a + i, b + i, block) != 0) {
+			while (a[i] == b[i])
+				i++;
+			return i;
+		}
+		i += block;
+	}
+	return length;
+}
+
+ptrdiff_t LastDifference(const char *a, const char *b, ptrdiff_t length) noexcept {
+	ptrdiff_t end = length;
+	while (end > 0) {
+		const ptrdiff_t block = std::min(styleCompareBlock, end);
+		if (memcmp(a + end - block, b + end - block, block) != 0) {
+			ptrdiff_t i = end - 1;
+			while (a[i] == b[i])
+				i--;
+			return i;
+		}
+		end -= block;
+	}
+	return -1;
+}
+
+}
+
+bool CellBuffer::SetStyles(Sci::Position position, const char *styles, Sci::Position lengthStyle,
+	Sci::Position &firstChanged, Sci::Position &lastChanged) {
+	if (!hasStyles || lengthStyle <= 0) {
+		return false;
+	}
+	// Bytes for positions outside the buffer are skipped, as SetStyleAt ignores them.
+	if (position < 0) {
+		styles -= position;
+		lengthStyle += position;
+		position = 0;
+	}
+	lengthStyle = std::min(lengthStyle, style.Length() - position);
+	bool changed = false;
+	while (lengthStyle > 0) {
+		ptrdiff_t pieceLength = 0;
+		char *piece = style.PiecePointer(position, pieceLength);
+		pieceLength = std::min<ptrdiff_t>(pieceLength, lengthStyle);
+		const ptrdiff_t first = FirstDifference(piece, styles, pieceLength);
+		if (first < pieceLength) {
+			const ptrdiff_t last = LastDifference(piece, styles, pieceLength);
+			memcpy(piece + first, styles + first, last - first + 1);
+			if (!changed) {
+				firstChanged = position + first;
+			}
+			lastChanged = position + last;
+			changed = true;
+		}
+		position += pieceLength;
+		styles += pieceLength;
+		lengthStyle -= pieceLength;
+	}
+	return changed;
+}
+
 // The char* returned is to an allocation owned by the undo history
 const char *CellBuffer::DeleteChars(Sci::Position position, Sci::Position deleteLength, bool &startSequence) {
 	// InsertString and DeleteChars are the bottleneck though which all changes occur

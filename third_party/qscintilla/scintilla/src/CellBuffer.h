@@ -173,6 +173,12 @@ public:
 	/// @return true if the style of a character is changed.
 	bool SetStyleAt(Sci::Position position, char styleValue);
 	bool SetStyleFor(Sci::Position position, Sci::Position lengthStyle, char styleValue);
+	/// Set the styles of a range from an array, comparing and copying whole runs of bytes.
+	/// Positions outside the buffer are left alone. When any style changes, firstChanged and
+	/// lastChanged receive the first and last changed positions.
+	/// @return true if the style of a character is changed.
+	bool SetStyles(Sci::Position position, const char *styles, Sci::Position lengthStyle,
+		Sci::Position &firstChanged, Sci::Position &lastChanged);
 
 	const char *DeleteChars(Sci::Position position, Sci::Position deleteLength, bool &startSequence);
 

@@ -2195,18 +2195,12 @@ bool SCI_METHOD Document::SetStyles(Sci_Position length, const char *styles) {
 		return false;
 	} else {
 		enteredStyling++;
-		bool didChange = false;
 		Sci::Position startMod = 0;
 		Sci::Position endMod = 0;
-		for (int iPos = 0; iPos < length; iPos++, endStyled++) {
-			PLATFORM_ASSERT(endStyled < Length());
-			if (cb.SetStyleAt(endStyled, styles[iPos])) {
-				if (!didChange) {
-					startMod = endStyled;
-				}
-				didChange = true;
-				endMod = endStyled;
-			}
+		PLATFORM_ASSERT(length <= 0 || endStyled + length <= Length());
+		const bool didChange = cb.SetStyles(endStyled, styles, length, startMod, endMod);
+		if (length > 0) {
+			endStyled += length;
 		}
 		if (didChange) {
 			const DocModification mh(SC_MOD_CHANGESTYLE | SC_PERFORMED_USER,

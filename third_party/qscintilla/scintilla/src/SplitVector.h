@@ -294,6 +294,18 @@ public:
 		std::copy(body.data() + position, body.data() + position + range2Length, buffer);
 	}
 
+	/// Return a pointer to the elements from position up to the gap or the end, whichever
+	/// comes first, without moving the gap; pieceLength receives how many there are.
+	/// Walking a range piece by piece reads or writes it in place.
+	T *PiecePointer(ptrdiff_t position, ptrdiff_t &pieceLength) noexcept {
+		if (position < part1Length) {
+			pieceLength = part1Length - position;
+			return body.data() + position;
+		}
+		pieceLength = lengthBody - position;
+		return body.data() + position + gapLength;
+	}
+
 	/// Compact the buffer and return a pointer to the first element.
 	/// Also ensures there is an empty element beyond logical end in case its
 	/// passed to a function expecting a NUL terminated string.
