@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/allocator.h"
 
+// A C library header first: it is what defines __GLIBC__ (without one the test below is
+// always false and the settings are silently not made).
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

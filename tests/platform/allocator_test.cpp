@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's allocator settings take effect: a heap for each thread kept the memory the
+// workers freed resident, and a setting compiled out (the C library's macro tested before any
+// of its headers defined it) changed nothing without a word.
+#include "support/test_registry.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+class AllocatorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void threadsShareTwoHeaps_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("tuned");
+        QTest::newRow("the program's settings") << QStringLiteral("tuned") << true;
+        // The measure itself tells the two apart: without the settings every thread has a heap.
+        QTest::newRow("the C library's defaults") << QStringLiteral("untuned") << false;
+    }
+    void threadsShareTwoHeaps() {
+        QFETCH(QString, mode);
+        QFETCH(bool, tuned);
+        QProcess helper;
+        helper.start(QStringLiteral(ALLOCATOR_HELPER), {mode});
+        QVERIFY(helper.waitForFinished(30000));
+        QCOMPARE(helper.exitCode(), 0);
+        const QByteArray said = helper.readAllStandardOutput().trimmed();
+        if (said == "no glibc")
+            QSKIP("the settings are glibc's");
+        bool number = false;
+        const int heaps = said.toInt(&number);
+        QVERIFY2(number, said.constData());
+        if (tuned)
+            QVERIFY2(heaps <= 2, said.constData());
+        else
+            QVERIFY2(heaps > 2, said.constData());
+    }
+};
+
+} // namespace
+
+TARVEN_TEST(AllocatorTest);
+#include "allocator_test.moc"
