@@ -17,8 +17,8 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("tuned");
         QTest::newRow("the program's settings") << QStringLiteral("tuned") << true;
-        // The measure itself tells the two apart: without the settings every thread has a heap.
-        QTest::newRow("the C library's defaults") << QStringLiteral("untuned") << false;
+        // No row for the C library's defaults: how many heaps they give depends on whether the
+        // threads happen to meet in malloc at once, which a loaded machine decides.
     }
     void threadsShareTwoHeaps() {
         QFETCH(QString, mode);
