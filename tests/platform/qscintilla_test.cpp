@@ -13,6 +13,8 @@
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
+#include <cstdint>
+
 class QScintillaTest : public QObject {
     Q_OBJECT
 
@@ -153,13 +155,14 @@ void QScintillaTest::styleWriteNamesTheChangedRange() {
     view.SendScintilla(QsciScintillaBase::SCI_SETTEXT,
                        QByteArray(gap < 0 ? size : size - 10, 'a').constData());
     if (gap >= 0)
-        view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, gap - 10, "bbbbbbbbbb");
+        view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, std::uintptr_t(gap - 10),
+                           "bbbbbbbbbb");
     QCOMPARE(view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), long(size));
     QByteArray before(size, '\0');
     for (int at = 0; at < size; ++at)
         before[at] = char(at % 7);
     view.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L);
-    view.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(size),
+    view.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, std::uintptr_t(size),
                        before.constData());
 
     QByteArray styles = before.mid(from, length);
@@ -171,7 +174,7 @@ void QScintillaTest::styleWriteNamesTheChangedRange() {
     }
     QSignalSpy modified(&view, &QsciScintillaBase::SCN_MODIFIED);
     view.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, long(from));
-    view.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(length),
+    view.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, std::uintptr_t(length),
                        styles.constData());
 
     QList<QList<QVariant>> styleNotices;
