@@ -13,14 +13,14 @@ class AllocatorTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void threadsShareTwoHeaps_data() {
+    void threadsShareOneHeap_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("tuned");
         QTest::newRow("the program's settings") << QStringLiteral("tuned") << true;
         // No row for the C library's defaults: how many heaps they give depends on whether the
         // threads happen to meet in malloc at once, which a loaded machine decides.
     }
-    void threadsShareTwoHeaps() {
+    void threadsShareOneHeap() {
         QFETCH(QString, mode);
         QFETCH(bool, tuned);
         QProcess helper;
@@ -34,9 +34,9 @@ private slots:
         const int heaps = said.toInt(&number);
         QVERIFY2(number, said.constData());
         if (tuned)
-            QVERIFY2(heaps <= 2, said.constData());
+            QCOMPARE(heaps, 1);
         else
-            QVERIFY2(heaps > 2, said.constData());
+            QVERIFY2(heaps > 1, said.constData());
     }
 };
 
