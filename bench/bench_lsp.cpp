@@ -202,4 +202,7 @@ BENCHMARK(BM_LspReferences)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-TARVEN_BENCH_MAIN()
+// The language server's process, as `tarven --lsp` runs it.
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, {}, BenchProcess::LanguageServer);
+}

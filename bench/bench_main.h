@@ -14,14 +14,20 @@
 #include <cstdlib>
 #include <functional>
 
-// Every benchmark process, its child modes too: the program's allocator settings (so that what
-// is measured is what the program does), offscreen, and settings kept in a directory of
+// What a benchmark process stands for: the window's process, or the language server's (which
+// the program does not give the window's allocator settings).
+enum class BenchProcess { Window, LanguageServer };
+
+// Every benchmark process, its child modes too: the program's allocator settings for that
+// process (so that what is measured is what the program does), offscreen, and settings kept in
+// a directory of
 // this run, so that a run never reads or writes the developer's own remembered fields. The
 // directory is made once, by the first process of the run, and removed when it ends; its child
 // processes inherit it (a child that ends with _Exit removes nothing, and thousands of children
 // each leaving a directory in the temporary directory slowed every look for safety copies there).
-inline void benchEnvironment() {
-    tarven::platform::tuneAllocator();
+inline void benchEnvironment(BenchProcess process = BenchProcess::Window) {
+    if (process == BenchProcess::Window)
+        tarven::platform::tuneAllocator();
     static const char* const inherited = "TARVEN_BENCH_SETTINGS";
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsSet(inherited)) {
@@ -35,8 +41,9 @@ inline void benchEnvironment() {
 
 // An application named as the program names itself, around Google Benchmark's main. What the
 // benchmarks keep of the window goes in beforeExit, while the application still stands.
-inline int runBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {}) {
-    benchEnvironment();
+inline int runBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {},
+                         BenchProcess process = BenchProcess::Window) {
+    benchEnvironment(process);
     QApplication app(argc, argv);
     tarven::setApplicationNames();
     benchmark::Initialize(&argc, argv);

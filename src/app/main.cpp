@@ -147,8 +147,10 @@ int runEditor(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before any thread: the window and the language server alike.
-    tarven::platform::tuneAllocator();
+    // Before any thread. The window's setting only: the language server reads a mod's files on
+    // many threads at once, and sharing one heap made its references 1.8x slower.
+    if (!asksForTheLanguageServer(argc, argv))
+        tarven::platform::tuneAllocator();
     // The window and the application are gone once runEditor returns.
     return tarven::finishProcess(runEditor(argc, argv));
 }
