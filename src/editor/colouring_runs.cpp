@@ -35,20 +35,9 @@ ScintillaEdit::Looks loadedTextLooks(const char* text, qsizetype size, const Col
         int plain = 0;
         const auto advanceTo = [&](int target) {
             while (at < size && plain < target) {
-                const unsigned char c = data[at];
-                if (c == '\r' && at + 1 < size && data[at + 1] == '\n') {
-                    at += 2;
-                    plain += 1;
-                } else if (c < 0x80) {
-                    at += 1;
-                    plain += 1;
-                } else if (c >= 0xF0) {
-                    at += 4;
-                    plain += 2;
-                } else {
-                    at += c >= 0xE0 ? 3 : 2;
-                    plain += 1;
-                }
+                const ScintillaEdit::HeldStep step = ScintillaEdit::heldStep(data, at, size);
+                at += step.bytes;
+                plain += step.positions;
             }
             return std::min(at, size);
         };

@@ -77,6 +77,23 @@ public:
     // The style of every byte of a text at once, for a text whose every character is to be
     // restyled: the looks, and each byte's look (0: the plain style, k: the look
     // looks[k - 1]). Made from the text alone, so any thread can make it.
+    // One character of the text the document holds (UTF-8, line breaks CR LF) at byte `at` of
+    // `size`: its bytes, and the positions it counts as the program counts them (a line break
+    // one, a character outside the BMP two, as QString's UTF-16 units).
+    struct HeldStep {
+        int bytes = 1;
+        int positions = 1;
+    };
+    static HeldStep heldStep(const unsigned char* held, qsizetype at, qsizetype size) {
+        const unsigned char c = held[at];
+        if (c == '\r' && at + 1 < size && held[at + 1] == '\n')
+            return {2, 1};
+        if (c < 0x80)
+            return {1, 1};
+        if (c >= 0xF0)
+            return {4, 2};
+        return {c >= 0xE0 ? 3 : 2, 1};
+    }
     struct Looks {
         struct Look {
             bool bold = false;

@@ -291,24 +291,12 @@ void ScintillaEdit::mergeFormats(const std::vector<FormatRun>& runs) {
         for (long at = 0; at < length && next < ends.size();) {
             while (next < ends.size() && ends[next] <= plain)
                 endBytes[next++] = at;
-            const unsigned char c = text[at];
-            if (c == '\r' && at + 1 < length && text[at + 1] == '\n') {
-                at += 2;
-                plain += 1;
-            } else if (c < 0x80) {
-                at += 1;
-                plain += 1;
-            } else if (c >= 0xF0) {
-                // Two UTF-16 units, two plain positions, as QString counts them; both at the
-                // character's first byte.
-                if (next < ends.size() && ends[next] == plain + 1)
-                    endBytes[next++] = at;
-                at += 4;
-                plain += 2;
-            } else {
-                at += c >= 0xE0 ? 3 : 2;
-                plain += 1;
-            }
+            const HeldStep step = heldStep(text, at, length);
+            // A character of two UTF-16 units has two plain positions, both at its first byte.
+            if (step.positions == 2 && next < ends.size() && ends[next] == plain + 1)
+                endBytes[next++] = at;
+            at += step.bytes;
+            plain += step.positions;
         }
     }
     const auto byteOf = [&](int plain) {
